@@ -1,0 +1,110 @@
+# Turns a package folder into <AppName>Setup.exe.
+#
+# A package folder holds:
+#   package.cmake   the configuration values (PKG_* variables, see packages/quillfetch)
+#   payload/        the files to install, with their folders (may be empty)
+#   CMakeLists.txt  optional: builds payload programs and lists their targets in
+#                   PKG_PAYLOAD_TARGETS (set with PARENT_SCOPE); they join the payload's top folder
+#   logo.png, license.txt
+#
+# Two executables come out: the release one in TAV_DIST_DIR and one with the test hooks
+# in TAV_TEST_BIN_DIR for the end-to-end tests.
+
+set(TAV_MANIFEST "${CMAKE_SOURCE_DIR}/resources/app.manifest")
+file(WRITE ${CMAKE_BINARY_DIR}/manifest.rc "1 24 \"${TAV_MANIFEST}\"\n")
+set(TAV_MANIFEST_RC ${CMAKE_BINARY_DIR}/manifest.rc)
+
+function(tav_bool out value)
+  if(value)
+    set(${out} true PARENT_SCOPE)
+  else()
+    set(${out} false PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(tav_add_package dir)
+  foreach(v APP_NAME APP_FULL_NAME PUBLISHER VERSION HELP_LINK UPDATE_LINK SUPPORT_LINK EXECUTABLE
+            INSTALL_SUPPORT PAYLOAD_TARGETS OPTION1 OPTION2 OPTION3 EXTENSION1 EXTENSION2 EXTENSION3)
+    unset(PKG_${v})
+  endforeach()
+  include(${dir}/package.cmake)
+  if(NOT PKG_APP_NAME)
+    message(FATAL_ERROR "${dir}/package.cmake sets no PKG_APP_NAME")
+  endif()
+  set(name ${PKG_APP_NAME})
+  set(out ${CMAKE_BINARY_DIR}/packages/${name})
+
+  if(EXISTS ${dir}/CMakeLists.txt)
+    add_subdirectory(${dir} ${out}/build)
+  endif()
+
+  # The payload archive ("PROGRAM").
+  file(GLOB_RECURSE payload_files ${dir}/payload/*)
+  set(copy_targets)
+  foreach(t ${PKG_PAYLOAD_TARGETS})
+    list(APPEND copy_targets COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${t}> ${out}/payload/)
+  endforeach()
+  add_custom_command(OUTPUT ${out}/program.zip
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${out}/payload
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${out}/payload
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${dir}/payload ${out}/payload
+    ${copy_targets}
+    COMMAND ${CMAKE_COMMAND} -DSRC=${out}/payload -DOUT=${out}/program.zip -P ${CMAKE_SOURCE_DIR}/cmake/MakeZip.cmake
+    DEPENDS ${payload_files} ${PKG_PAYLOAD_TARGETS} ${CMAKE_SOURCE_DIR}/cmake/MakeZip.cmake
+    COMMENT "Packing the payload of ${name}")
+  add_custom_target(${name}_payload DEPENDS ${out}/program.zip)
+
+  # The build-time configuration.
+  string(REPLACE "." ";" ver "${PKG_VERSION}")
+  list(APPEND ver 0 0 0 0)
+  list(GET ver 0 PKG_V1)
+  list(GET ver 1 PKG_V2)
+  list(GET ver 2 PKG_V3)
+  list(GET ver 3 PKG_V4)
+  set(support_Both 0)
+  set(support_AllUser 1)
+  set(support_ThisUser 2)
+  set(PKG_SUPPORT_NUM ${support_${PKG_INSTALL_SUPPORT}})
+  if(PKG_SUPPORT_NUM STREQUAL "")
+    message(FATAL_ERROR "${dir}: PKG_INSTALL_SUPPORT must be Both, AllUser or ThisUser")
+  endif()
+  foreach(b ENABLE_UNINSTALLER ADD_RECORD_TO_REGISTRY ALLOW_CUSTOM_PATH ALLOW_OPTIONS ALLOW_EXTENSIONS
+            ALLOW_CREATE_SHORTCUT HAS_EULA)
+    tav_bool(PKG_${b}_CPP "${PKG_${b}}")
+  endforeach()
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/PackageConfig.cpp.in ${out}/PackageConfig.cpp @ONLY)
+
+  foreach(variant release test)
+    if(variant STREQUAL "release")
+      set(exe ${name}Setup)
+      set(uninstaller Uninstall)
+      set(hooks tav_testhooks_off)
+      set(dest ${TAV_DIST_DIR})
+    else()
+      set(exe ${name}Setup_test)
+      set(uninstaller Uninstall_test)
+      set(hooks tav_testhooks_on)
+      set(dest ${TAV_TEST_BIN_DIR})
+    endif()
+    file(GENERATE OUTPUT ${out}/${variant}/resources.rc CONTENT
+"PROGRAM RCDATA \"${out}/program.zip\"
+UNINSTALL RCDATA \"${dest}/Uninstall.exe\"
+APPLOGO RCDATA \"${dir}/logo.png\"
+LICENSE RCDATA \"${dir}/license.txt\"
+1 24 \"${TAV_MANIFEST}\"
+")
+    add_executable(${exe} WIN32 ${CMAKE_SOURCE_DIR}/installer/WinMain.cpp ${out}/PackageConfig.cpp
+                   ${out}/${variant}/resources.rc)
+    set_source_files_properties(${out}/${variant}/resources.rc PROPERTIES
+      OBJECT_DEPENDS "${out}/program.zip;${dest}/Uninstall.exe;${dir}/logo.png;${dir}/license.txt;${TAV_MANIFEST}")
+    add_dependencies(${exe} ${name}_payload ${uninstaller})
+    target_link_libraries(${exe} PRIVATE tav_installer tav_utilities ${hooks})
+    tav_gui_program(${exe})
+    set_target_properties(${exe} PROPERTIES OUTPUT_NAME ${name}Setup RUNTIME_OUTPUT_DIRECTORY ${dest})
+  endforeach()
+endfunction()
+
+# A window program with a wWinMain entry point.
+function(tav_gui_program target)
+  target_link_options(${target} PRIVATE -municode)
+endfunction()

@@ -1,0 +1,150 @@
+#include <windows.h>
+
+#include "installer/MainUnit.h"
+#include "utilities/Console.h"
+#include "utilities/Paths.h"
+#include "utilities/TextFunctions.h"
+
+namespace installer {
+namespace {
+
+enum class InstallMode { None, Normal, Silent };
+
+// An invalid command line ends the program with status 2, so that scripts can tell it apart.
+constexpr int kInvalidCommandLine = 2;
+
+void PrintHelpAndEnd(bool fromConsole) {
+    if (!fromConsole) {
+        ShowMessageDialog(L"Help", HelpText, TDialogButtons::Ok);
+        EndProgram();
+    }
+    for (const auto& line : tav::SplitText(HelpText, L"\r")) tav::sysconsole::QuickOutput(line);
+    tav::sysconsole::Disconnect();
+    EndProgram();
+}
+
+void PickInstallType(TInstallPick pick) {
+    if (InstallOptions.InstallSupport != TInstallSupport::Both) {
+        ConsoleLine(L"(!) Installation does not allow changing install type.");
+        return;
+    }
+    InstallOptions.InstallPick = pick;
+}
+
+// The folder that would contain the path must exist; the path itself need not.
+void ApplyInstallPath(const std::wstring& given, bool fromConsole) {
+    std::wstring p = tav::ExcludeTrailingPathDelimiter(tav::ExpandPath(given));
+    size_t cut = p.find_last_of(L'\\');
+    std::wstring folder = cut == std::wstring::npos ? std::wstring() : p.substr(0, cut);
+    if (tav::DirectoryExists(folder)) {
+        InstallOptions.InstallPath = given;
+        return;
+    }
+    if (fromConsole)
+        ConsoleLine(L"(!) Attention: The installation path provided is invalid!");
+    else
+        ShowMessageDialog(L"Error", L"The provided instalation path is invalid!", TDialogButtons::Ok);
+    EndProgram(kInvalidCommandLine);
+}
+
+void ApplyOption(const std::wstring& id, const std::wstring& value, bool fromConsole) {
+    int32_t n = 0;
+    try {
+        n = tav::StrToInt(id);
+    } catch (const tav::EConvertError&) {
+        if (fromConsole)
+            ConsoleLine(L"<!> Error: The provided parameter is incorrect");
+        else
+            ShowMessageDialog(L"Error", L"The provided parameters are invalid!", TDialogButtons::Ok);
+        EndProgram(kInvalidCommandLine);
+    }
+    const bool on = tav::TextToBool(value);
+    if (n == 1) InstallOptions.Option1 = on;
+    if (n == 2) InstallOptions.Option2 = on;
+    if (n == 3) InstallOptions.Option3 = on;
+}
+
+void RunSilentInstall() {
+    for (int step = 1; step <= 5 && !Failed; ++step) RunStep(step);
+    ConsoleLine(Failed ? L"(!) Installation has failed" : L"(!) Installation successfull");
+    RunFinishAction();
+    // Every finish action of a silent install ends the program; this is the backstop.
+    EndProgram(Failed ? 1 : 0);
+}
+
+} // namespace
+
+void ConsoleLine(const std::wstring& text) {
+    if (tav::sysconsole::ConsoleCalled()) tav::sysconsole::QuickOutput(text);
+}
+
+void ParseCommandLine() {
+    const bool fromConsole = tav::sysconsole::ConsoleCalled();
+    InstallMode mode = InstallMode::None;
+    const int count = tav::ParamCount();
+    for (int i = 1; i <= count; ++i) {
+        const std::wstring t = tav::ParamText(i);
+        if (t == L"-ad") AutoDelete = true;
+        if (t == L"-help") PrintHelpAndEnd(fromConsole);
+        if (t == L"-startafterfinish") FinishAction = TFinishAction::StartApp;
+        if (t == L"-user") PickInstallType(TInstallPick::User);
+        if (t == L"-alluser") PickInstallType(TInstallPick::AllUser);
+        if (t == L"-closeafterfinish") FinishAction = TFinishAction::Close;
+        if (t == L"-start") mode = InstallMode::Normal;
+        if (t == L"-silent") mode = InstallMode::Silent;
+        if (t == L"-installpath") ApplyInstallPath(tav::ParamStr(i + 1), fromConsole);
+        if (t == L"-option") ApplyOption(tav::ParamStr(i + 1), tav::ParamStr(i + 2), fromConsole);
+    }
+    if (InstallOptions.InstallPick == TInstallPick::AllUser && !IsAdmin) {
+        ConsoleLine(L"(!) Restarting as administrator");
+        RestartElevated(L"-alluser");
+    }
+    if (mode == InstallMode::None) return;
+    ConsoleLine(L"(!) Beginning instalation");
+    if (mode == InstallMode::Normal) {
+        ConsoleLine(L"(!) Installation type: normal");
+        StartPage = 7;
+        return;
+    }
+    ConsoleLine(L"(!) Installation type: silent");
+    FinishAction = TFinishAction::Close;
+    RunSilentInstall();
+}
+
+void RestartElevated(std::wstring prefix) {
+    if (!prefix.empty()) prefix += L" ";
+    const std::wstring params = prefix + L"-force " + tav::AllParamsText();
+    tav::ShellRun(tav::ExecutablePath(), true, params, true, L"");
+    // The marker must still be held when the new process starts, so that it gets ForceMode.
+    Sleep(500);
+    EndProgram();
+}
+
+void RunFinishAction() {
+    switch (FinishAction) {
+    case TFinishAction::Close: CloseInstaller(); break;
+    case TFinishAction::StartApp: StartAppAndClose(); break;
+    case TFinishAction::None: break;
+    }
+}
+
+void StartAppAndClose() {
+    if (InstallOptions.CanBeRun) {
+        const std::wstring exe = AppOptions.ExeLocation();
+        tav::ShellRun(exe, true, L"", false, tav::ExtractFileDir(exe));
+        Sleep(500);
+    }
+    CloseInstaller();
+}
+
+void CloseInstaller() {
+    if (AutoDelete) {
+        const std::wstring params = L"/c \"timeout /t 3 && del \"" + tav::ExecutablePath() + L"\"\"";
+        tav::ShellRun(L"cmd", false, params, false, tav::ExpandPath(L"%SYSTEMROOT%"));
+    }
+    // The window closes itself through its own close handling once it exists; without one
+    // the program ends here. A failed install reports status 1.
+    EndProgram(Failed ? 1 : 0);
+}
+
+} // namespace installer

@@ -1,0 +1,102 @@
+#pragma once
+// The installer's program-wide state and its free functions: start-up, configuration, command
+// line, install engine and report. The window only drives these.
+#include <cstdint>
+#include <string>
+
+#include "utilities/Processes.h"
+#include "utilities/Version.h"
+
+namespace installer {
+
+enum class TInstallSupport : uint8_t { Both = 0, AllUser = 1, ThisUser = 2 };
+enum class TInstallPick : uint8_t { Unset = 0, AllUser = 1, User = 2 };
+enum class TFinishAction : uint8_t { None, Close, StartApp };
+
+struct TAppOptions {
+    std::wstring AppName;
+    std::wstring AppFullName;
+    std::wstring AppDataPath;
+    std::wstring ExeOfPath;
+    tav::TVersionRec ProgramVersion;
+    std::wstring Publisher;
+    std::wstring HelpLink;
+    std::wstring UpdateLink;
+    std::wstring SupportLink;
+    std::wstring OptionCaptions[3];
+    std::wstring ExtensionCaptions[3];
+
+    // InstallPath with a trailing delimiter, then ExeOfPath; follows later changes of InstallPath.
+    std::wstring ExeLocation() const;
+};
+
+struct TInstallOptions {
+    std::wstring InstallPath;
+    std::wstring InstallPathAll;
+    std::wstring InstallPathUser;
+    std::wstring RegistryRecord;
+    std::wstring RegistryHIVE;
+    bool EnableUninstaller = false;
+    bool AddRecordToRegistry = false;
+    TInstallSupport InstallSupport = TInstallSupport::Both;
+    TInstallPick InstallPick = TInstallPick::Unset;
+    bool CreateStartMenu = false;
+    bool CreateDesktop = false;
+    bool CanBeRun = false;
+    bool Option1 = false, Option2 = false, Option3 = false;
+    bool Extension1 = false, Extension2 = false, Extension3 = false;
+    bool HasEULA = false;
+    bool AllowCreateShortcut = false;
+    bool AllowCustomPath = false;
+    bool AllowExtensions = false;
+    bool AllowOptions = false;
+};
+
+struct TPreviousInstall {
+    bool Exists = false;
+    std::wstring InstallPath;
+    uint8_t Kind = 0;  // 1: HKEY_LOCAL_MACHINE, 2: HKEY_CURRENT_USER
+    tav::TVersionRec Version;
+};
+
+extern TAppOptions AppOptions;
+extern TInstallOptions InstallOptions;
+extern TPreviousInstall PreviousInstall;
+extern bool ForceMode;
+extern bool IsAdmin;
+extern bool AutoDelete;
+extern tav::TVersionRec InstallerVersion;
+extern tav::TVersionRec ReportVersion;
+extern int StepCounter;
+extern bool Failed;
+extern TFinishAction FinishAction;
+extern std::wstring TitleSuffix;
+extern uint8_t StartPage;
+extern uint8_t CurrentPage;
+extern const std::wstring HelpText;
+extern std::wstring TempFolder;
+extern tav::TProcess FoundProcess;
+
+// Message dialogs: the button sets and results the programs use.
+enum class TDialogButtons { Ok, YesNo };
+enum class TModalResult { Ok, Yes, No };
+TModalResult ShowMessageDialog(const std::wstring& title, const std::wstring& text, TDialogButtons buttons);
+
+// The main routine; returns the process exit status.
+int InstallerMain();
+// Ends the process at once with the given status (0 unless a safety rule says otherwise).
+[[noreturn]] void EndProgram(int status = 0);
+
+void ConfigureInstaller();
+void DetectPreviousInstall();
+void ParseCommandLine();
+void ConsoleLine(const std::wstring& text);
+[[noreturn]] void RestartElevated(std::wstring prefix);
+void RunFinishAction();
+void StartAppAndClose();
+void CloseInstaller();
+
+// Runs install step `step` (1 to 5); records a failure in Failed.
+void RunStep(int step);
+
+} // namespace installer

@@ -1,0 +1,135 @@
+#include <windows.h>
+
+#include "installer/MainUnit.h"
+#include "installer/PackageConfig.h"
+#include "utilities/Paths.h"
+#include "utilities/SingleInstance.h"
+#include "utilities/TestHooks.h"
+
+namespace installer {
+
+TAppOptions AppOptions;
+TInstallOptions InstallOptions;
+TPreviousInstall PreviousInstall;
+bool ForceMode = false;
+bool IsAdmin = false;
+bool AutoDelete = false;
+tav::TVersionRec InstallerVersion = tav::MakeVersion(1, 8, 0, 0);
+tav::TVersionRec ReportVersion = tav::MakeVersion(1, 0, 0, 0);
+int StepCounter = 0;
+bool Failed = false;
+TFinishAction FinishAction = TFinishAction::None;
+std::wstring TitleSuffix;
+uint8_t StartPage = 2;
+uint8_t CurrentPage = 0;
+std::wstring TempFolder;
+tav::TProcess FoundProcess;
+
+const std::wstring HelpText =
+    L"Avalabile Parameters:\r"
+    L"\r"
+    L"------------------------\r"
+    L"-help -> Shows this information\r"
+    L"-silent -> Installs the program in the background with no GUI\r"
+    L"-start -> Starts the instalation process after opening the program\r"
+    L"-startafterfinish -> Starts the program after the installation is finished\r"
+    L"-closeafterfinish -> Close the installer after the installation is finnished\r"
+    L"-installpath <PATH> -> Set the install path\r"
+    L"-option <ID> TRUE/FALSE -> Set a option to a boolean value\r"
+    L"-user -> Install application for this user\r"
+    L"-force -> Force multiple instances of the installer, also bypasses dialog confirmations\r"
+    L"-alluser -> Install application for all users\r"
+    L"-ad -> Auto-delete installer when closed\r"
+    L"\r";
+
+std::wstring TAppOptions::ExeLocation() const {
+    return tav::IncludeTrailingPathDelimiter(InstallOptions.InstallPath) + ExeOfPath;
+}
+
+TModalResult ShowMessageDialog(const std::wstring& title, const std::wstring& text, TDialogButtons buttons) {
+    const bool yesNo = buttons == TDialogButtons::YesNo;
+    if (auto answer = tav::testhooks::AnswerDialog(title, text, yesNo ? L"YesNo" : L"OK")) {
+        switch (*answer) {
+        case tav::testhooks::DialogAnswer::Yes: return TModalResult::Yes;
+        case tav::testhooks::DialogAnswer::No: return TModalResult::No;
+        default: return TModalResult::Ok;
+        }
+    }
+    // The platform's own box until the framework's dialog arrives; same title, text and buttons.
+    int r = MessageBoxW(nullptr, text.c_str(), title.c_str(),
+                        (yesNo ? MB_YESNO | MB_ICONQUESTION : MB_OK | MB_ICONINFORMATION) | MB_SETFOREGROUND);
+    return r == IDYES ? TModalResult::Yes : r == IDNO ? TModalResult::No : TModalResult::Ok;
+}
+
+void EndProgram(int status) { ExitProcess(static_cast<UINT>(status)); }
+
+void ConfigureInstaller() {
+    const PackageConfig& pkg = BuiltPackage();
+    AppOptions.AppName = pkg.AppName;
+    AppOptions.AppFullName = pkg.AppFullName;
+    InstallOptions.InstallPathAll = tav::ExpandPath(L"%PROGRAMFILES%\\" + AppOptions.AppName + L"\\");
+    InstallOptions.InstallPathUser = tav::AppDataFolder(AppOptions.AppFullName, true, false, tav::AppDataKind::Local);
+    AppOptions.AppDataPath = tav::AppDataFolder(AppOptions.AppName, true, false, tav::AppDataKind::Local);
+    AppOptions.Publisher = pkg.Publisher;
+    AppOptions.ProgramVersion =
+        tav::MakeVersion(pkg.VersionMajor, pkg.VersionMinor, pkg.VersionMaintenance, pkg.VersionBuild);
+    AppOptions.HelpLink = pkg.HelpLink;
+    AppOptions.SupportLink = pkg.SupportLink;
+    AppOptions.UpdateLink = pkg.UpdateLink;
+    InstallOptions.CanBeRun = true;
+    AppOptions.ExeOfPath = pkg.ExeOfPath;
+    for (int i = 0; i < 3; ++i) {
+        AppOptions.OptionCaptions[i] = pkg.OptionCaptions[i];
+        AppOptions.ExtensionCaptions[i] = pkg.ExtensionCaptions[i];
+    }
+    InstallOptions.InstallSupport = static_cast<TInstallSupport>(pkg.InstallSupport);
+    InstallOptions.EnableUninstaller = pkg.EnableUninstaller;
+    InstallOptions.AddRecordToRegistry = pkg.AddRecordToRegistry;
+    InstallOptions.AllowCustomPath = pkg.AllowCustomPath;
+    InstallOptions.AllowOptions = pkg.AllowOptions;
+    InstallOptions.AllowExtensions = pkg.AllowExtensions;
+    InstallOptions.AllowCreateShortcut = pkg.AllowCreateShortcut;
+    InstallOptions.HasEULA = pkg.HasEULA;
+    if (InstallOptions.AllowCreateShortcut) {
+        InstallOptions.CreateDesktop = true;
+        InstallOptions.CreateStartMenu = true;
+    }
+    switch (InstallOptions.InstallSupport) {
+    case TInstallSupport::Both: InstallOptions.InstallPick = TInstallPick::Unset; break;
+    case TInstallSupport::AllUser: InstallOptions.InstallPick = TInstallPick::AllUser; break;
+    case TInstallSupport::ThisUser: InstallOptions.InstallPick = TInstallPick::User; break;
+    }
+}
+
+namespace {
+
+// A second copy from the same path runs only when "-force" is among its arguments.
+void CheckSingleInstance() {
+    if (!tav::AnotherInstanceRunning()) return;
+    for (int i = 1; i <= tav::ParamCount(); ++i)
+        if (tav::ParamText(i) == L"-force") {
+            ForceMode = true;
+            break;
+        }
+    if (ForceMode) return;
+    ShowMessageDialog(L"Program is already running", L"A instance of the installer is already running.",
+                      TDialogButtons::Ok);
+    EndProgram();
+}
+
+} // namespace
+
+int InstallerMain() {
+    IsAdmin = tav::IsAdministrator();
+    CheckSingleInstance();
+    ConfigureInstaller();
+    DetectPreviousInstall();
+    ParseCommandLine();
+    // The window arrives with the wizard; until then a non-silent start has nothing to show.
+    ShowMessageDialog(AppOptions.AppFullName + TitleSuffix,
+                      L"The installer window is not available in this build. Use -silent to install.",
+                      TDialogButtons::Ok);
+    return 0;
+}
+
+} // namespace installer

@@ -1,0 +1,5 @@
+#include <windows.h>
+
+#include "installer/MainUnit.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return installer::InstallerMain(); }

@@ -1,0 +1,41 @@
+# Sourced by the Wine helpers: one private prefix per build tree, never ~/.wine.
+TAV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+export TAV_WINE_ROOT=${TAV_WINE_ROOT:-$TAV_ROOT/build/wine}
+export WINEPREFIX=${WINEPREFIX:-$TAV_WINE_ROOT/prefix}
+export WINEARCH=win64
+export WINEDEBUG=${WINEDEBUG:--all}
+# Never offer to install Mono or Gecko: with a display that offer is a modal window.
+export WINEDLLOVERRIDES="mscoree=d;mshtml=d"
+# Wine maps desktop and documents to $HOME: keep them out of the real home.
+export HOME=$TAV_WINE_ROOT/home
+mkdir -p "$HOME"
+
+tav_wine() {
+  if command -v wine64 >/dev/null 2>&1 && [ -x "$(command -v wine64)" ]; then wine64 "$@"; else wine "$@"; fi
+}
+
+# Creates the prefix once (serialised between parallel test processes) and keeps one
+# wineserver alive so that every program start does not pay for a new server. Everything
+# started under the lock gets the lock's descriptor closed, or the server would hold it forever.
+tav_wine_init() {
+  mkdir -p "$TAV_WINE_ROOT"
+  (
+    flock 9
+    if [ ! -f "$WINEPREFIX/.tav-ready" ]; then
+      tav_wine wineboot -i >/dev/null 2>&1 9>&-
+      for face in 'Segoe UI' 'Segoe UI Semibold' 'Segoe UI Light'; do
+        tav_wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ /d 'DejaVu Sans' /f \
+          >/dev/null 2>&1 9>&-
+      done
+      touch "$WINEPREFIX/.tav-ready"
+    fi
+    # Returns at once (status 2) when the server already runs.
+    wineserver -p >/dev/null 2>&1 9>&- || true
+    # Start Wine's own services now, detached from the caller's output: started by a test,
+    # they would keep the test's output pipe open and the test runner would wait forever.
+    tav_wine cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
+  ) 9>"$TAV_WINE_ROOT/.lock"
+}
+
+# Converts a Unix path to the Windows path Wine gives it.
+tav_winpath() { tav_wine winepath -w "$1" 2>/dev/null | tr -d '\r'; }

@@ -1,0 +1,91 @@
+#include "utilities/Console.h"
+
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include "platform/UniqueHandle.h"
+#include "utilities/Processes.h"
+#include "utilities/TextFunctions.h"
+
+namespace tav {
+namespace {
+
+bool gConnected = false;
+
+// Where console lines go: an inherited redirection (a pipe or file given to us) when there is
+// one, else the attached console's screen buffer.
+HANDLE OutputHandle() {
+    HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (h && h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_UNKNOWN) return h;
+    static platform::UniqueFile conout;
+    if (!conout)
+        conout.reset(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, OPEN_EXISTING, 0, nullptr));
+    return conout.get();
+}
+
+void WriteLine(const std::wstring& text) {
+    HANDLE out = OutputHandle();
+    if (!out || out == INVALID_HANDLE_VALUE) return;
+    std::wstring line = text + L"\r\n";
+    DWORD written = 0, mode = 0;
+    if (GetConsoleMode(out, &mode)) {
+        WriteConsoleW(out, line.c_str(), static_cast<DWORD>(line.size()), &written, nullptr);
+        return;
+    }
+    // Redirected: write the console's code page, as a console program would.
+    UINT cp = GetConsoleOutputCP();
+    if (cp == 0) cp = CP_OEMCP;
+    int n = WideCharToMultiByte(cp, 0, line.c_str(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(cp, 0, line.c_str(), static_cast<int>(line.size()), bytes.data(), n, nullptr, nullptr);
+    WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+} // namespace
+
+std::wstring sysconsole::GetParentProcessName() {
+    platform::UniqueFile snap(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snap) return {};
+    PROCESSENTRY32W e{};
+    e.dwSize = sizeof e;
+    const DWORD self = GetCurrentProcessId();
+    for (BOOL ok = Process32FirstW(snap.get(), &e); ok; ok = Process32NextW(snap.get(), &e)) {
+        if (e.th32ProcessID != self) continue;
+        platform::UniqueKernelHandle parent(
+            OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, e.th32ParentProcessID));
+        if (!parent) return {};
+        std::wstring buf(4096, L'\0');
+        DWORD size = 4096;
+        if (!QueryFullProcessImageNameW(parent.get(), 0, buf.data(), &size)) return {};
+        buf.resize(size);
+        return buf;
+    }
+    return {};
+}
+
+bool sysconsole::ConsoleCalled() {
+    std::wstring name = ExtractFileName(LowerCase(GetParentProcessName()));
+    return name == L"cmd.exe" || name == L"powershell.exe";
+}
+
+bool sysconsole::Connect(bool force) {
+    if (gConnected) return false;
+    if (!force && !ConsoleCalled()) return false;
+    AttachConsole(ATTACH_PARENT_PROCESS);
+    gConnected = true;
+    return true;
+}
+
+void sysconsole::Disconnect() {
+    gConnected = false;
+    FreeConsole();
+}
+
+void sysconsole::QuickOutput(const std::wstring& text) {
+    if (gConnected || Connect(false)) WriteLine(text);
+}
+
+bool sysconsole::Connected() { return gConnected; }
+
+} // namespace tav

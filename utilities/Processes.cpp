@@ -1,0 +1,215 @@
+#include "utilities/Processes.h"
+
+#include <objbase.h>
+#include <shellapi.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+#include <tlhelp32.h>
+#include <winternl.h>
+
+#include <stdexcept>
+
+#include "platform/UniqueHandle.h"
+#include "utilities/TestHooks.h"
+
+namespace tav {
+namespace {
+
+std::wstring MainModulePath(HANDLE process, DWORD capacity) {
+    std::wstring buf(capacity, L'\0');
+    DWORD size = capacity;
+    if (!QueryFullProcessImageNameW(process, 0, buf.data(), &size)) return {};
+    buf.resize(size);
+    return buf;
+}
+
+// Reads the command line from the process's parameter block; neither program needs it, so a
+// failure anywhere simply leaves it empty.
+std::wstring ReadCommandLine(HANDLE process) {
+    using QueryFn = NTSTATUS(NTAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
+    auto query = reinterpret_cast<QueryFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
+    if (!query) return {};
+    PROCESS_BASIC_INFORMATION pbi{};
+    if (query(process, ProcessBasicInformation, &pbi, sizeof pbi, nullptr) != 0 || !pbi.PebBaseAddress)
+        return {};
+    PEB peb{};
+    RTL_USER_PROCESS_PARAMETERS params{};
+    if (!ReadProcessMemory(process, pbi.PebBaseAddress, &peb, sizeof peb, nullptr) ||
+        !ReadProcessMemory(process, peb.ProcessParameters, &params, sizeof params, nullptr))
+        return {};
+    size_t chars = std::min<size_t>(params.CommandLine.Length / sizeof(wchar_t), 4096);
+    std::wstring cmd(chars, L'\0');
+    if (chars && !ReadProcessMemory(process, params.CommandLine.Buffer, cmd.data(), chars * sizeof(wchar_t), nullptr))
+        return {};
+    return cmd;
+}
+
+void RunTaskkill(uint32_t pid, bool force) {
+    std::wstring params = L"/PID \"" + std::to_wstring(pid) + L"\"" + (force ? L" /F" : L"");
+    ShellRun(L"taskkill", false, params, false, L"");
+}
+
+std::vector<std::wstring> Arguments() {
+    int argc = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    std::vector<std::wstring> args;
+    for (int i = 0; argv && i < argc; ++i) args.emplace_back(argv[i]);
+    LocalFree(argv);
+    return args;
+}
+
+} // namespace
+
+void TProcess::CloseProcess() const { RunTaskkill(PID, false); }
+void TProcess::KillProcess() const { RunTaskkill(PID, true); }
+
+HICON TProcess::GetIcon() const {
+    if (!FileExists(FileName)) return nullptr;
+    SHFILEINFOW info{};
+    if (!SHGetFileInfoW(FileName.c_str(), 0, &info, sizeof info, SHGFI_ICON | SHGFI_LARGEICON)) return nullptr;
+    return info.hIcon;
+}
+
+std::vector<TProcess> GetProcesses() {
+    std::vector<TProcess> list;
+    platform::UniqueFile snap(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snap) return list;
+    PROCESSENTRY32W e{};
+    e.dwSize = sizeof e;
+    for (BOOL ok = Process32FirstW(snap.get(), &e); ok; ok = Process32NextW(snap.get(), &e)) {
+        TProcess p;
+        p.Module = e.szExeFile;
+        p.PID = e.th32ProcessID;
+        p.ParentPID = e.th32ParentProcessID;
+        p.Modules = e.th32ModuleID;
+        p.Threads = e.cntThreads;
+        p.Priority = e.pcPriClassBase;
+        p.Flags = e.dwFlags;
+        platform::UniqueKernelHandle h(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, e.th32ProcessID));
+        if (h) {
+            p.FileName = MainModulePath(h.get(), MAX_PATH);
+            p.Command = ReadCommandLine(h.get());
+        }
+        list.push_back(std::move(p));
+    }
+    return list;
+}
+
+void ShellRun(const std::wstring& file, bool show, const std::wstring& parameters,
+              bool asAdministrator, const std::wstring& directory) {
+    const wchar_t* verb = asAdministrator ? L"runas" : L"open";
+    if (testhooks::InterceptShellRun(verb, file, parameters, directory, show)) return;
+    ShellExecuteW(nullptr, verb, file.c_str(), parameters.c_str(), directory.c_str(),
+                  show ? SW_SHOWNORMAL : SW_HIDE);
+}
+
+bool IsAdministrator() {
+    if (auto forced = testhooks::IsAdministratorOverride()) return *forced;
+    SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY;
+    PSID admins = nullptr;
+    if (!AllocateAndInitializeSid(&nt, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0,
+                                  0, 0, 0, &admins))
+        return false;
+    BOOL member = FALSE;
+    if (!CheckTokenMembership(nullptr, admins, &member)) member = FALSE;
+    FreeSid(admins);
+    return member != FALSE;
+}
+
+int ParamCount() { return static_cast<int>(Arguments().size()) - 1; }
+
+std::wstring ParamText(int n) {
+    auto args = Arguments();
+    if (n < 0 || n >= static_cast<int>(args.size())) return {};
+    std::wstring t = n == 0 ? ExecutablePath() : args[static_cast<size_t>(n)];
+    if (!t.empty() && t[0] == L'/') t[0] = L'-';
+    return t;
+}
+
+std::wstring AllParamsText() {
+    std::wstring out;
+    const int count = ParamCount();
+    for (int i = 1; i <= count; ++i) {
+        std::wstring t = ParamText(i);
+        if (t.find(L' ') != std::wstring::npos) t = L"\"" + t + L"\"";
+        out += t;
+        if (i < count) out += L" ";
+    }
+    return out;
+}
+
+void CreateShortcut(const std::wstring& target, const std::wstring& linkFile,
+                    const std::wstring& description, const std::wstring& arguments) {
+    const bool comInit = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    IShellLinkW* link = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                reinterpret_cast<void**>(&link)))) {
+        if (comInit) CoUninitialize();
+        throw std::runtime_error("The shell-link object could not be created");
+    }
+    link->SetArguments(arguments.c_str());
+    link->SetDescription(description.c_str());
+    link->SetPath(target.c_str());
+    link->SetWorkingDirectory(ExtractFileDir(target).c_str());
+    IPersistFile* file = nullptr;
+    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+        file->Save(linkFile.c_str(), FALSE);
+        file->Release();
+    }
+    link->Release();
+    if (comInit) CoUninitialize();
+}
+
+std::wstring ExecutablePath() {
+    std::wstring buf(32768, L'\0');
+    DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+    buf.resize(n);
+    return buf;
+}
+
+std::wstring ExtractFileDir(const std::wstring& path) {
+    size_t at = path.find_last_of(L"\\/:");
+    if (at == std::wstring::npos) return {};
+    // A drive root keeps its delimiter, as "C:\" names a folder while "C:" does not.
+    if (path[at] == L':' || (at == 2 && path[1] == L':')) return path.substr(0, at + 1);
+    return path.substr(0, at);
+}
+
+std::wstring ExtractFileName(const std::wstring& path) {
+    size_t at = path.find_last_of(L"\\/:");
+    return at == std::wstring::npos ? path : path.substr(at + 1);
+}
+
+std::wstring IncludeTrailingPathDelimiter(const std::wstring& path) {
+    if (!path.empty() && path.back() == L'\\') return path;
+    return path + L"\\";
+}
+
+std::wstring ExcludeTrailingPathDelimiter(const std::wstring& path) {
+    std::wstring p = path;
+    if (!p.empty() && p.back() == L'\\') p.pop_back();
+    return p;
+}
+
+bool DirectoryExists(const std::wstring& path) {
+    if (path.empty()) return false;
+    DWORD a = GetFileAttributesW(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool FileExists(const std::wstring& path) {
+    if (path.empty()) return false;
+    DWORD a = GetFileAttributesW(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+} // namespace tav
+
+namespace tav {
+std::wstring ParamStr(int n) {
+    auto args = Arguments();
+    if (n < 0 || n >= static_cast<int>(args.size())) return {};
+    return n == 0 ? ExecutablePath() : args[static_cast<size_t>(n)];
+}
+} // namespace tav

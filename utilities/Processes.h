@@ -1,0 +1,53 @@
+#pragma once
+// Processes, shell execution, elevation, the command line and shortcut files.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tav {
+
+struct TProcess {
+    std::wstring Module;    // file name as the snapshot gives it
+    std::wstring FileName;  // full path; empty when the process cannot be opened
+    std::wstring Command;   // command line; empty when it cannot be read
+    uint32_t PID = 0;
+    uint32_t ParentPID = 0;
+    uint32_t Modules = 0;
+    uint32_t Threads = 0;
+    int32_t Priority = 0;
+    uint32_t Flags = 0;
+
+    void CloseProcess() const;  // asks politely through "taskkill"
+    void KillProcess() const;   // forced end through "taskkill /F"
+    HICON GetIcon() const;      // owned by the caller; nullptr when the file is missing
+};
+
+std::vector<TProcess> GetProcesses();
+void ShellRun(const std::wstring& file, bool show, const std::wstring& parameters,
+              bool asAdministrator, const std::wstring& directory);
+bool IsAdministrator();
+int ParamCount();
+std::wstring ParamText(int n);
+std::wstring AllParamsText();
+// Throws std::runtime_error when the shell-link object cannot be created.
+void CreateShortcut(const std::wstring& target, const std::wstring& linkFile,
+                    const std::wstring& description, const std::wstring& arguments);
+
+// Full path of the running executable.
+std::wstring ExecutablePath();
+// Folder part of a path (everything before the last delimiter), without the delimiter.
+std::wstring ExtractFileDir(const std::wstring& path);
+std::wstring ExtractFileName(const std::wstring& path);
+std::wstring IncludeTrailingPathDelimiter(const std::wstring& path);
+std::wstring ExcludeTrailingPathDelimiter(const std::wstring& path);
+bool DirectoryExists(const std::wstring& path);
+bool FileExists(const std::wstring& path);
+
+} // namespace tav
+
+namespace tav {
+// Argument N exactly as given (no "/" rule); empty when there is none.
+std::wstring ParamStr(int n);
+} // namespace tav

@@ -1,0 +1,26 @@
+#pragma once
+// Answers that only the test builds of the programs give. Release programs link the "off"
+// implementation, which always answers "no hook", so none of this reaches a user.
+// Test builds read:
+//   TAV_TEST_DIALOG_ANSWER  "ok", "yes" or "no": answers every message dialog without showing it
+//   TAV_TEST_DIALOG_LOG     file that gets one line per dialog: title|text|buttons
+//   TAV_TEST_NOT_ADMIN      "1": the administrator test answers false
+//   TAV_TEST_SHELL_LOG      file that gets one line per shell start: verb|file|params|dir|show
+//   TAV_TEST_SHELL_DRYRUN   "1": shell starts are only logged, never carried out
+#include <optional>
+#include <string>
+
+namespace tav::testhooks {
+
+enum class DialogAnswer { Ok, Yes, No };
+
+// The answer to a dialog, when a test run provides one (the question is logged either way).
+std::optional<DialogAnswer> AnswerDialog(const std::wstring& title, const std::wstring& text,
+                                         const std::wstring& buttons);
+// Overrides the administrator test.
+std::optional<bool> IsAdministratorOverride();
+// Logs a shell start; true when the start must not be carried out.
+bool InterceptShellRun(const std::wstring& verb, const std::wstring& file,
+                       const std::wstring& params, const std::wstring& dir, bool show);
+
+} // namespace tav::testhooks

@@ -1,0 +1,15 @@
+#include "utilities/TestHooks.h"
+
+namespace tav::testhooks {
+
+std::optional<DialogAnswer> AnswerDialog(const std::wstring&, const std::wstring&,
+                                         const std::wstring&) {
+    return std::nullopt;
+}
+std::optional<bool> IsAdministratorOverride() { return std::nullopt; }
+bool InterceptShellRun(const std::wstring&, const std::wstring&, const std::wstring&,
+                       const std::wstring&, bool) {
+    return false;
+}
+
+} // namespace tav::testhooks

@@ -1,0 +1,63 @@
+#include "utilities/TestHooks.h"
+
+#include <windows.h>
+
+#include "platform/UniqueHandle.h"
+
+namespace tav::testhooks {
+namespace {
+
+std::wstring Env(const wchar_t* name) {
+    wchar_t buf[1024];
+    DWORD n = GetEnvironmentVariableW(name, buf, 1024);
+    return n > 0 && n < 1024 ? std::wstring(buf, n) : std::wstring();
+}
+
+// Appends one UTF-8 line; lines are short, so one write keeps them whole between processes.
+void AppendLine(const std::wstring& file, const std::wstring& line) {
+    if (file.empty()) return;
+    platform::UniqueFile f(CreateFileW(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                       nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!f) return;
+    std::wstring text = line + L"\n";
+    int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
+                                nullptr, nullptr);
+    std::string utf8(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), utf8.data(), n,
+                        nullptr, nullptr);
+    DWORD written = 0;
+    WriteFile(f.get(), utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
+}
+
+// Keeps a logged text on one line.
+std::wstring OneLine(std::wstring s) {
+    for (auto& c : s)
+        if (c == L'\r' || c == L'\n') c = L'~';
+    return s;
+}
+
+} // namespace
+
+std::optional<DialogAnswer> AnswerDialog(const std::wstring& title, const std::wstring& text,
+                                         const std::wstring& buttons) {
+    AppendLine(Env(L"TAV_TEST_DIALOG_LOG"), OneLine(title) + L"|" + OneLine(text) + L"|" + buttons);
+    std::wstring a = Env(L"TAV_TEST_DIALOG_ANSWER");
+    if (a == L"ok") return DialogAnswer::Ok;
+    if (a == L"yes") return DialogAnswer::Yes;
+    if (a == L"no") return DialogAnswer::No;
+    return std::nullopt;
+}
+
+std::optional<bool> IsAdministratorOverride() {
+    if (Env(L"TAV_TEST_NOT_ADMIN") == L"1") return false;
+    return std::nullopt;
+}
+
+bool InterceptShellRun(const std::wstring& verb, const std::wstring& file,
+                       const std::wstring& params, const std::wstring& dir, bool show) {
+    AppendLine(Env(L"TAV_TEST_SHELL_LOG"),
+               verb + L"|" + file + L"|" + params + L"|" + dir + L"|" + (show ? L"shown" : L"hidden"));
+    return Env(L"TAV_TEST_SHELL_DRYRUN") == L"1";
+}
+
+} // namespace tav::testhooks
