@@ -6,6 +6,9 @@
 #   CMakeLists.txt  optional: builds payload programs and lists their targets in
 #                   PKG_PAYLOAD_TARGETS (set with PARENT_SCOPE); they join the payload's top folder
 #   logo.png, license.txt
+# package.cmake may point PKG_PAYLOAD_DIR, PKG_LOGO and PKG_LICENSE elsewhere (test packages
+# reuse the sample's payload that way). tav_add_package(<dir> TEST_ONLY) builds only the
+# test executable.
 #
 # Two executables come out: the release one in TAV_DIST_DIR and one with the test hooks
 # in TAV_TEST_BIN_DIR for the end-to-end tests.
@@ -23,7 +26,8 @@ function(tav_bool out value)
 endfunction()
 
 function(tav_add_package dir)
-  foreach(v APP_NAME APP_FULL_NAME PUBLISHER VERSION HELP_LINK UPDATE_LINK SUPPORT_LINK EXECUTABLE
+  cmake_parse_arguments(ARG "TEST_ONLY" "" "" ${ARGN})
+  foreach(v PAYLOAD_DIR LOGO LICENSE APP_NAME APP_FULL_NAME PUBLISHER VERSION HELP_LINK UPDATE_LINK SUPPORT_LINK EXECUTABLE
             INSTALL_SUPPORT PAYLOAD_TARGETS OPTION1 OPTION2 OPTION3 EXTENSION1 EXTENSION2 EXTENSION3)
     unset(PKG_${v})
   endforeach()
@@ -32,6 +36,15 @@ function(tav_add_package dir)
     message(FATAL_ERROR "${dir}/package.cmake sets no PKG_APP_NAME")
   endif()
   set(name ${PKG_APP_NAME})
+  if(NOT PKG_PAYLOAD_DIR)
+    set(PKG_PAYLOAD_DIR ${dir}/payload)
+  endif()
+  if(NOT PKG_LOGO)
+    set(PKG_LOGO ${dir}/logo.png)
+  endif()
+  if(NOT PKG_LICENSE)
+    set(PKG_LICENSE ${dir}/license.txt)
+  endif()
   set(out ${CMAKE_BINARY_DIR}/packages/${name})
 
   if(EXISTS ${dir}/CMakeLists.txt)
@@ -39,7 +52,7 @@ function(tav_add_package dir)
   endif()
 
   # The payload archive ("PROGRAM").
-  file(GLOB_RECURSE payload_files ${dir}/payload/*)
+  file(GLOB_RECURSE payload_files ${PKG_PAYLOAD_DIR}/*)
   set(copy_targets)
   foreach(t ${PKG_PAYLOAD_TARGETS})
     list(APPEND copy_targets COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${t}> ${out}/payload/)
@@ -47,7 +60,7 @@ function(tav_add_package dir)
   add_custom_command(OUTPUT ${out}/program.zip
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${out}/payload
     COMMAND ${CMAKE_COMMAND} -E make_directory ${out}/payload
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${dir}/payload ${out}/payload
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${PKG_PAYLOAD_DIR} ${out}/payload
     ${copy_targets}
     COMMAND ${CMAKE_COMMAND} -DSRC=${out}/payload -DOUT=${out}/program.zip -P ${CMAKE_SOURCE_DIR}/cmake/MakeZip.cmake
     DEPENDS ${payload_files} ${PKG_PAYLOAD_TARGETS} ${CMAKE_SOURCE_DIR}/cmake/MakeZip.cmake
@@ -74,7 +87,11 @@ function(tav_add_package dir)
   endforeach()
   configure_file(${CMAKE_SOURCE_DIR}/cmake/PackageConfig.cpp.in ${out}/PackageConfig.cpp @ONLY)
 
-  foreach(variant release test)
+  set(variants release test)
+  if(ARG_TEST_ONLY)
+    set(variants test)
+  endif()
+  foreach(variant ${variants})
     if(variant STREQUAL "release")
       set(exe ${name}Setup)
       set(uninstaller Uninstall)
@@ -89,14 +106,14 @@ function(tav_add_package dir)
     file(GENERATE OUTPUT ${out}/${variant}/resources.rc CONTENT
 "PROGRAM RCDATA \"${out}/program.zip\"
 UNINSTALL RCDATA \"${dest}/Uninstall.exe\"
-APPLOGO RCDATA \"${dir}/logo.png\"
-LICENSE RCDATA \"${dir}/license.txt\"
+APPLOGO RCDATA \"${PKG_LOGO}\"
+LICENSE RCDATA \"${PKG_LICENSE}\"
 1 24 \"${TAV_MANIFEST}\"
 ")
     add_executable(${exe} WIN32 ${CMAKE_SOURCE_DIR}/installer/WinMain.cpp ${out}/PackageConfig.cpp
                    ${out}/${variant}/resources.rc)
     set_source_files_properties(${out}/${variant}/resources.rc PROPERTIES
-      OBJECT_DEPENDS "${out}/program.zip;${dest}/Uninstall.exe;${dir}/logo.png;${dir}/license.txt;${TAV_MANIFEST}")
+      OBJECT_DEPENDS "${out}/program.zip;${dest}/Uninstall.exe;${PKG_LOGO};${PKG_LICENSE};${TAV_MANIFEST}")
     add_dependencies(${exe} ${name}_payload ${uninstaller})
     target_link_libraries(${exe} PRIVATE tav_installer tav_utilities ${hooks})
     tav_gui_program(${exe})

@@ -25,6 +25,8 @@ uint8_t CurrentPage = 0;
 std::wstring TempFolder;
 tav::TProcess FoundProcess;
 
+// Fourteen lines, each ended by a carriage return: split at them, the text gives fifteen
+// pieces, the second and the last empty.
 const std::wstring HelpText =
     L"Avalabile Parameters:\r"
     L"\r"
@@ -39,8 +41,7 @@ const std::wstring HelpText =
     L"-user -> Install application for this user\r"
     L"-force -> Force multiple instances of the installer, also bypasses dialog confirmations\r"
     L"-alluser -> Install application for all users\r"
-    L"-ad -> Auto-delete installer when closed\r"
-    L"\r";
+    L"-ad -> Auto-delete installer when closed\r";
 
 std::wstring TAppOptions::ExeLocation() const {
     return tav::IncludeTrailingPathDelimiter(InstallOptions.InstallPath) + ExeOfPath;
@@ -117,6 +118,17 @@ void CheckSingleInstance() {
     EndProgram();
 }
 
+// What the window would open with, for the tests' record.
+std::wstring WindowStateText() {
+    return L"StartPage=" + std::to_wstring(StartPage) +
+           L" InstallPick=" + std::to_wstring(static_cast<int>(InstallOptions.InstallPick)) +
+           L" InstallPath=" + InstallOptions.InstallPath +
+           L" Options=" + std::to_wstring(InstallOptions.Option1) + std::to_wstring(InstallOptions.Option2) +
+           std::to_wstring(InstallOptions.Option3) + L" Finish=" + std::to_wstring(static_cast<int>(FinishAction)) +
+           L" AutoDelete=" + std::to_wstring(AutoDelete) + L" ForceMode=" + std::to_wstring(ForceMode) +
+           L" Title=" + AppOptions.AppFullName + TitleSuffix;
+}
+
 } // namespace
 
 int InstallerMain() {
@@ -125,6 +137,7 @@ int InstallerMain() {
     ConfigureInstaller();
     DetectPreviousInstall();
     ParseCommandLine();
+    if (tav::testhooks::SuppressMainWindow(WindowStateText())) return 0;
     // The window arrives with the wizard; until then a non-silent start has nothing to show.
     ShowMessageDialog(AppOptions.AppFullName + TitleSuffix,
                       L"The installer window is not available in this build. Use -silent to install.",

@@ -7,6 +7,10 @@
 //   TAV_TEST_NOT_ADMIN      "1": the administrator test answers false
 //   TAV_TEST_SHELL_LOG      file that gets one line per shell start: verb|file|params|dir|show
 //   TAV_TEST_SHELL_DRYRUN   "1": shell starts are only logged, never carried out
+//   TAV_TEST_NO_WINDOW      "1": a program ends where it would open its main window (the state it
+//                           would open with is logged to TAV_TEST_DIALOG_LOG as window|state)
+//   TAV_TEST_HOLD_UNTIL     file: like TAV_TEST_NO_WINDOW, but first waits until the file exists,
+//                           so a test can keep a running instance around
 #include <optional>
 #include <string>
 
@@ -22,5 +26,8 @@ std::optional<bool> IsAdministratorOverride();
 // Logs a shell start; true when the start must not be carried out.
 bool InterceptShellRun(const std::wstring& verb, const std::wstring& file,
                        const std::wstring& params, const std::wstring& dir, bool show);
+
+// True when the main window must not open; `state` describes what it would show.
+bool SuppressMainWindow(const std::wstring& state);
 
 } // namespace tav::testhooks

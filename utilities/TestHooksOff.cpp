@@ -12,4 +12,6 @@ bool InterceptShellRun(const std::wstring&, const std::wstring&, const std::wstr
     return false;
 }
 
+bool SuppressMainWindow(const std::wstring&) { return false; }
+
 } // namespace tav::testhooks

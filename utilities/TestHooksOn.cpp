@@ -60,4 +60,12 @@ bool InterceptShellRun(const std::wstring& verb, const std::wstring& file,
     return Env(L"TAV_TEST_SHELL_DRYRUN") == L"1";
 }
 
+bool SuppressMainWindow(const std::wstring& state) {
+    const std::wstring hold = Env(L"TAV_TEST_HOLD_UNTIL");
+    if (Env(L"TAV_TEST_NO_WINDOW") != L"1" && hold.empty()) return false;
+    AppendLine(Env(L"TAV_TEST_DIALOG_LOG"), L"window|" + OneLine(state));
+    while (!hold.empty() && GetFileAttributesW(hold.c_str()) == INVALID_FILE_ATTRIBUTES) Sleep(50);
+    return true;
+}
+
 } // namespace tav::testhooks

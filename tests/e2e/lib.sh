@@ -1,0 +1,69 @@
+# Sourced by every end-to-end script: the Wine prefix of the run, a scratch folder, and the
+# helpers the scripts read like.
+set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-env.sh"
+tav_wine_init
+
+: "${TAV_TEST_BIN:?run through ctest}"
+E2E_NAME=$(basename "$0" .sh)
+SCRATCH=$(mktemp -d "${TAV_WINE_ROOT}/e2e-${E2E_NAME}.XXXXXX")
+DIALOG_LOG=$SCRATCH/dialogs.log
+SHELL_LOG=$SCRATCH/shell.log
+FAILURES=0
+OUT_FILE=$SCRATCH/out.txt
+
+# Every program a test starts answers its dialogs and records them; nothing waits on a user.
+export TAV_TEST_DIALOG_LOG=$(tav_winpath "$DIALOG_LOG")
+export TAV_TEST_DIALOG_ANSWER=${TAV_TEST_DIALOG_ANSWER:-ok}
+
+fail() { echo "FAIL: $*"; FAILURES=$((FAILURES + 1)); }
+pass() { echo "ok: $*"; }
+
+# run_console EXE ARGS...: starts EXE from a command interpreter, as a user at a prompt would.
+# Sets OUT (console text, without carriage returns; also in $OUT_FILE, trailing lines kept) and STATUS.
+run_console() {
+  local exe=$1; shift
+  (cd "$(dirname "$exe")" && tav_wine cmd /c "$(basename "$exe")" "$@" >"$SCRATCH/out" 2>/dev/null </dev/null)
+  STATUS=$?
+  tr -d '\r' <"$SCRATCH/out" >"$OUT_FILE"
+  OUT=$(cat "$OUT_FILE")
+}
+
+# run_desktop EXE ARGS...: starts EXE directly (no console parent). Sets OUT and STATUS.
+run_desktop() {
+  local exe=$1; shift
+  tav_wine "$exe" "$@" >"$SCRATCH/out" 2>/dev/null </dev/null
+  STATUS=$?
+  tr -d '\r' <"$SCRATCH/out" >"$OUT_FILE"
+  OUT=$(cat "$OUT_FILE")
+}
+
+expect_status() { # expected what
+  if [ "$STATUS" = "$1" ]; then pass "$2: status $1"; else fail "$2: expected status $1, got $STATUS"; fi
+}
+expect_out_line() { # line what
+  if grep -qxF -- "$1" <<<"$OUT"; then pass "$2"; else fail "$2: expected the line '$1' in:"$'\n'"$OUT"; fi
+}
+expect_no_out() { # what
+  if [ -z "$OUT" ]; then pass "$1"; else fail "$1: expected no console output, got:"$'\n'"$OUT"; fi
+}
+expect_log_line() { # file line what
+  if [ -f "$1" ] && grep -qxF -- "$2" "$1" ; then pass "$3"
+  else fail "$3: expected the line '$2' in $1:"$'\n'"$(cat "$1" 2>/dev/null)"; fi
+}
+expect_log_match() { # file regex what
+  if [ -f "$1" ] && grep -qE -- "$2" "$1"; then pass "$3"
+  else fail "$3: expected a line matching '$2' in $1:"$'\n'"$(cat "$1" 2>/dev/null)"; fi
+}
+expect_no_log_match() { # file regex what
+  if [ -f "$1" ] && grep -qE -- "$2" "$1"; then fail "$3: unexpected line matching '$2':"$'\n'"$(cat "$1")"
+  else pass "$3"; fi
+}
+clear_logs() { rm -f "$DIALOG_LOG" "$SHELL_LOG"; }
+
+finish() {
+  rm -rf "$SCRATCH"
+  if [ "$FAILURES" -ne 0 ]; then echo "$FAILURES check(s) failed"; exit 1; fi
+  echo "all checks passed"
+  exit 0
+}
