@@ -18,5 +18,7 @@ else
   tav_wine dist/QuillfetchSetup.exe "$@" &
   sleep 6
   import -window root build/sample-installer.png && echo "Screenshot: build/sample-installer.png"
+  # Nobody can click on a virtual display: end the installer once it has been seen.
+  wineserver -k 2>/dev/null || true
   wait || true
 fi
