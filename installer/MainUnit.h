@@ -98,5 +98,14 @@ void CloseInstaller();
 
 // Runs install step `step` (1 to 5); records a failure in Failed.
 void RunStep(int step);
+// Makes TempFolder (the window does it when created; a silent install before step 1).
+void MakeTempFolder();
+// The uninstall registry record; false when it could not be written.
+bool WriteUninstallRecord();
+void RemoveRegistryRecord();
+// Writes InstallReport.ini into `folder`; false when it could not be written.
+bool WriteInstallReport(const std::wstring& folder);
+// The failed install's "Delete temporary files": asks, then removes what the install left.
+void DeleteTemporaryFiles();
 
 } // namespace installer
