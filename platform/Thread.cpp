@@ -1,0 +1,71 @@
+#include "platform/Thread.h"
+
+namespace platform {
+
+Thread::Thread() = default;
+
+Thread::~Thread() {
+    // When a free-on-finish thread deletes itself, Execute has returned and finished_ is set,
+    // so this returns at once; its std::thread was detached at Start.
+    WaitFor();
+    if (thread_.joinable()) thread_.join();
+}
+
+void Thread::Start() {
+    if (started_.exchange(true)) return;
+    queue_ = SyncQueue::Main();
+    // Decided here, before the thread exists, so that Run never reads a member that Start is
+    // still writing.
+    selfFreeing_ = freeOnFinish_;
+    if (queue_) queue_->ThreadStarted();
+    try {
+        std::thread worker(&Thread::Run, this);
+        if (selfFreeing_) worker.detach();
+        else thread_ = std::move(worker);
+    } catch (...) {
+        MarkFinished();
+        if (queue_) queue_->ThreadEnded();
+        throw;
+    }
+}
+
+void Thread::Run(Thread* self) {
+    SyncQueue* queue = self->queue_;
+    const bool freeSelf = self->selfFreeing_;
+    try {
+        self->Execute();
+    } catch (...) {
+        self->fatal_ = std::current_exception();
+    }
+    // From here on an owner may delete a thread it keeps: touch self no more.
+    self->MarkFinished();
+    if (freeSelf) delete self;
+    if (queue) queue->ThreadEnded();
+}
+
+void Thread::MarkFinished() {
+    SyncQueue* queue = queue_;
+    {
+        std::lock_guard lock(mutex_);
+        finished_ = true;
+        finishedChanged_.notify_all();
+    }
+    if (queue) queue->Poke();
+}
+
+void Thread::WaitFor() {
+    if (!started_ || finished_) return;
+    if (queue_ && queue_->IsMainThread()) {
+        // The worker may be waiting for the main thread right now: keep serving its calls.
+        queue_->ServeUntil([this] { return finished_.load(); });
+        return;
+    }
+    std::unique_lock lock(mutex_);
+    finishedChanged_.wait(lock, [this] { return finished_.load(); });
+}
+
+bool Thread::Synchronize(const std::function<void()>& fn) {
+    return queue_ ? queue_->Call(fn) : false;
+}
+
+} // namespace platform

@@ -1,0 +1,72 @@
+#pragma once
+// A worker thread with an overridable body.
+//
+// Usage: derive, override Execute, construct (the thread is created suspended: nothing runs
+// yet), set up the object, then Start. Inside Execute, Synchronize(fn) runs fn on the main
+// thread while the worker waits. Either keep the object and destroy it (the destructor waits
+// for the thread), or call SetFreeOnFinish(true) before Start and never touch it again: it
+// deletes itself when Execute returns.
+// WaitFor (and the destructor) called on the main thread keeps running the synchronised calls
+// of every worker while it waits, so a main thread waiting for a worker never deadlocks.
+// A derived class whose Execute uses the derived members must call WaitFor first thing in its
+// destructor (the base destructor runs after those members are gone).
+// Threads find the main thread through SyncQueue::Main(), taken at Start; without one,
+// synchronised calls are dropped. No Windows header: this unit also builds in the host build.
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "platform/SyncQueue.h"
+
+namespace platform {
+
+class Thread {
+public:
+    Thread();
+    virtual ~Thread();
+    Thread(const Thread&) = delete;
+    Thread& operator=(const Thread&) = delete;
+
+    // Begins Execute on a new thread; only the first call has an effect.
+    void Start();
+    // Returns once Execute has returned (at once when the thread was never started).
+    void WaitFor();
+    // Sets the request flag that a cooperative Execute may watch; it stops nothing by itself.
+    void Terminate() noexcept { terminated_ = true; }
+    bool Terminated() const noexcept { return terminated_; }
+
+    bool Started() const noexcept { return started_; }
+    bool Finished() const noexcept { return finished_; }
+    // Takes effect only when set before Start; a free-on-finish thread must not be waited for
+    // or deleted by anyone once started.
+    void SetFreeOnFinish(bool value) noexcept { freeOnFinish_ = value; }
+    bool FreeOnFinish() const noexcept { return freeOnFinish_; }
+    // What Execute threw, if it threw.
+    std::exception_ptr FatalException() const noexcept { return fatal_; }
+
+protected:
+    virtual void Execute() = 0;
+    // Runs fn on the main thread and waits for it; false when the call was dropped (no main
+    // thread, or it is shutting down). What fn throws is thrown here.
+    bool Synchronize(const std::function<void()>& fn);
+
+private:
+    static void Run(Thread* self);
+    void MarkFinished();
+
+    std::thread thread_;
+    SyncQueue* queue_ = nullptr;
+    std::mutex mutex_;
+    std::condition_variable finishedChanged_;
+    std::atomic<bool> started_{false};
+    std::atomic<bool> finished_{false};
+    std::atomic<bool> terminated_{false};
+    std::atomic<bool> freeOnFinish_{false};
+    bool selfFreeing_ = false;
+    std::exception_ptr fatal_;
+};
+
+} // namespace platform
