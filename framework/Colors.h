@@ -1,0 +1,3 @@
+#pragma once
+// Colour sets of the framework (being written).
+#include "framework/Types.h"
