@@ -65,7 +65,11 @@ void ApplyOption(const std::wstring& id, const std::wstring& value, bool fromCon
 }
 
 void RunSilentInstall() {
-    for (int step = 1; step <= 5 && !Failed; ++step) RunStep(step);
+    MakeTempFolder();
+    for (int step = 1; step <= 5 && !Failed; ++step) {
+        StepCounter = step;
+        RunStep(step);
+    }
     ConsoleLine(Failed ? L"(!) Installation has failed" : L"(!) Installation successfull");
     RunFinishAction();
     // Every finish action of a silent install ends the program; this is the backstop.

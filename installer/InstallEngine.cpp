@@ -1,12 +1,155 @@
+#include <windows.h>
+
+#include <stdexcept>
+
 #include "installer/MainUnit.h"
+#include "platform/UniqueHandle.h"
+#include "utilities/InstallManifest.h"
+#include "utilities/Paths.h"
+#include "utilities/SafeDelete.h"
+#include "installer/Payload.h"
 
 namespace installer {
+namespace {
 
-// The install steps arrive with the engine; until then every step reports failure rather
-// than pretending to have installed anything.
-void RunStep(int step) {
-    StepCounter = step;
+constexpr wchar_t kUninstallKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+constexpr wchar_t kReportName[] = L"InstallReport.ini";
+
+// What this install placed, for the uninstaller (see InstallManifest.h).
+tav::TInstallManifest gManifest;
+
+std::wstring ArchiveFile() { return TempFolder + L"program.zip"; }
+std::wstring InstallFolder() { return tav::IncludeTrailingPathDelimiter(InstallOptions.InstallPath); }
+
+// A failed step says why on the console; the window shows its error page instead.
+void StepFailed(const std::wstring& why) {
     Failed = true;
+    ConsoleLine(L"<!> Error: " + why);
+}
+
+bool CreateFolderTree(const std::wstring& folder) {
+    const std::wstring path = tav::ExcludeTrailingPathDelimiter(folder);
+    if (path.empty()) return false;
+    if (tav::DirectoryExists(path)) return true;
+    const std::wstring parent = tav::ExtractFileDir(path);
+    if (!parent.empty() && parent != path && !CreateFolderTree(parent)) return false;
+    return CreateDirectoryW(path.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+// An update into a folder made by an earlier installation of this application keeps that
+// knowledge; a folder that existed for another reason is never claimed.
+void StartManifest(bool folderExisted) {
+    gManifest = tav::TInstallManifest{};
+    gManifest.AppName = AppOptions.AppName;
+    gManifest.CreatedFolder = !folderExisted;
+    tav::TInstallManifest earlier;
+    if (folderExisted && tav::ReadInstallManifest(InstallFolder() + tav::kInstallManifestName, earlier) &&
+        earlier.AppName == AppOptions.AppName) {
+        gManifest.CreatedFolder = earlier.CreatedFolder;
+        gManifest.Merge(earlier);
+    }
+}
+
+void StepPrepare() {
+    InstallOptions.RegistryRecord = kUninstallKey + AppOptions.AppName;
+    InstallOptions.RegistryHIVE =
+        InstallOptions.InstallPick == TInstallPick::User ? L"HKEY_CURRENT_USER" : L"HKEY_LOCAL_MACHINE";
+    if (InstallOptions.InstallPath.empty())
+        InstallOptions.InstallPath = InstallOptions.InstallPick == TInstallPick::AllUser ? InstallOptions.InstallPathAll
+                                                                                        : InstallOptions.InstallPathUser;
+    const bool existed = tav::DirectoryExists(tav::ExcludeTrailingPathDelimiter(InstallOptions.InstallPath));
+    if (!CreateFolderTree(InstallOptions.InstallPath)) {
+        StepFailed(L"The install folder could not be created: " + InstallOptions.InstallPath);
+        return;
+    }
+    StartManifest(existed);
+}
+
+void StepExport() {
+    if (!SaveResourceToFile(L"PROGRAM", ArchiveFile())) StepFailed(L"The package could not be saved to " + ArchiveFile());
+}
+
+void StepExtract() {
+    if (!tav::FileExists(ArchiveFile())) {
+        StepFailed(L"The package file is missing: " + ArchiveFile());
+        return;
+    }
+    std::wstring error;
+    if (!ExtractPayload(ArchiveFile(), InstallOptions.InstallPath, gManifest, error))
+        StepFailed(L"The package could not be extracted: " + error);
+}
+
+void MakeShortcut(tav::UserFolderKind folder) {
+    const std::wstring link = tav::IncludeTrailingPathDelimiter(tav::UserShellFolder(folder)) + AppOptions.AppName + L".lnk";
+    tav::CreateShortcut(AppOptions.ExeLocation(), link, AppOptions.AppFullName, L"");
+    if (!tav::FileExists(link)) throw std::runtime_error("shortcut");
+}
+
+void StepWrite() {
+    DeleteFileW(ArchiveFile().c_str());
+    try {
+        if (InstallOptions.CreateStartMenu) MakeShortcut(13);
+        if (InstallOptions.CreateDesktop) MakeShortcut(5);
+    } catch (const std::exception&) {
+        StepFailed(L"A shortcut could not be created");
+        return;
+    }
+    if (InstallOptions.EnableUninstaller) {
+        if (!SaveResourceToFile(L"UNINSTALL", InstallFolder() + L"Uninstall.exe")) {
+            StepFailed(L"Uninstall.exe could not be written");
+            return;
+        }
+        gManifest.AddFile(L"Uninstall.exe");
+    }
+    if (InstallOptions.AddRecordToRegistry && !WriteUninstallRecord()) {
+        StepFailed(L"The uninstall record could not be written");
+        return;
+    }
+    gManifest.AddFile(kReportName);
+    gManifest.AddFile(tav::kInstallManifestName);
+    if (!WriteInstallReport(InstallOptions.InstallPath) ||
+        !tav::WriteInstallManifest(InstallFolder() + tav::kInstallManifestName, gManifest))
+        StepFailed(L"The install report could not be written");
+}
+
+void StepVerify() {
+    if (!tav::DirectoryExists(tav::ExcludeTrailingPathDelimiter(InstallOptions.InstallPath)))
+        StepFailed(L"The install folder is missing");
+    else if (InstallOptions.CanBeRun && !tav::FileExists(AppOptions.ExeLocation()))
+        StepFailed(L"The application's executable is missing: " + AppOptions.ExeLocation());
+}
+
+} // namespace
+
+void MakeTempFolder() {
+    TempFolder = tav::AppDataFolder(L"Tavren Installer", true, true, tav::AppDataKind::Local) + L"Temp\\";
+    CreateFolderTree(TempFolder);
+}
+
+void DeleteTemporaryFiles() {
+    if (ShowMessageDialog(L"Are you sure?", L"Are you sure you want to delete all the temporary files",
+                          TDialogButtons::YesNo) != TModalResult::Yes)
+        return;
+    DeleteFileW(ArchiveFile().c_str());
+    if (!InstallOptions.InstallPath.empty()) {
+        // A folder the user had before the install keeps everything but what the install put there.
+        const tav::TDeleteResult r = gManifest.CreatedFolder
+                                         ? tav::DeleteFolderTree(InstallOptions.InstallPath)
+                                         : tav::DeleteManifestEntries(InstallOptions.InstallPath, gManifest);
+        if (r == tav::TDeleteResult::Protected || r == tav::TDeleteResult::Invalid) Failed = true;
+    }
+    RemoveRegistryRecord();
+}
+
+void RunStep(int step) {
+    switch (step) {
+    case 1: StepPrepare(); break;
+    case 2: StepExport(); break;
+    case 3: StepExtract(); break;
+    case 4: StepWrite(); break;
+    case 5: StepVerify(); break;
+    default: break;
+    }
 }
 
 } // namespace installer

@@ -1,0 +1,103 @@
+#include "utilities/InstallManifest.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <set>
+
+#include "platform/UniqueHandle.h"
+
+namespace tav {
+namespace {
+
+constexpr char kHeader[] = "Tavren Install Manifest 1";
+
+std::string ToUtf8(const std::wstring& w) {
+    if (w.empty()) return {};
+    int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
+    return s;
+}
+
+std::wstring FromUtf8(const std::string& s) {
+    if (s.empty()) return {};
+    int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+    std::wstring w(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+    return w;
+}
+
+void AddUnique(std::vector<std::wstring>& list, const std::wstring& item) {
+    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+
+} // namespace
+
+void TInstallManifest::AddFile(const std::wstring& relative) { AddUnique(Files, relative); }
+void TInstallManifest::AddFolder(const std::wstring& relative) { AddUnique(Folders, relative); }
+
+void TInstallManifest::Merge(const TInstallManifest& earlier) {
+    std::set<std::wstring> files(Files.begin(), Files.end()), folders(Folders.begin(), Folders.end());
+    for (const auto& f : earlier.Files)
+        if (files.insert(f).second) Files.push_back(f);
+    for (const auto& d : earlier.Folders)
+        if (folders.insert(d).second) Folders.push_back(d);
+}
+
+std::string FormatInstallManifest(const TInstallManifest& m) {
+    std::string text = std::string(kHeader) + "\r\n";
+    text += "app=" + ToUtf8(m.AppName) + "\r\n";
+    text += std::string("created-folder=") + (m.CreatedFolder ? "1" : "0") + "\r\n";
+    for (const auto& d : m.Folders) text += "folder=" + ToUtf8(d) + "\r\n";
+    for (const auto& f : m.Files) text += "file=" + ToUtf8(f) + "\r\n";
+    return text;
+}
+
+bool ParseInstallManifest(const std::string& text, TInstallManifest& m) {
+    m = TInstallManifest{};
+    size_t pos = 0;
+    bool first = true;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        std::string line = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        pos = end == std::string::npos ? text.size() : end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (first) {
+            if (line != kHeader) return false;
+            first = false;
+            continue;
+        }
+        size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string key = line.substr(0, eq);
+        const std::wstring value = FromUtf8(line.substr(eq + 1));
+        if (key == "app") m.AppName = value;
+        else if (key == "created-folder") m.CreatedFolder = value == L"1";
+        else if (key == "folder") m.AddFolder(value);
+        else if (key == "file") m.AddFile(value);
+    }
+    return !first;
+}
+
+bool WriteInstallManifest(const std::wstring& path, const TInstallManifest& manifest) {
+    const std::string text = FormatInstallManifest(manifest);
+    platform::UniqueFile f(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!f) return false;
+    DWORD written = 0;
+    return WriteFile(f.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) && written == text.size();
+}
+
+bool ReadInstallManifest(const std::wstring& path, TInstallManifest& manifest) {
+    platform::UniqueFile f(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!f) return false;
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(f.get(), &size) || size.QuadPart > (64LL << 20)) return false;
+    std::string text(static_cast<size_t>(size.QuadPart), '\0');
+    DWORD read = 0;
+    if (!text.empty() && (!ReadFile(f.get(), text.data(), static_cast<DWORD>(text.size()), &read, nullptr) || read != text.size()))
+        return false;
+    return ParseInstallManifest(text, manifest);
+}
+
+} // namespace tav

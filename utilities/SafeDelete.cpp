@@ -1,0 +1,157 @@
+#include "utilities/SafeDelete.h"
+
+#include <windows.h>
+#include <knownfolders.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/UniqueHandle.h"
+#include "utilities/InstallManifest.h"
+#include "utilities/Processes.h"
+#include "utilities/TextFunctions.h"
+
+namespace tav {
+namespace {
+
+std::wstring KnownFolder(REFKNOWNFOLDERID id) {
+    PWSTR path = nullptr;
+    std::wstring result;
+    if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path)) && path) result = path;
+    CoTaskMemFree(path);
+    return result;
+}
+
+std::wstring EnvironmentFolder(const wchar_t* name) {
+    wchar_t buf[MAX_PATH * 4];
+    DWORD n = GetEnvironmentVariableW(name, buf, MAX_PATH * 4);
+    return n > 0 && n < MAX_PATH * 4 ? std::wstring(buf, n) : std::wstring();
+}
+
+std::vector<std::wstring> ProtectedFolders() {
+    static const KNOWNFOLDERID* const ids[] = {
+        &FOLDERID_Windows,      &FOLDERID_ProgramFiles,    &FOLDERID_ProgramFilesX86, &FOLDERID_ProgramFilesX64,
+        &FOLDERID_Profile,      &FOLDERID_Desktop,         &FOLDERID_Documents,       &FOLDERID_Downloads,
+        &FOLDERID_Pictures,     &FOLDERID_Music,           &FOLDERID_Videos,          &FOLDERID_StartMenu,
+        &FOLDERID_Programs,     &FOLDERID_RoamingAppData,  &FOLDERID_LocalAppData,    &FOLDERID_LocalAppDataLow,
+        &FOLDERID_UserProfiles,
+    };
+    std::vector<std::wstring> list;
+    for (const auto* id : ids) list.push_back(KnownFolder(*id));
+    for (const wchar_t* env : {L"SystemRoot", L"windir", L"ProgramFiles", L"ProgramFiles(x86)", L"ProgramW6432",
+                               L"USERPROFILE", L"APPDATA", L"LOCALAPPDATA", L"TEMP", L"TMP"})
+        list.push_back(EnvironmentFolder(env));
+    wchar_t temp[MAX_PATH + 1];
+    if (DWORD n = GetTempPathW(MAX_PATH + 1, temp)) list.emplace_back(temp, n);
+    std::vector<std::wstring> normalised;
+    for (const auto& f : list)
+        if (!f.empty()) normalised.push_back(NormalisedFolder(f));
+    return normalised;
+}
+
+bool IsRoot(const std::wstring& n) {
+    // "c:", or "\\server\share" (no further component).
+    if (n.size() == 2 && n[1] == L':') return true;
+    if (n.rfind(L"\\\\", 0) == 0) return std::count(n.begin() + 2, n.end(), L'\\') <= 1;
+    return n.empty();
+}
+
+bool IsSameOrInside(const std::wstring& inner, const std::wstring& outer) {
+    return inner == outer || (inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 &&
+                              inner[outer.size()] == L'\\');
+}
+
+bool IsLink(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
+
+void RemoveEntry(const std::wstring& path, DWORD attributes) {
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        RemoveDirectoryW(path.c_str());
+    else
+        DeleteFileW(path.c_str());
+}
+
+void DeleteContents(const std::wstring& folder) {
+    WIN32_FIND_DATAW fd;
+    platform::UniqueFind find(FindFirstFileW((folder + L"\\*").c_str(), &fd));
+    if (!find) return;
+    do {
+        const std::wstring name = fd.cFileName;
+        if (name == L"." || name == L"..") continue;
+        const std::wstring path = folder + L"\\" + name;
+        if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !IsLink(fd.dwFileAttributes)) DeleteContents(path);
+        RemoveEntry(path, fd.dwFileAttributes);
+    } while (FindNextFileW(find.get(), &fd));
+}
+
+} // namespace
+
+std::wstring NormalisedFolder(const std::wstring& folder) {
+    std::wstring expanded = folder;
+    wchar_t full[32768];
+    DWORD n = GetFullPathNameW(expanded.c_str(), 32768, full, nullptr);
+    std::wstring path = n > 0 && n < 32768 ? std::wstring(full, n) : expanded;
+    wchar_t longer[32768];
+    n = GetLongPathNameW(path.c_str(), longer, 32768);
+    if (n > 0 && n < 32768) path.assign(longer, n);
+    while (path.size() > 1 && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    return LowerCase(path);
+}
+
+bool IsProtectedFolder(const std::wstring& folder) {
+    const std::wstring candidate = NormalisedFolder(folder);
+    if (IsRoot(candidate)) return true;
+    for (const auto& p : ProtectedFolders())
+        if (IsSameOrInside(p, candidate)) return true;
+    return false;
+}
+
+TDeleteResult DeleteFolderTree(const std::wstring& folder) {
+    if (folder.empty()) return TDeleteResult::Invalid;
+    const std::wstring path = ExcludeTrailingPathDelimiter(folder);
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD err = GetLastError();
+        return err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND ? TDeleteResult::Missing
+                                                                           : TDeleteResult::Invalid;
+    }
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return TDeleteResult::Invalid;
+    if (IsProtectedFolder(path)) return TDeleteResult::Protected;
+    if (!IsLink(attributes)) DeleteContents(path);
+    RemoveEntry(path, attributes);
+    return TDeleteResult::Deleted;
+}
+
+TDeleteResult DeleteManifestEntries(const std::wstring& folder, const TInstallManifest& manifest) {
+    const std::wstring root = ExcludeTrailingPathDelimiter(folder);
+    const DWORD attributes = GetFileAttributesW(root.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return TDeleteResult::Missing;
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return TDeleteResult::Invalid;
+    if (IsProtectedFolder(root)) return TDeleteResult::Protected;
+    const std::wstring rootKey = NormalisedFolder(root);
+    // Only names that stay inside the folder are touched, whatever the manifest says.
+    auto inside = [&](const std::wstring& rel, std::wstring& full) {
+        full = root + L"\\" + rel;
+        const std::wstring n = NormalisedFolder(full);
+        return !rel.empty() && n.size() > rootKey.size() + 1 && IsSameOrInside(n, rootKey);
+    };
+    std::wstring full;
+    for (const auto& f : manifest.Files) {
+        if (!inside(f, full)) continue;
+        const DWORD a = GetFileAttributesW(full.c_str());
+        if (a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY)) RemoveEntry(full, a);
+    }
+    std::vector<std::wstring> folders = manifest.Folders;
+    // Deepest first, so that a parent is empty by the time its turn comes.
+    std::sort(folders.begin(), folders.end(), [](const std::wstring& a, const std::wstring& b) {
+        return std::count(a.begin(), a.end(), L'\\') > std::count(b.begin(), b.end(), L'\\');
+    });
+    for (const auto& d : folders)
+        if (inside(d, full)) RemoveDirectoryW(full.c_str());  // fails, as it should, when not empty
+    RemoveDirectoryW(root.c_str());
+    return TDeleteResult::Deleted;
+}
+
+} // namespace tav
