@@ -1,0 +1,69 @@
+#include <windows.h>
+
+#include "uninstaller/MainUnit.h"
+#include "utilities/Console.h"
+#include "utilities/TextFunctions.h"
+
+namespace uninstaller {
+namespace {
+
+enum class UninstallMode { None, Normal, Silent };
+
+void AnswerHelp(bool fromConsole) {
+    if (!fromConsole) {
+        ShowMessageDialog(L"Help", HelpText);
+        EndProgram();
+    }
+    for (const auto& line : tav::SplitText(HelpText, L"\r")) ConsoleLine(line);
+    tav::sysconsole::Disconnect();
+    EndProgram();
+}
+
+void RunSilentUninstall() {
+    ConsoleLine(L"(!) Uninstall type: silent");
+    CloseAfterFinish = true;
+    for (int step = 1; step <= 3; ++step) RunStep(step);
+    ConsoleLine(Failed ? L"<!> Error: an error occured" : L"(!) Successfully uninstalled!");
+    // A failed silent uninstall ends with status 1, so that scripts can tell.
+    EndProgram(Failed ? 1 : 0);
+}
+
+} // namespace
+
+void ConsoleLine(const std::wstring& text) {
+    if (tav::sysconsole::ConsoleCalled()) tav::sysconsole::QuickOutput(text);
+}
+
+void ParseCommandLine() {
+    const bool fromConsole = tav::sysconsole::ConsoleCalled();
+    UninstallMode mode = UninstallMode::None;
+    const int count = tav::ParamCount();
+    for (int i = 1; i <= count; ++i) {
+        const std::wstring t = tav::ParamText(i);
+        if (t == L"-ad") AutoDelete = true;
+        if (t == L"-help") AnswerHelp(fromConsole);
+        if (t == L"-start") mode = UninstallMode::Normal;
+        if (t == L"-silent") mode = UninstallMode::Silent;
+        if (t == L"-closeafterfinish") CloseAfterFinish = true;
+        if (t == L"-keepappdata") AppOptions.RemoveProgramData = false;
+    }
+    if (!AppOptions.UserInstall && !IsAdmin) {
+        ConsoleLine(L"(!) Restarting as administrator");
+        RestartElevated(L"-alluser");
+    }
+    if (mode == UninstallMode::None) return;
+    ConsoleLine(L"(!) Beginning uninstalation");
+    if (AppOptions.UserInstall && !IsAdmin) ConsoleLine(L"(!) User Install Type: " + tav::BoolToText(IsAdmin));
+    if (mode == UninstallMode::Silent) RunSilentUninstall();
+    ConsoleLine(L"(!) Uninstall type: normal");
+    StartPage = 3;
+}
+
+void RestartElevated(std::wstring prefix) {
+    if (!prefix.empty()) prefix += L" ";
+    tav::ShellRun(tav::ExecutablePath(), true, prefix + L"-force " + tav::AllParamsText(), true, L"");
+    Sleep(500);
+    EndProgram();
+}
+
+} // namespace uninstaller

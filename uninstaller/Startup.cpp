@@ -1,0 +1,161 @@
+#include <windows.h>
+
+#include "uninstaller/MainUnit.h"
+#include "utilities/Paths.h"
+#include "utilities/TestHooks.h"
+#include "utilities/TextFunctions.h"
+#include "utilities/Version.h"
+
+namespace uninstaller {
+
+TAppOptions AppOptions;
+std::wstring ReportPath;
+bool AutoDelete = false;
+bool IsAdmin = false;
+bool CloseAfterFinish = false;
+uint8_t StartPage = 1;
+uint8_t CurrentPage = 0;
+bool Failed = false;
+int StepCounter = 0;
+tav::TProcess FoundProcess;
+TUninstallView* View = nullptr;
+
+// Ten lines, each ended by a carriage return: split at them, eleven pieces, the last empty.
+const std::wstring HelpText =
+    L"Avalabile Parameters:\r"
+    L"\r"
+    L"------------------------\r"
+    L"-help -> Shows this information\r"
+    L"-silent -> Installs the program in the background with no GUI\r"
+    L"-start -> Starts the instalation process after opening the program\r"
+    L"-closeafterfinish -> Close the installer after the installation is finnished\r"
+    L"-keepappdata -> Set the install path\r"
+    L"-ad -> Auto-delete installer when closed\r"
+    L"-r <filename> -> Load installer report\r";
+
+void EndProgram(int status) { ExitProcess(static_cast<UINT>(status)); }
+
+void ShowMessageDialog(const std::wstring& title, const std::wstring& text) {
+    if (tav::testhooks::AnswerDialog(title, text, L"OK")) return;
+    // The platform's own box until the framework's dialog arrives; same title, text and button.
+    MessageBoxW(nullptr, text.c_str(), title.c_str(), MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
+}
+
+namespace {
+
+constexpr wchar_t kReportName[] = L"InstallReport.ini";
+
+std::wstring ProfileString(const std::wstring& file, const wchar_t* section, const wchar_t* key,
+                           const std::wstring& fallback) {
+    std::wstring buf(4096, L'\0');
+    DWORD n = GetPrivateProfileStringW(section, key, fallback.c_str(), buf.data(), static_cast<DWORD>(buf.size()),
+                                       file.c_str());
+    buf.resize(n);
+    return buf;
+}
+
+// A Boolean is an integer: anything but 0 is true; a value that is no integer gives the default.
+bool ProfileBool(const std::wstring& file, const wchar_t* section, const wchar_t* key, bool fallback) {
+    const std::wstring text = ProfileString(file, section, key, L"");
+    try {
+        return tav::StrToInt(text) != 0;
+    } catch (const tav::EConvertError&) {
+        return fallback;
+    }
+}
+
+// The last file in the working directory whose relative path contains "InstallReport".
+std::wstring ReportInWorkingDirectory() {
+    std::wstring found;
+    WIN32_FIND_DATAW fd;
+    HANDLE find = FindFirstFileW(L".\\*", &fd);
+    if (find == INVALID_HANDLE_VALUE) return found;
+    do {
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        const std::wstring path = std::wstring(L".\\") + fd.cFileName;
+        if (path.find(L"InstallReport") != std::wstring::npos) found = path;
+    } while (FindNextFileW(find, &fd));
+    FindClose(find);
+    return found;
+}
+
+std::wstring LowerFolder(const std::wstring& path) {
+    return tav::LowerCase(tav::IncludeTrailingPathDelimiter(path));
+}
+
+std::wstring WindowStateText() {
+    return L"StartPage=" + std::to_wstring(StartPage) + L" AutoDelete=" + std::to_wstring(AutoDelete) +
+           L" CloseAfterFinish=" + std::to_wstring(CloseAfterFinish) +
+           L" RemoveProgramData=" + std::to_wstring(AppOptions.RemoveProgramData) + L" Report=" + ReportPath;
+}
+
+} // namespace
+
+void ReadReport(const std::wstring& path) {
+    if (ProfileString(path, L"Report", L"Report Version", L"") != L"1.0.0") {
+        ShowMessageDialog(L"Error", L"The installer report version is mismatched. Installation cannot continue");
+        EndProgram();
+    }
+    AppOptions.AppName = ProfileString(path, L"Application", L"Name", L"");
+    AppOptions.InstallPath = ProfileString(path, L"Application", L"Install Path", L"");
+    AppOptions.AppDataPath = ProfileString(path, L"Application", L"Data Path", L"");
+    AppOptions.ExeLocation = ProfileString(path, L"Application", L"Executable", L"");
+    AppOptions.CreateStartMenu = ProfileBool(path, L"Configuration", L"Shortcut-Menu", false);
+    AppOptions.CreateDesktop = ProfileBool(path, L"Configuration", L"Shortcut-Desktop", false);
+    AppOptions.UserInstall = ProfileBool(path, L"Installation", L"User Install", AppOptions.UserInstall);
+    AppOptions.RegistryRecord = ProfileString(path, L"Installation", L"Registry Record", AppOptions.RegistryRecord);
+    AppOptions.RegistryHIVE = ProfileString(path, L"Installation", L"Registry HIVE", AppOptions.RegistryHIVE);
+}
+
+void LocateReport() {
+    const int count = tav::ParamCount();
+    for (int i = 1; i <= count; ++i)
+        if (tav::ParamText(i) == L"-r") {
+            ReportPath = tav::ParamText(i + 1);
+            break;
+        }
+    if (ReportPath.empty())
+        ReportPath = tav::IncludeTrailingPathDelimiter(tav::ExtractFileDir(tav::ExecutablePath())) + kReportName;
+    if (!tav::FileExists(ReportPath)) {
+        const std::wstring found = ReportInWorkingDirectory();
+        if (!found.empty()) ReportPath = found;
+    }
+    if (!tav::FileExists(ReportPath)) {
+        ShowMessageDialog(L"Error", L"The uninstaller cannot start as there is no install report file avalabile");
+        EndProgram();
+    }
+    // The private-profile functions look for a bare name in the Windows folder.
+    wchar_t full[MAX_PATH * 4];
+    DWORD n = GetFullPathNameW(ReportPath.c_str(), MAX_PATH * 4, full, nullptr);
+    ReadReport(n > 0 && n < MAX_PATH * 4 ? std::wstring(full, n) : ReportPath);
+    AppOptions.RemoveProgramData = true;
+}
+
+void RelaunchFromTemp() {
+    if (LowerFolder(tav::ExtractFileDir(tav::ExecutablePath())) != LowerFolder(AppOptions.InstallPath)) return;
+    const std::wstring temp = tav::ExpandEnvironment(L"%TEMP%\\");
+    const std::wstring copy = temp + L"uninstaller_temp.exe";
+    if (tav::FileExists(copy)) DeleteFileW(copy.c_str());
+    if (!CopyFileW(tav::ExecutablePath().c_str(), copy.c_str(), TRUE)) {
+        ShowMessageDialog(L"Error", L"The uninstaller could not copy itself to " + copy);
+        EndProgram(1);
+    }
+    const std::wstring params = L"-ad -r \"" + ReportPath + L"\" " + tav::AllParamsText();
+    tav::ShellRun(copy, true, params, false, temp);
+    Sleep(500);
+    EndProgram();
+}
+
+int UninstallerMain() {
+    IsAdmin = tav::IsAdministrator();
+    LocateReport();
+    RelaunchFromTemp();
+    ParseCommandLine();
+    if (tav::testhooks::SuppressMainWindow(WindowStateText())) return 0;
+    // The window arrives with the framework; until then a start without -silent says so.
+    ShowMessageDialog(L"Uninstall " + AppOptions.AppName,
+                      L"The uninstaller window is not available in this build. Use -silent to uninstall.");
+    return 0;
+}
+
+} // namespace uninstaller
