@@ -1,0 +1,186 @@
+#include "platform/Control.h"
+#include "platform/Form.h"
+#include "platform/WinControl.h"
+
+namespace platform {
+
+Control::Control(Component* owner) : Component(owner) {}
+
+Control::~Control() {
+    MarkDestroying();
+    if (parent_) parent_->RemoveControl(this);
+}
+
+void Control::SetParent(WinControl* parent) {
+    if (parent == parent_) return;
+    if (parent_) parent_->RemoveControl(this);
+    if (parent) parent->InsertControl(this);
+    ParentChanged();
+}
+
+Form* Control::ParentForm() const {
+    // A form that is itself a child (a sheet over another form) belongs to its outermost form.
+    const Control* top = this;
+    while (top->parent_) top = top->parent_;
+    return dynamic_cast<Form*>(const_cast<Control*>(top));
+}
+
+void Control::SetBounds(int left, int top, int width, int height) {
+    if (width < 0) width = 0;
+    if (height < 0) height = 0;
+    if (left == left_ && top == top_ && width == width_ && height == height_) return;
+    bool sized = width != width_ || height != height_;
+    bool moved = left != left_ || top != top_;
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    BoundsChanged(sized);
+    if (moved) Moved();
+}
+
+void Control::BoundsChanged(bool sizeChanged) {
+    if (parent_ && parent_->HandleAllocated()) parent_->InvalidateRect(nullptr);
+    if (sizeChanged) Resize();
+    RequestParentRealign();
+}
+
+void Control::RequestParentRealign() {
+    if (parent_ && align_ != platform::Align::None) parent_->Realign();
+}
+
+void Control::SetAlign(platform::Align a) {
+    if (a == align_) return;
+    align_ = a;
+    if (parent_) parent_->Realign();
+}
+
+void Control::SetAlignWithMargins(bool v) {
+    if (v == alignWithMargins_) return;
+    alignWithMargins_ = v;
+    if (parent_) parent_->Realign();
+}
+
+void Control::SetAnchors(platform::Anchors a) { anchors_ = a; }
+
+void Control::SetVisible(bool v) {
+    if (v == visible_) return;
+    visible_ = v;
+    VisibleChanged();
+    if (parent_) {
+        if (parent_->HandleAllocated()) parent_->InvalidateRect(nullptr);
+        parent_->Realign();
+    }
+}
+
+void Control::SetEnabled(bool v) {
+    if (v == enabled_) return;
+    enabled_ = v;
+    EnabledChanged();
+}
+
+bool Control::Showing() const {
+    for (const Control* c = this; c; c = c->parent_)
+        if (!c->visible_) return false;
+    return true;
+}
+
+void Control::SetColor(int c) {
+    if (c == color_) return;
+    color_ = c;
+    Invalidate();
+}
+
+void Control::SetText(const std::wstring& t) {
+    if (t == text_) return;
+    text_ = t;
+    TextChanged();
+}
+
+void Control::Invalidate() {
+    if (parent_ && parent_->HandleAllocated()) {
+        RECT r = BoundsRect();
+        parent_->InvalidateRect(&r);
+    }
+}
+
+void Control::Repaint() {
+    Invalidate();
+    Update();
+}
+
+void Control::Update() {
+    if (parent_) parent_->Update();
+}
+
+POINT Control::ClientToScreen(POINT p) const {
+    if (parent_) return parent_->ClientToScreen(POINT{p.x + left_, p.y + top_});
+    return POINT{p.x + left_, p.y + top_};
+}
+
+POINT Control::ScreenToClient(POINT p) const {
+    POINT origin = ClientToScreen(POINT{0, 0});
+    return POINT{p.x - origin.x, p.y - origin.y};
+}
+
+bool Control::MouseCapture() const { return parent_ && parent_->CapturedChild() == this; }
+
+void Control::SetMouseCapture(bool capture) {
+    if (parent_) parent_->SetCapturedChild(capture ? this : nullptr);
+}
+
+LRESULT Control::WndProc(UINT, WPARAM, LPARAM) { return 0; }
+
+void Control::MouseDown(MouseButton button, ShiftState shift, int x, int y) {
+    if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+}
+
+void Control::MouseUp(MouseButton button, ShiftState shift, int x, int y) {
+    if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+}
+
+void Control::MouseMove(ShiftState shift, int x, int y) {
+    if (OnMouseMove) OnMouseMove(this, shift, x, y);
+}
+
+void Control::MouseEnter() {
+    if (OnMouseEnter) OnMouseEnter(this);
+}
+
+void Control::MouseLeave() {
+    if (OnMouseLeave) OnMouseLeave(this);
+}
+
+void Control::Click() {
+    if (OnClick) OnClick(this);
+}
+
+void Control::Resize() {
+    if (OnResize) OnResize(this);
+}
+
+void Control::ChangeScale(int multiplier, int divider) {
+    if (divider == 0 || multiplier == divider) return;
+    auto s = [&](int v) { return ::MulDiv(v, multiplier, divider); };
+    SetBounds(s(left_), s(top_), s(width_), s(height_));
+}
+
+void Control::ParentResized(int oldW, int oldH, int newW, int newH) {
+    if (align_ != platform::Align::None) return;
+    int dw = newW - oldW, dh = newH - oldH;
+    if (dw == 0 && dh == 0) return;
+    int l = left_, t = top_, w = width_, h = height_;
+    if (anchors_ & akRight) {
+        if (anchors_ & akLeft) w += dw; else l += dw;
+    } else if (!(anchors_ & akLeft)) {
+        l += dw / 2;
+    }
+    if (anchors_ & akBottom) {
+        if (anchors_ & akTop) h += dh; else t += dh;
+    } else if (!(anchors_ & akTop)) {
+        t += dh / 2;
+    }
+    SetBounds(l, t, w, h);
+}
+
+} // namespace platform

@@ -1,0 +1,149 @@
+#pragma once
+// What windowed and graphic controls share: parent, bounds, alignment, visibility, input events.
+#include "platform/Canvas.h"
+#include "platform/Component.h"
+#include "platform/Geometry.h"
+#include "platform/Input.h"
+#include <functional>
+#include <string>
+
+namespace platform {
+
+class Control;
+class WinControl;
+class Form;
+
+enum class Align { None, Top, Bottom, Left, Right, Client };
+enum AnchorFlag : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+using Anchors = unsigned;
+
+struct Margins {
+    int Left = 3, Top = 3, Right = 3, Bottom = 3;
+};
+
+using NotifyEvent = std::function<void(Control* sender)>;
+using MouseEvent = std::function<void(Control* sender, MouseButton button, ShiftState shift, int x, int y)>;
+using MouseMoveEvent = std::function<void(Control* sender, ShiftState shift, int x, int y)>;
+
+class Control : public Component {
+public:
+    explicit Control(Component* owner);
+    ~Control() override;
+
+    WinControl* Parent() const noexcept { return parent_; }
+    void SetParent(WinControl* parent);
+    // The form this control lies on, walking up the parents.
+    Form* ParentForm() const;
+
+    int Left() const noexcept { return left_; }
+    int Top() const noexcept { return top_; }
+    int Width() const noexcept { return width_; }
+    int Height() const noexcept { return height_; }
+    void SetLeft(int v) { SetBounds(v, top_, width_, height_); }
+    void SetTop(int v) { SetBounds(left_, v, width_, height_); }
+    void SetWidth(int v) { SetBounds(left_, top_, v, height_); }
+    void SetHeight(int v) { SetBounds(left_, top_, width_, v); }
+    virtual void SetBounds(int left, int top, int width, int height);
+    RECT BoundsRect() const noexcept { return platform::BoundsRect(left_, top_, width_, height_); }
+    void SetBoundsRect(const RECT& r) { SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+    // The area children and content use, in the control's own coordinates.
+    virtual RECT ClientRect() const { return RECT{0, 0, width_, height_}; }
+    int ClientWidth() const { return platform::Width(ClientRect()); }
+    int ClientHeight() const { return platform::Height(ClientRect()); }
+
+    platform::Align Align() const noexcept { return align_; }
+    void SetAlign(platform::Align a);
+    platform::Margins& Margins() noexcept { return margins_; }
+    bool AlignWithMargins() const noexcept { return alignWithMargins_; }
+    void SetAlignWithMargins(bool v);
+    platform::Anchors Anchors() const noexcept { return anchors_; }
+    void SetAnchors(platform::Anchors a);
+
+    bool Visible() const noexcept { return visible_; }
+    void SetVisible(bool v);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    bool Enabled() const noexcept { return enabled_; }
+    void SetEnabled(bool v);
+    // Visible here and in every parent.
+    bool Showing() const;
+
+    const std::wstring& Hint() const noexcept { return hint_; }
+    void SetHint(const std::wstring& h) { hint_ = h; }
+    bool ShowHint() const noexcept { return showHint_; }
+    void SetShowHint(bool v) noexcept { showHint_ = v; }
+    platform::Cursor Cursor() const noexcept { return cursor_; }
+    void SetCursor(platform::Cursor c) noexcept { cursor_ = c; }
+    int Color() const noexcept { return color_; }
+    virtual void SetColor(int c);
+    bool ParentColor() const noexcept { return parentColor_; }
+    void SetParentColor(bool v) noexcept { parentColor_ = v; }
+    const std::wstring& Text() const noexcept { return text_; }
+    virtual void SetText(const std::wstring& t);
+
+    virtual bool IsWindowed() const noexcept { return false; }
+    virtual void Invalidate();
+    // Invalidates and paints at once.
+    virtual void Repaint();
+    void Update();
+    // Handles a message as if the window had received it (broadcasts reach graphic controls this way).
+    LRESULT Perform(UINT msg, WPARAM wp = 0, LPARAM lp = 0) { return WndProc(msg, wp, lp); }
+
+    virtual POINT ClientToScreen(POINT p) const;
+    POINT ScreenToClient(POINT p) const;
+    bool MouseCapture() const;
+    void SetMouseCapture(bool capture);
+    // The pointer is over this control (between enter and leave).
+    bool MouseInControl() const noexcept { return mouseInside_; }
+
+    // Loading, destroying or orphaned: the state checks of the framework's controls.
+    bool IsReading() const noexcept { return IsLoading(); }
+
+    NotifyEvent OnClick, OnMouseEnter, OnMouseLeave, OnResize;
+    MouseEvent OnMouseDown, OnMouseUp;
+    MouseMoveEvent OnMouseMove;
+
+    // Entry points for the parent window's routing of input; not for general use.
+    void DispatchMouseDown(MouseButton b, ShiftState s, int x, int y) { MouseDown(b, s, x, y); }
+    void DispatchMouseUp(MouseButton b, ShiftState s, int x, int y) { MouseUp(b, s, x, y); }
+    void DispatchMouseMove(ShiftState s, int x, int y) { MouseMove(s, x, y); }
+    void DispatchMouseEnter() { mouseInside_ = true; MouseEnter(); }
+    void DispatchMouseLeave() { mouseInside_ = false; MouseLeave(); }
+    void DispatchClick() { Click(); }
+    virtual void ChangeScale(int multiplier, int divider);
+    // Called by the parent when its client area changed size: anchored controls follow.
+    void ParentResized(int oldClientWidth, int oldClientHeight, int newClientWidth, int newClientHeight);
+
+protected:
+    virtual LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp);
+    virtual void MouseDown(MouseButton button, ShiftState shift, int x, int y);
+    virtual void MouseUp(MouseButton button, ShiftState shift, int x, int y);
+    virtual void MouseMove(ShiftState shift, int x, int y);
+    virtual void MouseEnter();
+    virtual void MouseLeave();
+    virtual void Click();
+    virtual void Resize();
+    virtual void EnabledChanged() {}
+    virtual void VisibleChanged() {}
+    virtual void ParentChanged() {}
+    virtual void TextChanged() {}
+    virtual void Moved() {}
+    // After bounds changed: the window moves; the parent re-aligns.
+    virtual void BoundsChanged(bool sizeChanged);
+    void RequestParentRealign();
+
+private:
+    friend class WinControl;
+    WinControl* parent_ = nullptr;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    platform::Align align_ = platform::Align::None;
+    platform::Margins margins_;
+    bool alignWithMargins_ = false;
+    platform::Anchors anchors_ = akLeft | akTop;
+    bool visible_ = true, enabled_ = true, showHint_ = true, parentColor_ = false, mouseInside_ = false;
+    std::wstring hint_, text_;
+    platform::Cursor cursor_ = platform::Cursor::Default;
+    int color_ = 0xF0F0F0;
+};
+
+} // namespace platform

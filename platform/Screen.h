@@ -1,0 +1,15 @@
+#pragma once
+// Monitor geometry.
+#include <windows.h>
+
+namespace platform {
+
+// Bounds of the monitor that holds most of the window (the nearest one when none does).
+RECT MonitorBoundsOf(HWND window);
+// Bounds of the monitor at a screen point.
+RECT MonitorBoundsAt(POINT p);
+// The work area (without task bars) of the monitor at a screen point.
+RECT WorkAreaAt(POINT p);
+POINT CursorPos();
+
+} // namespace platform

@@ -1,0 +1,126 @@
+#pragma once
+// A control with its own window: children, focus, keyboard, painting through one window procedure.
+#include "platform/Control.h"
+#include "platform/UniqueHandle.h"
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+using KeyEvent = std::function<void(Control* sender, WORD& key, ShiftState shift)>;
+using KeyPressEvent = std::function<void(Control* sender, wchar_t& key)>;
+
+class WinControl : public Control {
+public:
+    explicit WinControl(Component* owner);
+    ~WinControl() override;
+
+    bool IsWindowed() const noexcept override { return true; }
+    // Creates the window (and its parents' windows) when it does not exist yet.
+    HWND Handle();
+    bool HandleAllocated() const noexcept { return hwnd_.get() != nullptr; }
+    // The window when it exists, without creating it.
+    HWND WindowHandle() const noexcept { return hwnd_.get(); }
+    void HandleNeeded() { Handle(); }
+    void DestroyHandle();
+
+    const std::vector<Control*>& Controls() const noexcept { return controls_; }
+    int ControlCount() const noexcept { return static_cast<int>(controls_.size()); }
+    Control* Controls(int i) const { return controls_.at(static_cast<size_t>(i)); }
+
+    bool TabStop() const noexcept { return tabStop_; }
+    void SetTabStop(bool v) noexcept { tabStop_ = v; }
+    bool Focused() const;
+    bool CanFocus() const;
+    void SetFocus();
+
+    // Lays out the aligned children in the client area.
+    void Realign();
+    void InvalidateRect(const RECT* r);
+    void Invalidate() override;
+    void Repaint() override;
+    void UpdateNow();
+
+    // The canvas of the window while it paints.
+    platform::Canvas& Canvas() noexcept { return canvas_; }
+    // Sends the message to every control below this one.
+    void Broadcast(UINT msg, WPARAM wp, LPARAM lp);
+    // Painting is held back while locked (counted); unlocking repaints the window and its children.
+    void LockUpdates();
+    void UnlockUpdates();
+    bool UpdatesLocked() const;
+
+    void ChangeScale(int multiplier, int divider) override;
+
+    KeyEvent OnKeyDown, OnKeyUp;
+    KeyPressEvent OnKeyPress;
+    NotifyEvent OnEnter, OnExit;
+
+    // Used by Control; not for general use.
+    void InsertControl(Control* c);
+    void RemoveControl(Control* c) noexcept;
+    Control* CapturedChild() const noexcept { return captured_; }
+    void SetCapturedChild(Control* c);
+    POINT ClientToScreen(POINT p) const override;
+
+protected:
+    struct CreateParams {
+        DWORD Style = 0;
+        DWORD ExStyle = 0;
+        HWND Parent = nullptr;
+        const wchar_t* ClassName = L"OrvaWindow";
+        UINT ClassStyle = 0;
+        int X = 0, Y = 0, Width = 0, Height = 0;
+    };
+    virtual void GetCreateParams(CreateParams& params);
+    // Creates the window; overrides add what must happen around creation.
+    virtual void CreateWindowHandle();
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    LRESULT DefaultHandler(UINT msg, WPARAM wp, LPARAM lp);
+    // Paints the window and its graphic children on `dc`.
+    virtual void PaintWindow(HDC dc);
+    virtual void Paint();
+    virtual void KeyDown(WORD& key, ShiftState shift);
+    virtual void KeyUp(WORD& key, ShiftState shift);
+    virtual void KeyPress(wchar_t& key);
+    // A navigation key (Tab, arrows) arrived; clearing `allowed` keeps it from moving the focus.
+    virtual void NavigationKey(bool& allowed, WORD key, ShiftState shift);
+    virtual void DoEnter();
+    virtual void DoExit();
+    void BoundsChanged(bool sizeChanged) override;
+    void EnabledChanged() override;
+    void VisibleChanged() override;
+    void ParentChanged() override;
+    void TextChanged() override;
+    // Called after the client area changed size: anchored children follow, aligned ones re-align.
+    void ClientSizeChanged();
+    void ShowWindowState(int cmd);
+
+private:
+    static LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
+    void CreateChildHandles();
+    Control* GraphicChildAt(POINT p) const;
+    void RouteMouseDown(MouseButton b, WPARAM wp, LPARAM lp);
+    void RouteMouseUp(MouseButton b, WPARAM wp, LPARAM lp);
+    void RouteMouseMove(WPARAM wp, LPARAM lp);
+    void MouseLeft();
+    bool SetCursorFromControl();
+    void ShowHintAtCursor();
+    void WindowPosChanged();
+    void PaintGraphicChildren(HDC dc);
+    bool HandleKeyDown(WPARAM wp);
+
+    UniqueWindow hwnd_;
+    std::vector<Control*> controls_;
+    platform::Canvas canvas_;
+    Control* captured_ = nullptr;
+    Control* hovered_ = nullptr;
+    bool tracking_ = false;
+    bool tabStop_ = false;
+    bool pressed_ = false;
+    int lockCount_ = 0;
+    bool aligning_ = false;
+    RECT lastClient_{};
+};
+
+} // namespace platform
