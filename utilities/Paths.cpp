@@ -4,9 +4,10 @@
 #include <lmcons.h>
 
 #include <system_error>
-#include <vector>
 
 #include "platform/UniqueHandle.h"
+#include "utilities/Registry.h"
+#include "utilities/RegistryObject.h"
 #include "utilities/Processes.h"
 #include "utilities/TextFunctions.h"
 
@@ -30,31 +31,19 @@ std::wstring ReplaceFirstIgnoreCase(const std::wstring& text, const std::wstring
     return text.substr(0, at) + value + text.substr(at + token.size());
 }
 
-// Value names and string data of one registry key, in the key's order.
-std::vector<std::pair<std::wstring, std::wstring>> StringValues(HKEY hive, const wchar_t* path) {
-    std::vector<std::pair<std::wstring, std::wstring>> out;
-    platform::UniqueRegKey key;
-    if (RegOpenKeyExW(hive, path, 0, KEY_READ, key.put()) != ERROR_SUCCESS) return out;
-    for (DWORD i = 0;; ++i) {
-        wchar_t name[16384];
-        DWORD nameLen = 16384, type = 0, size = 0;
-        if (RegEnumValueW(key.get(), i, name, &nameLen, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) break;
-        std::wstring data(size / sizeof(wchar_t) + 1, L'\0');
-        DWORD dataSize = static_cast<DWORD>(data.size() * sizeof(wchar_t));
-        nameLen = 16384;
-        if (RegEnumValueW(key.get(), i, name, &nameLen, nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
-                          &dataSize) != ERROR_SUCCESS)
-            continue;
-        data.resize(wcsnlen(data.c_str(), dataSize / sizeof(wchar_t)));
-        out.emplace_back(name, data);
-    }
-    return out;
-}
-
+// Replaces each "shell:" name listed in a "Shell Folders" key by its folder.
 std::wstring ReplaceShellNames(std::wstring text, HKEY hive, const wchar_t* path) {
-    for (const auto& [name, data] : StringValues(hive, path)) {
+    RegistryObject reg(KEY_READ);
+    reg.SetRootKey(hive);
+    reg.OpenKey(path, false);
+    for (const auto& name : reg.GetValueNames()) {
         const std::wstring token = L"shell:" + LowerCase(name);
-        if (LowerCase(text).find(token) != std::wstring::npos) text = ReplaceAll(text, token, data, true);
+        if (LowerCase(text).find(token) == std::wstring::npos) continue;
+        try {
+            text = ReplaceAll(text, token, reg.ReadString(name), true);
+        } catch (const ERegistryException&) {
+            // Not a text value: the name stays as written, like an unknown one.
+        }
     }
     return text;
 }
@@ -123,7 +112,7 @@ std::wstring AppDataFolder(const std::wstring& name, bool underMaker, bool creat
                           : kind == AppDataKind::Roaming ? L"%APPDATA%\\"
                                                          : L"%userprofile%\\AppData\\LocalLow\\");
     if (underMaker) {
-        base += L"TavrenSoftware\\";
+        base += MakerFolder;
         if (create) ForceDirectories(base);
     }
     base += name + L"\\";
@@ -148,16 +137,17 @@ int64_t FolderSize(const std::wstring& folder) {
     return total;
 }
 
-std::wstring UserShellFolder(UserFolderKind kind) {
+std::wstring UserShellFolderValueName(UserFolderKind kind) {
     static const wchar_t* const names[] = {
         L"", L"AppData", L"Local AppData", L"Personal", L"My Pictures", L"Desktop", L"My Music", L"My Video",
         L"NetHood", L"Recent", L"Start Menu", L"Startup", L"{374DE290-123F-4565-9164-39C4925E467B}", L"Programs"};
-    if (kind == 0) return ExpandPath(L"%USERPROFILE%");
-    const std::wstring wanted = kind <= 13 ? names[kind] : L"";
-    for (const auto& [name, data] : StringValues(HKEY_CURRENT_USER,
-             L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders"))
-        if (name == wanted) return ExpandPath(data);
-    return {};
+    return kind <= UserFolder::Programs ? names[kind] : L"";
+}
+
+// The key stores the folders with unexpanded variables, such as %USERPROFILE%\Desktop.
+std::wstring UserShellFolder(UserFolderKind kind) {
+    if (kind == UserFolder::Profile) return ExpandPath(L"%USERPROFILE%");
+    return ExpandPath(TWinRegistry().GetStringValue(UserShellFoldersKey, UserShellFolderValueName(kind)));
 }
 
 } // namespace tav

@@ -6,16 +6,31 @@
 namespace tav {
 
 enum class AppDataKind : uint8_t { Local = 0, Roaming = 1, LocalLow = 2 };
-using UserFolderKind = uint8_t;  // 0 profile ... 13 start-menu programs; see UserShellFolder
+
+// The user's folders by number, as the "User Shell Folders" key records them.
+using UserFolderKind = uint8_t;
+namespace UserFolder {
+constexpr UserFolderKind Profile = 0, AppData = 1, LocalAppData = 2, Documents = 3, Pictures = 4, Desktop = 5,
+                         Music = 6, Videos = 7, NetworkShortcuts = 8, Recent = 9, StartMenu = 10, Startup = 11,
+                         Downloads = 12, Programs = 13;
+}
+
+// The maker's folder below the application-data folders.
+inline constexpr wchar_t MakerFolder[] = L"TavrenSoftware\\";
+inline constexpr wchar_t UserShellFoldersKey[] =
+    L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
 
 std::wstring ExpandPath(const std::wstring& text);
 std::wstring ExpandEnvironment(const std::wstring& text);
 std::wstring ExpandShellFolders(const std::wstring& text);
 double WindowsVersionNumber();
+// Throws std::system_error when the system cannot tell.
 std::wstring CurrentUserName();
 // Throws std::system_error when a folder that should be created cannot be.
 std::wstring AppDataFolder(const std::wstring& name, bool underMaker, bool create, AppDataKind kind);
 int64_t FolderSize(const std::wstring& folder);
 std::wstring UserShellFolder(UserFolderKind kind);
+// The value name under UserShellFoldersKey; empty (the unnamed value) above 13 and for the profile.
+std::wstring UserShellFolderValueName(UserFolderKind kind);
 
 } // namespace tav

@@ -1,0 +1,119 @@
+#include "utilities/InstallReport.h"
+
+#include <windows.h>
+
+#include <system_error>
+#include <vector>
+
+#include "platform/UniqueHandle.h"
+#include "utilities/Processes.h"
+#include "utilities/TextFunctions.h"
+
+namespace tav {
+namespace {
+
+struct Entry {
+    const wchar_t* Section;
+    const wchar_t* Key;
+    std::wstring Value;
+};
+
+std::wstring Flag(bool value) { return value ? L"1" : L"0"; }
+
+std::wstring Words(const std::array<bool, 3>& values) {
+    return BoolToText(values[0]) + L"," + BoolToText(values[1]) + L"," + BoolToText(values[2]);
+}
+
+std::vector<Entry> EntriesOf(const TInstallReport& r) {
+    return {
+        {L"Report", L"File Type", L"Tavren Software Installer Report"},
+        {L"Report", L"Installer", L"Tavren Software Installer"},
+        {L"Report", L"Version", r.InstallerVersion.ToString()},
+        {L"Report", L"Report Version", r.ReportVersion.ToString()},
+        {L"Application", L"Name", r.AppName},
+        {L"Application", L"Install Path", r.InstallPath},
+        {L"Application", L"Data Path", r.AppDataPath},
+        {L"Application", L"Executable", r.ExeLocation},
+        {L"Configuration", L"Shortcut-Menu", Flag(r.CreateStartMenu)},
+        {L"Configuration", L"Shortcut-Desktop", Flag(r.CreateDesktop)},
+        {L"Configuration", L"Options", Words(r.Options)},
+        {L"Configuration", L"Extensions", Words(r.Extensions)},
+        {L"Installation", L"Has EULA", Flag(r.HasEULA)},
+        {L"Installation", L"User Install", Flag(r.UserInstall)},
+        {L"Installation", L"Registry Record", r.RegistryRecord},
+        {L"Installation", L"Registry HIVE", r.RegistryHIVE},
+    };
+}
+
+bool FitsAnsi(const std::wstring& text) {
+    if (text.empty()) return true;
+    BOOL lossy = FALSE;
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
+                        nullptr, &lossy);
+    return !lossy;
+}
+
+// A new report is an ANSI file; one whose values the ANSI code page cannot hold (a folder named
+// in another script) is started as UTF-16 instead, which the profile functions then keep, so
+// that no path reaches the uninstaller mangled.
+void StartUnicodeFileWhenNeeded(const std::wstring& file, const std::vector<Entry>& entries) {
+    if (FileExists(file)) return;
+    bool fits = true;
+    for (const auto& e : entries) fits = fits && FitsAnsi(e.Value);
+    if (fits) return;
+    platform::UniqueFile f(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                       nullptr));
+    if (!f) return;  // the profile writes below report the problem
+    const unsigned char bom[] = {0xFF, 0xFE};
+    DWORD written = 0;
+    WriteFile(f.get(), bom, sizeof bom, &written, nullptr);
+}
+
+std::wstring ReadText(const std::wstring& file, const wchar_t* section, const wchar_t* key,
+                      const std::wstring& fallback) {
+    std::vector<wchar_t> buf(2048);
+    for (;;) {
+        DWORD n = GetPrivateProfileStringW(section, key, fallback.c_str(), buf.data(), static_cast<DWORD>(buf.size()),
+                                           file.c_str());
+        if (n + 1 < buf.size()) return std::wstring(buf.data(), n);
+        buf.resize(buf.size() * 2);
+    }
+}
+
+// A flag reads as a whole number: anything but 0 is true; a value that is no number is `fallback`.
+bool ReadFlag(const std::wstring& file, const wchar_t* section, const wchar_t* key, bool fallback) {
+    std::wstring text = ReadText(file, section, key, L"");
+    try {
+        return StrToInt(text) != 0;
+    } catch (const EConvertError&) {
+        return fallback;
+    }
+}
+
+} // namespace
+
+void WriteInstallReportFile(const std::wstring& file, const TInstallReport& report) {
+    const std::vector<Entry> entries = EntriesOf(report);
+    StartUnicodeFileWhenNeeded(file, entries);
+    for (const auto& e : entries)
+        if (!WritePrivateProfileStringW(e.Section, e.Key, e.Value.c_str(), file.c_str()))
+            throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
+                                    "Cannot write the install report");
+    WritePrivateProfileStringW(nullptr, nullptr, nullptr, file.c_str());  // flushes a cached copy
+}
+
+bool ReadInstallReportFile(const std::wstring& file, TInstallReport& report) {
+    if (ReadText(file, L"Report", L"Report Version", L"") != InstallReportFormat) return false;
+    report.AppName = ReadText(file, L"Application", L"Name", L"");
+    report.InstallPath = ReadText(file, L"Application", L"Install Path", L"");
+    report.AppDataPath = ReadText(file, L"Application", L"Data Path", L"");
+    report.ExeLocation = ReadText(file, L"Application", L"Executable", L"");
+    report.CreateStartMenu = ReadFlag(file, L"Configuration", L"Shortcut-Menu", false);
+    report.CreateDesktop = ReadFlag(file, L"Configuration", L"Shortcut-Desktop", false);
+    report.UserInstall = ReadFlag(file, L"Installation", L"User Install", report.UserInstall);
+    report.RegistryRecord = ReadText(file, L"Installation", L"Registry Record", report.RegistryRecord);
+    report.RegistryHIVE = ReadText(file, L"Installation", L"Registry HIVE", report.RegistryHIVE);
+    return true;
+}
+
+} // namespace tav

@@ -1,0 +1,41 @@
+#pragma once
+// The install report, InstallReport.ini: the one channel from the installer to the uninstaller.
+// Written and read through the system's private-profile functions, key by key.
+#include <array>
+#include <string>
+
+#include "utilities/Version.h"
+
+namespace tav {
+
+inline constexpr wchar_t InstallReportName[] = L"InstallReport.ini";
+// The only "Report Version" a reader accepts.
+inline constexpr wchar_t InstallReportFormat[] = L"1.0.0";
+
+struct TInstallReport {
+    TVersionRec InstallerVersion;
+    TVersionRec ReportVersion;
+    std::wstring AppName;
+    std::wstring InstallPath;
+    std::wstring AppDataPath;
+    std::wstring ExeLocation;
+    bool CreateStartMenu = false;
+    bool CreateDesktop = false;
+    std::array<bool, 3> Options{};
+    std::array<bool, 3> Extensions{};
+    bool HasEULA = false;
+    bool UserInstall = false;
+    std::wstring RegistryRecord;
+    std::wstring RegistryHIVE;
+};
+
+// Writes every key in the format's order, creating the file or updating an existing one in
+// place (other keys stay). Throws std::system_error when a key cannot be written.
+void WriteInstallReportFile(const std::wstring& file, const TInstallReport& report);
+
+// Reads what the uninstaller needs into `report`: the application keys (empty when missing), the
+// shortcut flags (false when missing) and the installation keys (the values `report` holds when
+// missing). False, with nothing read, when "Report Version" is not exactly InstallReportFormat.
+bool ReadInstallReportFile(const std::wstring& file, TInstallReport& report);
+
+} // namespace tav
