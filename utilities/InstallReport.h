@@ -1,6 +1,9 @@
 #pragma once
 // The install report, InstallReport.ini: the one channel from the installer to the uninstaller.
 // Written and read through the system's private-profile functions, key by key.
+// windows.h comes first everywhere, so that its CreateDesktop macro renames the field alike.
+#include <windows.h>
+
 #include <array>
 #include <string>
 
