@@ -3,6 +3,7 @@
 // the colour arithmetic. Others append their enumerations here. No Windows header: this unit
 // also builds in the host build.
 #include <cstdint>
+#include <initializer_list>
 
 namespace orva {
 
@@ -34,5 +35,43 @@ TColor MixColors(TColor From, TColor To, int Amount);
 // The ARGB form of Color with the given alpha. Throws std::out_of_range for a system-colour
 // reference.
 FXColor ToFXColor(TColor Color, std::uint8_t Alpha = 255);
+
+// A set of enumeration values (at most 32), as the framework's flag properties use.
+template <typename E>
+class EnumSet {
+public:
+    constexpr EnumSet() noexcept = default;
+    constexpr EnumSet(std::initializer_list<E> values) noexcept {
+        for (E v : values) bits_ |= Bit(v);
+    }
+    constexpr bool Has(E v) const noexcept { return (bits_ & Bit(v)) != 0; }
+    constexpr bool Empty() const noexcept { return bits_ == 0; }
+    constexpr EnumSet& operator+=(E v) noexcept { bits_ |= Bit(v); return *this; }
+    constexpr EnumSet& operator-=(E v) noexcept { bits_ &= ~Bit(v); return *this; }
+    constexpr EnumSet operator+(E v) const noexcept { EnumSet r = *this; r += v; return r; }
+    constexpr bool operator==(const EnumSet&) const noexcept = default;
+    constexpr std::uint32_t Bits() const noexcept { return bits_; }
+
+private:
+    static constexpr std::uint32_t Bit(E v) noexcept { return 1u << static_cast<unsigned>(v); }
+    std::uint32_t bits_ = 0;
+};
+
+// Text layout flags of the drawing helpers (bit 0 to bit 14 in this order).
+enum class FXTextFlag {
+    WordWrap, Top, VerticalCenter, Bottom, Left, Center, Right, Auto, NoClip, HotkeyChars,
+    TrimCutoff, TrimDots, TrimCharacter, TrimWord, TrimPath
+};
+using FXTextFlags = EnumSet<FXTextFlag>;
+
+// How a graphic is laid out in a rectangle.
+enum class TDrawMode { Fill, Fit, Stretch, Center, CenterFill, Center3Fill, CenterFit, Normal, Tile };
+
+// What an icon selection shows.
+enum class FXIconType { Image, BitMap, ImageList, SegoeIcon };
+
+// Navigation keys a windowed control keeps for itself.
+enum class FXFocusFlag { CatchTab, CatchLeft, CatchUp, CatchRight, CatchDown };
+using FXFocusFlags = EnumSet<FXFocusFlag>;
 
 } // namespace orva
