@@ -19,6 +19,11 @@ void RequirePlainColor(TColor c) {
 
 } // namespace
 
+#ifndef _WIN32
+// Outside Windows there are no system colours to refer to.
+TColor ColorToRGB(TColor Color) { return Color < 0 ? 0 : Color; }
+#endif
+
 TColor AdjustColorChannels(TColor Color, int Amount) {
     const TColor c = ColorToRGB(Color);
     return Rgb(Clamp(Red(c) + Amount), Clamp(Green(c) + Amount), Clamp(Blue(c) + Amount));

@@ -17,7 +17,7 @@ enum class FXDarkSetting { Auto, ForceDark, ForceLight };
 enum class FXThemeType { Redraw, Colorization, AppTheme };
 
 // Resolves a system-colour reference to its RGB value; plain colours come back unchanged.
-// Defined by the platform side (Colors.cpp); a host program that needs it brings its own.
+// Outside Windows (the host build) a system-colour reference resolves to black.
 TColor ColorToRGB(TColor Color);
 
 // Adds Amount to red, green and blue separately (after resolving a system colour), each clamped

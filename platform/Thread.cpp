@@ -16,11 +16,12 @@ void Thread::Start() {
     queue_ = SyncQueue::Main();
     // Decided here, before the thread exists, so that Run never reads a member that Start is
     // still writing.
-    selfFreeing_ = freeOnFinish_;
+    const bool selfFreeing = selfFreeing_ = freeOnFinish_;
     if (queue_) queue_->ThreadStarted();
     try {
         std::thread worker(&Thread::Run, this);
-        if (selfFreeing_) worker.detach();
+        // A self-freeing thread may be gone already: only the local copies are safe now.
+        if (selfFreeing) worker.detach();
         else thread_ = std::move(worker);
     } catch (...) {
         MarkFinished();
