@@ -1,8 +1,32 @@
 #include "installer/MainUnit.h"
+#include "utilities/InstallReport.h"
+
+#include <system_error>
 
 namespace installer {
 
-// Replaced by the report writer.
-bool WriteInstallReport(const std::wstring&) { return false; }
+bool WriteInstallReport(const std::wstring& folder) {
+    tav::TInstallReport r;
+    r.InstallerVersion = InstallerVersion;
+    r.ReportVersion = ReportVersion;
+    r.AppName = AppOptions.AppName;
+    r.InstallPath = InstallOptions.InstallPath;
+    r.AppDataPath = AppOptions.AppDataPath;
+    r.ExeLocation = AppOptions.ExeLocation();
+    r.CreateStartMenu = InstallOptions.CreateStartMenu;
+    r.CreateDesktop = InstallOptions.CreateDesktop;
+    r.Options = {InstallOptions.Option1, InstallOptions.Option2, InstallOptions.Option3};
+    r.Extensions = {InstallOptions.Extension1, InstallOptions.Extension2, InstallOptions.Extension3};
+    r.HasEULA = InstallOptions.HasEULA;
+    r.UserInstall = InstallOptions.InstallPick == TInstallPick::User;
+    r.RegistryRecord = InstallOptions.RegistryRecord;
+    r.RegistryHIVE = InstallOptions.RegistryHIVE;
+    try {
+        tav::WriteInstallReportFile(tav::IncludeTrailingPathDelimiter(folder) + tav::InstallReportName, r);
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
 
 } // namespace installer

@@ -1,8 +1,71 @@
 #include "installer/MainUnit.h"
+#include "utilities/Registry.h"
 
 namespace installer {
+namespace {
 
-// Earlier installations are looked for once the registry layer is in; until then none is found.
-void DetectPreviousInstall() { PreviousInstall.Exists = false; }
+const std::wstring kUninstallKey = L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+
+// Kind 1: the machine-wide record; kind 2: the current user's.
+void FindRecord(tav::TWinRegistry& reg, std::wstring& key) {
+    const TInstallSupport support = InstallOptions.InstallSupport;
+    if (support != TInstallSupport::ThisUser) {
+        key = L"HKEY_LOCAL_MACHINE" + kUninstallKey + AppOptions.AppName;
+        PreviousInstall.Exists = reg.KeyExists(key);
+        PreviousInstall.Kind = 1;
+    }
+    if (!PreviousInstall.Exists && support != TInstallSupport::AllUser) {
+        key = L"HKEY_CURRENT_USER" + kUninstallKey + AppOptions.AppName;
+        PreviousInstall.Exists = reg.KeyExists(key);
+        PreviousInstall.Kind = 2;
+    }
+}
+
+void TakeInstallLocation(tav::TWinRegistry& reg, const std::wstring& key) {
+    if (!reg.GetValueExists(key, L"InstallLocation")) return;
+    PreviousInstall.InstallPath = reg.GetStringValue(key, L"InstallLocation");
+    InstallOptions.InstallPath = PreviousInstall.InstallPath;
+    InstallOptions.InstallPathAll = PreviousInstall.InstallPath;
+    InstallOptions.InstallPathUser = PreviousInstall.InstallPath;
+    // The installation stays where it is.
+    if (tav::DirectoryExists(PreviousInstall.InstallPath)) InstallOptions.AllowCustomPath = false;
+}
+
+// A version text that is no version (hand-edited, another product's) must not stop the
+// installer: it counts as not newer.
+void CheckInstalledVersion(tav::TWinRegistry& reg, const std::wstring& key) {
+    if (!reg.GetValueExists(key, L"DisplayVersion")) return;
+    try {
+        PreviousInstall.Version.Parse(reg.GetStringValue(key, L"DisplayVersion"));
+    } catch (const tav::EConvertError&) {
+        PreviousInstall.Version.Clear();
+        return;
+    }
+    if (!PreviousInstall.Version.NewerThan(AppOptions.ProgramVersion) || ForceMode) return;
+    const TModalResult answer = ShowMessageDialog(
+        L"Installed version is newer",
+        L"The version of this application you are installing is older than the present version on this "
+        L"computer. Continue anyways?",
+        TDialogButtons::YesNo);
+    if (answer == TModalResult::No) EndProgram();
+}
+
+} // namespace
+
+void DetectPreviousInstall() {
+    PreviousInstall.Exists = false;
+    tav::TWinRegistry reg;
+    std::wstring key;
+    FindRecord(reg, key);
+    if (!PreviousInstall.Exists) return;
+    TakeInstallLocation(reg, key);
+    CheckInstalledVersion(reg, key);
+    TitleSuffix += L" - Update to new version";
+    const bool machineWide = PreviousInstall.Kind == 1;
+    // An update goes into the hive of the earlier installation, whatever the package allows.
+    InstallOptions.InstallSupport = machineWide ? TInstallSupport::AllUser : TInstallSupport::ThisUser;
+    if (machineWide && !IsAdmin) RestartElevated(L"-alluser");
+    InstallOptions.InstallPick = machineWide ? TInstallPick::AllUser : TInstallPick::User;
+}
 
 } // namespace installer
