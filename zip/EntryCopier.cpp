@@ -1,0 +1,123 @@
+#include "zip/EntryCopier.h"
+
+#include <zlib.h>
+
+#include "zip/LittleEndian.h"
+
+namespace tav {
+
+using namespace zipformat;
+
+namespace {
+
+constexpr uint32_t kLocalSignature = 0x04034b50;
+constexpr size_t kLocalSize = 30;
+constexpr size_t kInputCapacity = 128 * 1024;
+constexpr size_t kOutputCapacity = 256 * 1024;
+
+const std::wstring kDamaged = L"the entry is damaged or truncated";
+const std::wstring kCrcMismatch = L"the entry's data does not match its CRC";
+const std::wstring kSizeMismatch = L"the entry's data does not have its recorded size";
+const std::wstring kStopped = L"stopped";
+
+std::wstring WriteFailure(int error) {
+    return L"cannot write the file (system error " + std::to_wstring(error) + L")";
+}
+
+uint32_t Crc(uint32_t crc, const unsigned char* data, size_t size) {
+    while (size > 0) {
+        const auto chunk = static_cast<uInt>(std::min<size_t>(size, 1u << 30));
+        crc = static_cast<uint32_t>(crc32(crc, data, chunk));
+        data += chunk;
+        size -= chunk;
+    }
+    return crc;
+}
+
+} // namespace
+
+// Raw Deflate (no zlib header), reset between entries instead of reallocated.
+struct EntryCopier::Inflater {
+    z_stream stream{};
+    bool ready = false;
+
+    Inflater() { ready = inflateInit2(&stream, -MAX_WBITS) == Z_OK; }
+    ~Inflater() {
+        if (ready) inflateEnd(&stream);
+    }
+};
+
+EntryCopier::EntryCopier(const zipfs::SourceFile& archive)
+    : in_(archive, kInputCapacity), out_(kOutputCapacity), inflater_(std::make_unique<Inflater>()) {}
+
+EntryCopier::~EntryCopier() = default;
+
+// Positions the reader on the entry's data, after its local header. The first read asks for
+// what the entry needs at most, so a small entry costs one small read.
+std::wstring EntryCopier::SeekData(const ZipEntry& entry, uint64_t dataEnd) {
+    const uint64_t expected = kLocalSize + entry.Name.size() * 2 + 64 + entry.CompressedSize;
+    in_.Seek(entry.HeaderOffset, dataEnd, static_cast<size_t>(std::min<uint64_t>(expected, kInputCapacity)));
+    const uint8_t* header = in_.Take(kLocalSize);
+    if (!header || Le32(header) != kLocalSignature) return kDamaged;
+    if (Le16(header + 6) & 0x0001) return L"the entry is encrypted";
+    const size_t skip = static_cast<size_t>(Le16(header + 26)) + Le16(header + 28);
+    if (!in_.Take(skip)) return kDamaged;
+    const uint64_t start = in_.Position();
+    if (start > dataEnd || entry.CompressedSize > dataEnd - start) return kDamaged;
+    return {};
+}
+
+std::wstring EntryCopier::Copy(const ZipEntry& entry, uint64_t dataEnd, zipfs::OutputFile& out,
+                               const std::atomic<bool>& stop) {
+    if (std::wstring error = SeekData(entry, dataEnd); !error.empty()) return error;
+    uint32_t crc = 0;
+    std::wstring error = entry.Method == 0 ? CopyStored(entry, out, stop, crc) : CopyDeflated(entry, out, stop, crc);
+    if (error.empty() && crc != entry.Crc) error = kCrcMismatch;
+    return error;
+}
+
+std::wstring EntryCopier::CopyStored(const ZipEntry& entry, zipfs::OutputFile& out, const std::atomic<bool>& stop,
+                                     uint32_t& crc) {
+    for (uint64_t left = entry.Size; left > 0;) {
+        if (stop.load(std::memory_order_relaxed)) return kStopped;
+        auto piece = in_.TakeSome(static_cast<size_t>(std::min<uint64_t>(left, kInputCapacity)));
+        if (piece.empty()) return kDamaged;
+        crc = Crc(crc, piece.data(), piece.size());
+        if (int rc = out.Write(piece.data(), piece.size())) return WriteFailure(rc);
+        left -= piece.size();
+    }
+    return {};
+}
+
+std::wstring EntryCopier::CopyDeflated(const ZipEntry& entry, zipfs::OutputFile& out,
+                                       const std::atomic<bool>& stop, uint32_t& crc) {
+    z_stream& z = inflater_->stream;
+    if (!inflater_->ready || inflateReset(&z) != Z_OK) return L"out of memory";
+    uint64_t inputLeft = entry.CompressedSize, written = 0;
+    int status = Z_OK;
+    while (status != Z_STREAM_END) {
+        if (stop.load(std::memory_order_relaxed)) return kStopped;
+        if (z.avail_in == 0) {
+            auto piece = in_.TakeSome(static_cast<size_t>(std::min<uint64_t>(inputLeft, kInputCapacity)));
+            if (piece.empty()) return kDamaged;  // the stream goes on past the recorded size
+            inputLeft -= piece.size();
+            z.next_in = const_cast<Bytef*>(piece.data());
+            z.avail_in = static_cast<uInt>(piece.size());
+        }
+        z.next_out = out_.data();
+        z.avail_out = static_cast<uInt>(out_.size());
+        status = inflate(&z, Z_NO_FLUSH);
+        if (status != Z_OK && status != Z_STREAM_END) return status == Z_MEM_ERROR ? L"out of memory" : kDamaged;
+        const size_t produced = out_.size() - z.avail_out;
+        // Never write past the recorded size: a lying entry must not fill the disk.
+        if (produced > entry.Size - written) return kSizeMismatch;
+        written += produced;
+        crc = Crc(crc, out_.data(), produced);
+        if (produced > 0)
+            if (int rc = out.Write(out_.data(), produced)) return WriteFailure(rc);
+    }
+    if (written != entry.Size || z.avail_in != 0 || inputLeft != 0) return kSizeMismatch;
+    return {};
+}
+
+} // namespace tav

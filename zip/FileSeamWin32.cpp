@@ -1,0 +1,144 @@
+#include "zip/FileSeam.h"
+
+#include <algorithm>
+
+#include "platform/UniqueHandle.h"
+
+namespace tav::zipfs {
+
+namespace {
+
+int LastError() { return static_cast<int>(::GetLastError()); }
+
+bool IsLink(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
+
+// "\\?\" paths skip Win32 name parsing: no MAX_PATH limit, no device names, no stripping of
+// trailing dots. They must therefore be absolute and already normalised.
+std::wstring LongPathForm(const std::wstring& full) {
+    if (full.rfind(L"\\\\?\\", 0) == 0 || full.rfind(L"\\\\.\\", 0) == 0) return full;
+    if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
+// A file opened for writing that must be replaced: a link is removed (never written through),
+// attributes that make CREATE_ALWAYS fail (read-only, hidden, system) are cleared.
+bool PrepareReplace(const std::wstring& path) {
+    DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        ::SetLastError(ERROR_DIRECTORY);
+        return false;
+    }
+    if (IsLink(attributes)) return ::DeleteFileW(path.c_str()) != 0;
+    const DWORD blocking = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    if (attributes & blocking) return ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL) != 0;
+    return true;
+}
+
+HANDLE OpenForWriting(const std::wstring& path, DWORD disposition) {
+    return ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+} // namespace
+
+struct SourceFile::Impl {
+    platform::UniqueFile file;
+    uint64_t size = 0;
+};
+
+SourceFile::SourceFile() : impl_(std::make_unique<Impl>()) {}
+SourceFile::~SourceFile() = default;
+
+int SourceFile::Open(const std::wstring& path) {
+    impl_->file.reset(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!impl_->file) return LastError();
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(impl_->file.get(), &size)) return LastError();
+    impl_->size = static_cast<uint64_t>(size.QuadPart);
+    return 0;
+}
+
+uint64_t SourceFile::Size() const { return impl_->size; }
+
+size_t SourceFile::ReadAt(uint64_t offset, void* buffer, size_t size) const {
+    auto* out = static_cast<char*>(buffer);
+    size_t done = 0;
+    while (done < size) {
+        // An explicit offset per call keeps concurrent readers of the one handle independent.
+        OVERLAPPED at{};
+        const uint64_t position = offset + done;
+        at.Offset = static_cast<DWORD>(position);
+        at.OffsetHigh = static_cast<DWORD>(position >> 32);
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(size - done, 1u << 30));
+        DWORD got = 0;
+        if (!::ReadFile(impl_->file.get(), out + done, chunk, &got, &at) || got == 0) break;
+        done += got;
+    }
+    return done;
+}
+
+struct OutputFile::Impl {
+    platform::UniqueFile file;
+};
+
+OutputFile::OutputFile() : impl_(std::make_unique<Impl>()) {}
+OutputFile::~OutputFile() = default;
+
+int OutputFile::Create(const std::wstring& path) {
+    // CREATE_NEW first: it succeeds on a fresh install with one call and never follows a link.
+    impl_->file.reset(OpenForWriting(path, CREATE_NEW));
+    if (!impl_->file && ::GetLastError() == ERROR_FILE_EXISTS) {
+        if (!PrepareReplace(path)) return LastError();
+        impl_->file.reset(OpenForWriting(path, CREATE_ALWAYS));
+    }
+    return impl_->file ? 0 : LastError();
+}
+
+int OutputFile::Write(const void* data, size_t size) {
+    const auto* in = static_cast<const char*>(data);
+    while (size > 0) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(size, 1u << 30));
+        DWORD written = 0;
+        if (!::WriteFile(impl_->file.get(), in, chunk, &written, nullptr)) return LastError();
+        if (written == 0) return ERROR_WRITE_FAULT;
+        in += written;
+        size -= written;
+    }
+    return 0;
+}
+
+int OutputFile::Close() {
+    HANDLE h = impl_->file.release();
+    if (h != INVALID_HANDLE_VALUE && !::CloseHandle(h)) return LastError();
+    return 0;
+}
+
+int FolderRoot(const std::wstring& folder, std::wstring& root) {
+    DWORD needed = ::GetFullPathNameW(folder.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return LastError();
+    std::wstring full(needed, L'\0');
+    DWORD length = ::GetFullPathNameW(folder.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed) return length == 0 ? LastError() : ERROR_BAD_PATHNAME;
+    full.resize(length);
+    while (full.size() > 3 && full.back() == L'\\') full.pop_back();
+    root = LongPathForm(full);
+    // "C:\" keeps its delimiter; joining adds another one, which Windows tolerates nowhere
+    // else in a "\\?\" path.
+    if (!root.empty() && root.back() == L'\\') root.pop_back();
+    DWORD attributes = ::GetFileAttributesW((root + L'\\').c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 0 : NotAFolder;
+}
+
+int CreateFolder(const std::wstring& path) {
+    if (::CreateDirectoryW(path.c_str(), nullptr)) return 0;
+    if (::GetLastError() != ERROR_ALREADY_EXISTS) return LastError();
+    DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return NotAFolder;
+    return IsLink(attributes) ? LinkRefused : 0;
+}
+
+} // namespace tav::zipfs

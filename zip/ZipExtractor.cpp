@@ -1,0 +1,199 @@
+#include "zip/ZipExtractor.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <new>
+#include <thread>
+#include <unordered_map>
+
+#include "zip/EntryCopier.h"
+#include "zip/FileSeam.h"
+#include "zip/ZipDirectory.h"
+
+namespace tav {
+
+namespace {
+
+constexpr unsigned kMostWorkers = 64;
+
+std::wstring Quoted(const std::wstring& name) { return L"\"" + name + L"\""; }
+
+std::wstring SystemError(int code) {
+    if (code == zipfs::LinkRefused) return L"a folder on the way is a link";
+    if (code == zipfs::NotAFolder) return L"a file is in the way";
+    return L"system error " + std::to_wstring(code);
+}
+
+// Names that Windows treats as one file; other case differences are left to the file system,
+// which refuses a second writer (the files are opened without write sharing).
+std::wstring FoldCase(std::wstring name) {
+    for (auto& c : name)
+        if (c >= L'A' && c <= L'Z') c += L'a' - L'A';
+    return name;
+}
+
+// What to create: every folder once, parents first, then the files (a name that occurs twice
+// is extracted once, from its last entry, so two workers never write one file).
+struct Plan {
+    std::vector<std::wstring> Folders;
+    std::vector<size_t> Files;  // indices into the directory, archive order
+};
+
+void AddFolderAndParents(const std::wstring& name, bool includeSelf, std::vector<std::wstring>& folders) {
+    for (size_t at = name.find(zipfs::PathSeparator); at != std::wstring::npos;
+         at = name.find(zipfs::PathSeparator, at + 1))
+        folders.push_back(name.substr(0, at));
+    if (includeSelf) folders.push_back(name);
+}
+
+Plan MakePlan(const ZipDirectory& directory) {
+    Plan plan;
+    std::unordered_map<std::wstring, size_t> lastEntry;
+    for (size_t i = 0; i < directory.Entries.size(); ++i) {
+        const ZipEntry& entry = directory.Entries[i];
+        AddFolderAndParents(entry.Name, entry.IsFolder, plan.Folders);
+        if (!entry.IsFolder) lastEntry[FoldCase(entry.Name)] = i;
+    }
+    for (size_t i = 0; i < directory.Entries.size(); ++i) {
+        const ZipEntry& entry = directory.Entries[i];
+        if (!entry.IsFolder && lastEntry[FoldCase(entry.Name)] == i) plan.Files.push_back(i);
+    }
+    // A parent is a prefix of its children, so it sorts first.
+    auto key = [](const std::wstring& a, const std::wstring& b) { return FoldCase(a) < FoldCase(b); };
+    auto same = [](const std::wstring& a, const std::wstring& b) { return FoldCase(a) == FoldCase(b); };
+    std::stable_sort(plan.Folders.begin(), plan.Folders.end(), key);
+    plan.Folders.erase(std::unique(plan.Folders.begin(), plan.Folders.end(), same), plan.Folders.end());
+    return plan;
+}
+
+class Extraction {
+public:
+    Extraction(const zipfs::SourceFile& archive, const ZipDirectory& directory, const std::wstring& root,
+               const Plan& plan)
+        : archive_(archive), directory_(directory), root_(root), plan_(plan), opened_(plan.Files.size()) {}
+
+    void Run(unsigned workers, ZipExtractResult& result);
+
+private:
+    size_t CreateFolders();
+    void Work() noexcept;
+    void ExtractFile(EntryCopier& copier, size_t file);
+    void Fail(const std::wstring& reason);
+    std::wstring FullPath(const std::wstring& name) const { return root_ + zipfs::PathSeparator + name; }
+
+    const zipfs::SourceFile& archive_;
+    const ZipDirectory& directory_;
+    const std::wstring& root_;
+    const Plan& plan_;
+    std::vector<size_t> order_;           // positions in plan_.Files, largest entry first
+    std::vector<unsigned char> opened_;   // per file, written only by the worker that created it
+    std::atomic<size_t> next_{0};
+    std::atomic<bool> failed_{false};
+    std::mutex reasonLock_;
+    std::wstring reason_;
+};
+
+// Folders come first, on the calling thread: the workers then only create files.
+size_t Extraction::CreateFolders() {
+    for (size_t i = 0; i < plan_.Folders.size(); ++i) {
+        if (int rc = zipfs::CreateFolder(FullPath(plan_.Folders[i]))) {
+            Fail(L"cannot create the folder " + Quoted(plan_.Folders[i]) + L" (" + SystemError(rc) + L")");
+            return i;
+        }
+    }
+    return plan_.Folders.size();
+}
+
+void Extraction::Fail(const std::wstring& reason) {
+    std::lock_guard<std::mutex> lock(reasonLock_);
+    if (!failed_.exchange(true)) reason_ = reason;
+}
+
+void Extraction::ExtractFile(EntryCopier& copier, size_t file) {
+    const ZipEntry& entry = directory_.Entries[plan_.Files[file]];
+    zipfs::OutputFile out;
+    if (int rc = out.Create(FullPath(entry.Name))) {
+        Fail(L"cannot create the file " + Quoted(entry.Name) + L" (" + SystemError(rc) + L")");
+        return;
+    }
+    opened_[file] = 1;
+    std::wstring error = copier.Copy(entry, directory_.DataEnd, out, failed_);
+    const int closed = out.Close();
+    if (error.empty() && closed) error = L"cannot write the file (" + SystemError(closed) + L")";
+    if (!error.empty()) Fail(Quoted(entry.Name) + L": " + error);
+}
+
+void Extraction::Work() noexcept {
+    try {
+        EntryCopier copier(archive_);
+        while (!failed_.load()) {
+            const size_t next = next_.fetch_add(1);
+            if (next >= order_.size()) break;
+            ExtractFile(copier, order_[next]);
+        }
+    } catch (const std::bad_alloc&) {
+        Fail(L"out of memory");
+    } catch (...) {
+        Fail(L"unexpected error");
+    }
+}
+
+void Extraction::Run(unsigned workers, ZipExtractResult& result) {
+    const size_t folders = CreateFolders();
+    if (!failed_) {
+        order_.resize(plan_.Files.size());
+        for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+        // Largest first, so that one big entry does not run alone at the end.
+        std::stable_sort(order_.begin(), order_.end(), [this](size_t a, size_t b) {
+            return directory_.Entries[plan_.Files[a]].CompressedSize > directory_.Entries[plan_.Files[b]].CompressedSize;
+        });
+        if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
+        workers = static_cast<unsigned>(std::min<size_t>({workers, kMostWorkers, std::max<size_t>(order_.size(), 1)}));
+        std::vector<std::jthread> threads;
+        try {
+            for (unsigned i = 1; i < workers; ++i) threads.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {
+            // Fewer threads than asked for: the ones there are and this one do the work.
+        }
+        Work();
+    }
+    result.Success = !failed_;
+    result.Reason = reason_;
+    result.Placed.assign(plan_.Folders.begin(), plan_.Folders.begin() + static_cast<ptrdiff_t>(folders));
+    for (size_t i = 0; i < plan_.Files.size(); ++i)
+        if (opened_[i]) result.Placed.push_back(directory_.Entries[plan_.Files[i]].Name);
+}
+
+} // namespace
+
+ZipExtractResult ExtractZipArchive(const std::wstring& archive, const std::wstring& destination,
+                                   unsigned workers) noexcept {
+    ZipExtractResult result;
+    try {
+        zipfs::SourceFile file;
+        if (int rc = file.Open(archive)) {
+            result.Reason = L"cannot open the archive (" + SystemError(rc) + L")";
+            return result;
+        }
+        ZipDirectory directory;
+        result.Reason = ReadZipDirectory(file, directory);
+        if (!result.Reason.empty()) return result;
+        std::wstring root;
+        if (int rc = zipfs::FolderRoot(destination, root)) {
+            result.Reason = L"cannot use the destination folder (" + SystemError(rc) + L")";
+            return result;
+        }
+        const Plan plan = MakePlan(directory);
+        Extraction(file, directory, root, plan).Run(workers, result);
+    } catch (const std::bad_alloc&) {
+        result = {};
+        result.Reason = L"out of memory";
+    } catch (...) {
+        result = {};
+        result.Reason = L"unexpected error";
+    }
+    return result;
+}
+
+} // namespace tav

@@ -1,0 +1,32 @@
+#pragma once
+// Extracts a ZIP archive (stored and Deflate entries, ZIP64) into an existing folder.
+//
+// Nothing is ever written outside the destination: before any write the whole directory is
+// read and every name checked; an absolute path, a drive or UNC prefix, a ".." component,
+// a name with ':' (drive or alternate data stream), a device name or a folder on the way that
+// is a link fails the extraction. Encrypted entries, links, methods other than stored and
+// Deflate, split archives, size or CRC mismatches and truncation fail it too.
+//
+// Entries are spread over worker threads; each streams its data through fixed buffers, so
+// memory does not grow with the size of the payload. Existing files are replaced, read-only
+// ones included. When an entry name occurs twice, the later entry wins.
+#include <string>
+#include <vector>
+
+namespace tav {
+
+struct ZipExtractResult {
+    bool Success = false;
+    std::wstring Reason;  // what went wrong, for people; empty on success
+    // What was placed, relative to the destination, with the platform's separators: every
+    // folder (parents before children, including folders that already existed), then every
+    // file in archive order. After a failure: what may have been written so far, for cleanup.
+    std::vector<std::wstring> Placed;
+};
+
+// `workers`: threads to spread the entries over; 0 means one per processor core.
+// Never throws; on failure, files already extracted stay in the destination.
+ZipExtractResult ExtractZipArchive(const std::wstring& archive, const std::wstring& destination,
+                                   unsigned workers = 0) noexcept;
+
+} // namespace tav
