@@ -1,6 +1,8 @@
 #include "zip/ZipDirectory.h"
 
+#include <algorithm>
 #include <string_view>
+#include <utility>
 #include <zlib.h>
 
 #include "zip/BufferedReader.h"
@@ -17,7 +19,7 @@ constexpr uint32_t kEndSignature = 0x06054b50;
 constexpr uint32_t kZip64EndSignature = 0x06064b50;
 constexpr uint32_t kZip64LocatorSignature = 0x07064b50;
 constexpr uint32_t kCentralSignature = 0x02014b50;
-constexpr size_t kEndSize = 22, kLocatorSize = 20, kZip64EndSize = 56, kCentralSize = 46;
+constexpr size_t kEndSize = 22, kLocatorSize = 20, kZip64EndSize = 56, kCentralSize = 46, kLocalHeaderSize = 30;
 constexpr uint16_t kEncryptedFlags = 0x0001 | 0x0040 | 0x2000;  // traditional, strong, masked directory
 constexpr uint16_t kUtf8Flag = 0x0800;
 constexpr uint16_t kZip64Tag = 0x0001, kUnicodePathTag = 0x7075;
@@ -200,6 +202,20 @@ std::wstring ReadEntry(BufferedReader& in, uint64_t dataEnd, ZipEntry& entry, bo
     return {};
 }
 
+// Entries share no bytes: overlapping entries are how an archive of a few kilobytes unpacks into
+// gigabytes. Each entry needs at least its local header and its data before the next one.
+bool EntriesOverlap(const std::vector<ZipEntry>& entries) {
+    std::vector<std::pair<uint64_t, uint64_t>> spans;
+    spans.reserve(entries.size());
+    for (const ZipEntry& entry : entries) spans.emplace_back(entry.HeaderOffset, entry.CompressedSize);
+    std::sort(spans.begin(), spans.end());
+    for (size_t i = 1; i < spans.size(); ++i) {
+        const uint64_t room = spans[i].first - spans[i - 1].first;
+        if (room < kLocalHeaderSize || room - kLocalHeaderSize < spans[i - 1].second) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::wstring ReadZipDirectory(const zipfs::SourceFile& file, ZipDirectory& directory) {
@@ -216,6 +232,7 @@ std::wstring ReadZipDirectory(const zipfs::SourceFile& file, ZipDirectory& direc
         if (std::wstring error = ReadEntry(in, directory.DataEnd, entry, skip); !error.empty()) return error;
         if (!skip) directory.Entries.push_back(std::move(entry));
     }
+    if (EntriesOverlap(directory.Entries)) return kDamaged;
     return {};
 }
 

@@ -41,6 +41,8 @@ TEST(ZipFormat, DamagedUnsupportedAndTruncatedArchivesFail) {
          Build({Entry("a", kText).WithCompressed(Deflate(kText) + "tail")}), L"size"},
         {"data reaching into the directory",
          Build({Entry("a", kText).WithCompressedSize(5000)}), L"damaged"},
+        {"entries sharing their data",
+         Build({Entry("a", kText, 0), Entry("b", kText, 0).WithOffset(0)}), L"damaged"},
         {"encrypted", Build({Entry("a", kText).WithFlags(1)}), L"encrypted"},
         {"bzip2", Build({Entry("a", kText, 12)}), L"unsupported compression method (12)"},
         {"a Unix link", Build({Entry("a", "/etc/passwd", 0).WithHost(0x031E, 0120777u << 16)}), L"link"},

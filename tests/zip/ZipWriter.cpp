@@ -86,7 +86,8 @@ std::string Build(const std::vector<Entry>& entries, const Options& options) {
     const uint64_t directoryOffset = options.gap + out.size();
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
-        const Written& w = written[i];
+        Written w = written[i];
+        w.offset = e.offset.value_or(w.offset);
         std::string extra;
         if (e.zip64) {
             Put16(extra, 1);

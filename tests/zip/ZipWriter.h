@@ -17,6 +17,7 @@ struct Entry {
     Entry& WithSize(uint64_t value) { size = value; return *this; }
     Entry& WithCompressedSize(uint64_t value) { compressedSize = value; return *this; }
     Entry& WithCompressed(std::string value) { compressed = std::move(value); return *this; }
+    Entry& WithOffset(uint64_t value) { offset = value; return *this; }
     Entry& WithZip64() { zip64 = true; return *this; }
     Entry& WithHost(uint16_t made, uint32_t attributes) { madeBy = made; externalAttributes = attributes; return *this; }
     Entry& WithCentralExtra(std::string value) { centralExtra = std::move(value); return *this; }
@@ -28,6 +29,7 @@ struct Entry {
     std::optional<uint32_t> crc;  // recorded values, when they must lie
     std::optional<uint64_t> size;
     std::optional<uint64_t> compressedSize;
+    std::optional<uint64_t> offset;  // of the local header, as the directory records it
     std::optional<std::string> compressed;  // stored bytes instead of compressing `data`
     bool zip64 = false;  // sizes and offset in a ZIP64 extra field
     uint16_t madeBy = 20;

@@ -1,0 +1,39 @@
+#!/usr/bin/env python3
+"""Writes the small seed archives of the ZIP fuzz target into fuzz/corpus/zip."""
+import io, os, zipfile
+
+out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", "zip")
+os.makedirs(out, exist_ok=True)
+text = b"installer payload text " * 20
+
+
+def archive(name, fill):
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w") as z:
+        fill(z)
+    with open(os.path.join(out, name), "wb") as f:
+        f.write(buffer.getvalue())
+
+
+def mixed(z):
+    z.writestr("readme.txt", text, zipfile.ZIP_DEFLATED)
+    z.writestr("bin/", b"")
+    z.writestr("bin/app.exe", bytes(range(256)), zipfile.ZIP_STORED)
+    z.writestr("docs/guide/empty.txt", b"", zipfile.ZIP_DEFLATED)
+
+
+def zip64(z):
+    with z.open(zipfile.ZipInfo("big/a.txt"), "w", force_zip64=True) as f:
+        f.write(text)
+    z.writestr("b.txt", b"small", zipfile.ZIP_STORED)
+
+
+def names(z):
+    z.writestr("\u00dcber/\u0444\u0430\u0439\u043b.txt", b"utf8", zipfile.ZIP_DEFLATED)
+    z.writestr("a/../b.txt", b"climbs", zipfile.ZIP_STORED)
+
+
+archive("empty.zip", lambda z: None)
+archive("mixed.zip", mixed)
+archive("zip64.zip", zip64)
+archive("names.zip", names)
