@@ -161,6 +161,7 @@ void Extraction::Run(unsigned workers, ZipExtractResult& result) {
     result.Success = !failed_;
     result.Reason = reason_;
     result.Placed.assign(plan_.Folders.begin(), plan_.Folders.begin() + static_cast<ptrdiff_t>(folders));
+    result.PlacedFolders = folders;
     for (size_t i = 0; i < plan_.Files.size(); ++i)
         if (opened_[i]) result.Placed.push_back(directory_.Entries[plan_.Files[i]].Name);
 }

@@ -10,6 +10,7 @@
 // Entries are spread over worker threads; each streams its data through fixed buffers, so
 // memory does not grow with the size of the payload. Existing files are replaced, read-only
 // ones included. When an entry name occurs twice, the later entry wins.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct ZipExtractResult {
     // folder (parents before children, including folders that already existed), then every
     // file in archive order. After a failure: what may have been written so far, for cleanup.
     std::vector<std::wstring> Placed;
+    size_t PlacedFolders = 0;  // how many of Placed, from the front, are folders
 };
 
 // `workers`: threads to spread the entries over; 0 means one per processor core.

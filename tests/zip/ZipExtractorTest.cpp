@@ -68,6 +68,7 @@ TEST(ZipExtractor, ExtractsStoredAndDeflatedEntriesWithTheirFolders) {
                                 Native(L"docs"), Native(L"docs/guide"), Native(L"readme.txt"), Native(L"bin/app.exe"),
                                 Native(L"docs/guide/manual.txt"), Native(L"empty.txt"),
                                 Native(L"empty-deflated.txt"), Native(L"data/deep/nested/x.bin")));
+        EXPECT_EQ(result.PlacedFolders, 6u);
     }
 }
 
@@ -136,6 +137,7 @@ TEST(ZipExtractor, ADamagedEntryAmongManyStopsTheWorkersAndNamesTheEntry) {
     // What it reports is what is there, for the cleanup.
     ASSERT_FALSE(result.Placed.empty());
     EXPECT_EQ(result.Placed.front(), L"files");
+    EXPECT_EQ(result.PlacedFolders, 1u);
     for (const auto& name : result.Placed) EXPECT_TRUE(fs::exists(box.Dest() / name)) << name;
     EXPECT_EQ(Tree(box.Dest()).size(), result.Placed.size());
 }

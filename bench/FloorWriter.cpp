@@ -1,0 +1,89 @@
+// The floor of the extraction benchmark: writes the files of a list (one "size<TAB>name" line
+// each, names relative with backslashes) into a folder with the same sizes, without reading or
+// decompressing anything. bench_floor LIST FOLDER [THREADS]
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/UniqueHandle.h"
+
+namespace {
+
+struct Item {
+    unsigned long long size;
+    std::wstring name;
+};
+
+bool ReadList(const std::wstring& path, std::vector<Item>& items) {
+    platform::UniqueFile file(
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    LARGE_INTEGER size{};
+    if (!file || !GetFileSizeEx(file.get(), &size)) return false;
+    std::string text(static_cast<size_t>(size.QuadPart), '\0');
+    DWORD got = 0;
+    if (!ReadFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &got, nullptr)) return false;
+    text.resize(got);
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos) continue;
+        items.push_back({std::strtoull(line.c_str(), nullptr, 10), std::wstring(line.begin() + tab + 1, line.end())});
+    }
+    return true;
+}
+
+bool CreateFolders(const std::wstring& root, const std::vector<Item>& items) {
+    std::vector<std::wstring> folders;
+    for (const Item& item : items)
+        for (size_t at = item.name.find(L'\\'); at != std::wstring::npos; at = item.name.find(L'\\', at + 1))
+            folders.push_back(item.name.substr(0, at));
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    for (const auto& folder : folders)
+        if (!CreateDirectoryW((root + folder).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
+    return true;
+}
+
+bool WriteOne(const std::wstring& path, unsigned long long size, const std::vector<char>& buffer) {
+    platform::UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
+    while (size > 0) {
+        const DWORD chunk = static_cast<DWORD>(std::min<unsigned long long>(size, buffer.size()));
+        DWORD written = 0;
+        if (!WriteFile(file.get(), buffer.data(), chunk, &written, nullptr) || written != chunk) return false;
+        size -= chunk;
+    }
+    return true;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 3) return 2;
+    std::vector<Item> items;
+    if (!ReadList(argv[1], items)) return 1;
+    const std::wstring root = std::wstring(argv[2]) + L"\\";
+    const unsigned threads = argc > 3 ? std::max(1u, static_cast<unsigned>(std::wcstoul(argv[3], nullptr, 10))) : 1;
+    if (!CreateFolders(root, items)) return 1;
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    auto work = [&] {
+        std::vector<char> buffer(256 * 1024, 'x');
+        for (size_t i; (i = next++) < items.size();)
+            if (!WriteOne(root + items[i].name, items[i].size, buffer)) failed = true;
+    };
+    std::vector<std::thread> pool;
+    for (unsigned i = 1; i < threads; ++i) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+    return failed ? 1 : 0;
+}

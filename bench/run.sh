@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# The extraction benchmark, one command: bash bench/run.sh
+# Builds installers for two generated payloads (5,000 files of 10 KB; 20 files of 20 MB) and times
+#   - the silent install under Wine against the floor (a minimal Win32 program writing the same
+#     files with the same sizes, 1 and 2 threads) and the ZIP reader alone under Wine;
+#   - the host build's extraction of the same archive against Info-ZIP unzip, natively;
+# and prints the ratios, the peak memory of each and the installer's own size.
+# Settings: TAV_BENCH_DIR (work folder, default build/bench), TAV_BENCH_WINDOWS_BUILD (the cross
+# build to add the payload packages to, default $TAV_BENCH_DIR/windows), TAV_BENCH_RUNS (3;
+# the median counts), TAV_WINE_ROOT (default $TAV_BENCH_DIR/wine).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+work=$(mkdir -p "${TAV_BENCH_DIR:-$root/build/bench}" && cd "${TAV_BENCH_DIR:-$root/build/bench}" && pwd)
+win=${TAV_BENCH_WINDOWS_BUILD:-$work/windows}
+runs=${TAV_BENCH_RUNS:-3}
+export TAV_WINE_ROOT=${TAV_WINE_ROOT:-$work/wine}
+
+need=()
+for p in unzip time python3 cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev zlib1g-dev wine wine64; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
+done
+if [ ${#need[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${need[@]}"
+fi
+
+log=$work/bench.log
+: >"$log"
+say() { printf '%s\n' "$*"; }
+
+# --- payloads and builds -------------------------------------------------------------------
+for kind in small large; do
+  pkg=$work/pkg-$kind
+  if [ ! -f "$pkg/files.txt" ] || [ bench/make-payload.py -nt "$pkg/files.txt" ]; then
+    say "Generating the $kind payload..."
+    python3 bench/make-payload.py "$kind" "$pkg"
+  fi
+done
+say "Building (log: $log)..."
+cmake --preset windows -B "$win" -DTAV_DIST_DIR="$work/dist" \
+  -DTAV_EXTRA_PACKAGES="$work/pkg-small;$work/pkg-large" >>"$log" 2>&1
+cmake --build "$win" -j2 --target BenchSmallSetup BenchLargeSetup QuillfetchSetup bench_floor zip_extract >>"$log" 2>&1
+# The host side without sanitizers: it is timed against unzip.
+cmake -S "$root" -B "$work/host" -G Ninja -DCMAKE_BUILD_TYPE=Release >>"$log" 2>&1
+cmake --build "$work/host" -j2 --target zip_extract >>"$log" 2>&1
+
+source scripts/wine-env.sh
+tav_wine_init
+# /usr/bin/time needs a program, not the shell function.
+winebin=$(command -v wine64 || command -v wine)
+trap 'wineserver -k 2>/dev/null || true' EXIT
+drive=$WINEPREFIX/drive_c/bench
+mkdir -p "$drive"
+
+# --- measuring -----------------------------------------------------------------------------
+# measure NAME PREPARE COMMAND...: runs PREPARE then COMMAND, $runs times; sets $seconds (median
+# wall time) and $peak_kb (largest resident set of any run).
+measure() {
+  local name=$1 prepare=$2
+  shift 2
+  local times=() peak=0 i start end kb
+  for ((i = 0; i < runs; i++)); do
+    $prepare
+    sync
+    start=$(date +%s.%N)
+    if ! /usr/bin/time -f %M -o "$work/rss" "$@" >>"$log" 2>&1; then
+      say "FAILED: $name (see $log)"
+      exit 1
+    fi
+    end=$(date +%s.%N)
+    times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')")
+    kb=$(tail -1 "$work/rss")
+    [ "$kb" -gt "$peak" ] && peak=$kb
+  done
+  seconds=$(printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((runs + 1) / 2))p")
+  peak_kb=$peak
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+row() { printf '  %-34s %7.2f s  %8s  peak %6d MB\n' "$1" "$2" "$3" $(($4 / 1024)); }
+
+clean_host() { rm -rf "$work/out"; mkdir -p "$work/out"; }
+clean_floor() { rm -rf "$drive/floor"; mkdir -p "$drive/floor"; }
+clean_zx() { rm -rf "$drive/zx"; mkdir -p "$drive/zx"; }
+clean_install() {
+  rm -rf "$drive/install"
+  tav_wine reg delete "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$app" /f >/dev/null 2>&1 || true
+}
+
+for kind in small large; do
+  pkg=$work/pkg-$kind
+  app=$([ $kind = small ] && echo BenchSmall || echo BenchLarge)
+  archive=$win/packages/$app/program.zip
+  files=$(wc -l <"$pkg/files.txt")
+  say ""
+  say "$kind payload: $files files, $(du -sm --apparent-size "$pkg/payload" | cut -f1) MB, archive $(($(stat -c %s "$archive") / 1048576)) MB"
+
+  measure "unzip ($kind)" clean_host unzip -q -o "$archive" -d "$work/out"
+  unzip_s=$seconds
+  row "host: unzip" "$seconds" "" "$peak_kb"
+  measure "zip_extract ($kind)" clean_host "$work/host/bench/zip_extract" "$archive" "$work/out" 0
+  row "host: zip_extract, one worker a core" "$seconds" "$(ratio "$seconds" "$unzip_s")x" "$peak_kb"
+  measure "zip_extract 1 ($kind)" clean_host "$work/host/bench/zip_extract" "$archive" "$work/out" 1
+  row "host: zip_extract, one worker" "$seconds" "$(ratio "$seconds" "$unzip_s")x" "$peak_kb"
+
+  cp "$archive" "$drive/program-$kind.zip"
+  list_w=$(tav_winpath "$pkg/files.txt")
+  measure "floor ($kind)" clean_floor "$winebin" "$win/bench/bench_floor.exe" "$list_w" 'C:\bench\floor' 1
+  floor_s=$seconds
+  row "wine: floor, one thread" "$seconds" "1.00x" "$peak_kb"
+  measure "floor 2 ($kind)" clean_floor "$winebin" "$win/bench/bench_floor.exe" "$list_w" 'C:\bench\floor' 2
+  row "wine: floor, two threads" "$seconds" "$(ratio "$seconds" "$floor_s")x" "$peak_kb"
+  measure "zip_extract.exe ($kind)" clean_zx "$winebin" "$win/bench/zip_extract.exe" "C:\\bench\\program-$kind.zip" 'C:\bench\zx' 0
+  row "wine: zip_extract alone" "$seconds" "$(ratio "$seconds" "$floor_s")x" "$peak_kb"
+  measure "silent install ($kind)" clean_install "$winebin" "$work/dist/${app}Setup.exe" -silent -installpath 'C:\bench\install'
+  row "wine: silent install" "$seconds" "$(ratio "$seconds" "$floor_s")x" "$peak_kb"
+  clean_install
+  rm -rf "$drive/floor" "$drive/zx" "$drive/program-$kind.zip" "$work/out"
+done
+
+say ""
+say "Ratios: host rows against unzip, wine rows against the one-thread floor."
+say "Targets: silent install <= 0.75x floor; host zip_extract <= 1.00x unzip; peak memory flat."
+setup=$(stat -c %s "$work/dist/QuillfetchSetup.exe")
+payload=$(stat -c %s "$win/packages/Quillfetch/program.zip")
+uninstaller=$(stat -c %s "$work/dist/Uninstall.exe")
+say "Installer overhead: QuillfetchSetup.exe $((setup / 1024)) KB - payload $((payload / 1024)) KB" \
+    "- uninstaller $((uninstaller / 1024)) KB = $(((setup - payload - uninstaller) / 1024)) KB (goal <= 600 KB)"
