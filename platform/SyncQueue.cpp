@@ -104,6 +104,11 @@ bool SyncQueue::Closed() const {
     return closed_;
 }
 
+std::size_t SyncQueue::PendingCalls() const {
+    std::lock_guard lock(mutex_);
+    return pending_.size();
+}
+
 void SyncQueue::ThreadStarted() {
     std::lock_guard lock(mutex_);
     ++runningThreads_;

@@ -52,6 +52,8 @@ public:
     // Main thread: releases every waiting call without running it; later calls are dropped.
     void Close();
     bool Closed() const;
+    // Calls waiting to be served.
+    std::size_t PendingCalls() const;
 
     // Threads that may call into the queue count themselves in and out, so that the owner can
     // wait for them before the queue goes away.

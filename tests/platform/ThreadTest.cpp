@@ -1,0 +1,193 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "platform/SyncQueue.h"
+#include "platform/Thread.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+
+// The test thread is the main thread; nothing wakes it, it serves the queue while it waits.
+class ThreadTest : public ::testing::Test {
+protected:
+    ThreadTest() { platform::SyncQueue::SetMain(&queue_); }
+    ~ThreadTest() override { platform::SyncQueue::SetMain(nullptr); }
+    platform::SyncQueue queue_{nullptr};
+};
+
+class Worker : public platform::Thread {
+public:
+    explicit Worker(std::function<void(Worker&)> body) : body_(std::move(body)) {}
+    ~Worker() override { WaitFor(); }
+    using Thread::Synchronize;
+
+protected:
+    void Execute() override { body_(*this); }
+
+private:
+    std::function<void(Worker&)> body_;
+};
+
+TEST_F(ThreadTest, CreatedSuspendedAndRunOnStart) {
+    std::atomic<bool> ran{false};
+    Worker w([&](Worker&) { ran = true; });
+    EXPECT_FALSE(w.Started());
+    w.WaitFor();  // returns at once for a thread that never started
+    EXPECT_FALSE(ran);
+    w.Start();
+    w.WaitFor();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(w.Finished());
+}
+
+TEST_F(ThreadTest, SynchronisedCallsRunOnTheMainThreadInOrderWhileTheWorkerWaits) {
+    const auto main = std::this_thread::get_id();
+    std::vector<int> seen;
+    std::vector<int> afterReturn;
+    Worker w([&](Worker& self) {
+        for (int i = 0; i < 5; ++i) {
+            int value = 0;
+            const bool ran = self.Synchronize([&] {
+                EXPECT_EQ(std::this_thread::get_id(), main);
+                seen.push_back(i);
+                value = i * 10;
+            });
+            // The call has completed when Synchronize returns.
+            afterReturn.push_back(ran ? value : -1);
+        }
+    });
+    w.Start();
+    w.WaitFor();
+    EXPECT_THAT(seen, ElementsAre(0, 1, 2, 3, 4));
+    EXPECT_THAT(afterReturn, ElementsAre(0, 10, 20, 30, 40));
+}
+
+TEST_F(ThreadTest, WaitingForSeveralWorkersServesAllOfThem) {
+    std::vector<std::unique_ptr<Worker>> workers;
+    std::atomic<int> calls{0};
+    for (int i = 0; i < 4; ++i) {
+        workers.push_back(std::make_unique<Worker>([&](Worker& self) {
+            for (int k = 0; k < 20; ++k) self.Synchronize([&] { ++calls; });
+        }));
+        workers.back()->Start();
+    }
+    // Waiting for the first one must also let the others through, or they could block it.
+    for (auto& w : workers) w->WaitFor();
+    EXPECT_EQ(calls, 80);
+}
+
+TEST_F(ThreadTest, AnErrorInACallReachesTheWorker) {
+    bool caught = false;
+    Worker w([&](Worker& self) {
+        try {
+            self.Synchronize([] { throw std::runtime_error("main thread failed"); });
+        } catch (const std::runtime_error&) {
+            caught = true;
+        }
+    });
+    w.Start();
+    w.WaitFor();
+    EXPECT_TRUE(caught);
+    EXPECT_FALSE(w.FatalException());
+}
+
+TEST_F(ThreadTest, AnErrorLeavingExecuteIsKept) {
+    Worker w([](Worker&) { throw std::logic_error("body failed"); });
+    w.Start();
+    w.WaitFor();
+    ASSERT_TRUE(w.FatalException());
+    EXPECT_THROW(std::rethrow_exception(w.FatalException()), std::logic_error);
+}
+
+TEST_F(ThreadTest, CallFromTheMainThreadRunsAtOnce) {
+    int value = 0;
+    EXPECT_TRUE(queue_.Call([&] { value = 7; }));
+    EXPECT_EQ(value, 7);
+}
+
+TEST_F(ThreadTest, ClosingReleasesWaitingWorkersAndDropsLaterCalls) {
+    std::vector<bool> results;
+    Worker w([&](Worker& self) {
+        results.push_back(self.Synchronize([] { ADD_FAILURE() << "a released call ran"; }));
+        results.push_back(self.Synchronize([] { ADD_FAILURE() << "a call after closing ran"; }));
+    });
+    w.Start();
+    // Close while the first call is waiting, so that it is the one released.
+    while (queue_.PendingCalls() == 0) std::this_thread::yield();
+    queue_.Close();
+    w.WaitFor();
+    EXPECT_THAT(results, ElementsAre(false, false));
+    EXPECT_TRUE(queue_.Closed());
+}
+
+TEST_F(ThreadTest, WithoutAMainThreadCallsAreDropped) {
+    platform::SyncQueue::SetMain(nullptr);
+    bool result = true;
+    Worker w([&](Worker& self) { result = self.Synchronize([] { ADD_FAILURE(); }); });
+    w.Start();
+    w.WaitFor();
+    EXPECT_FALSE(result);
+}
+
+// Counts its destruction so that a self-freeing thread can be seen to go.
+class SelfFreeing : public platform::Thread {
+public:
+    SelfFreeing(std::atomic<int>& deleted, std::atomic<int>& calls) : deleted_(deleted), calls_(calls) {}
+    ~SelfFreeing() override { ++deleted_; }
+
+protected:
+    void Execute() override {
+        for (int i = 0; i < 3; ++i) Synchronize([this] { ++calls_; });
+    }
+
+private:
+    std::atomic<int>& deleted_;
+    std::atomic<int>& calls_;
+};
+
+TEST_F(ThreadTest, FreeOnFinishDeletesItselfAndTheQueueWaitsForIt) {
+    std::atomic<int> deleted{0};
+    std::atomic<int> calls{0};
+    for (int i = 0; i < 3; ++i) {
+        auto* t = new SelfFreeing(deleted, calls);
+        t->SetFreeOnFinish(true);
+        t->Start();
+    }
+    queue_.WaitForThreads();
+    EXPECT_EQ(deleted, 3);
+    EXPECT_EQ(calls, 9);
+    EXPECT_EQ(queue_.RunningThreads(), 0u);
+}
+
+TEST_F(ThreadTest, DeletingARunningThreadWaitsAndServes) {
+    std::atomic<int> calls{0};
+    {
+        Worker w([&](Worker& self) {
+            for (int i = 0; i < 10; ++i) self.Synchronize([&] { ++calls; });
+        });
+        w.Start();
+    }
+    EXPECT_EQ(calls, 10);
+}
+
+TEST_F(ThreadTest, WaitForFromAnotherWorker) {
+    std::atomic<int> calls{0};
+    Worker inner([&](Worker& self) {
+        for (int i = 0; i < 3; ++i) self.Synchronize([&] { ++calls; });
+    });
+    Worker outer([&](Worker&) { inner.WaitFor(); });
+    inner.Start();
+    outer.Start();
+    outer.WaitFor();
+    EXPECT_TRUE(inner.Finished());
+    EXPECT_EQ(calls, 3);
+}
+
+} // namespace
