@@ -6,7 +6,8 @@
 #   CMakeLists.txt  optional: builds payload programs and lists their targets in
 #                   PKG_PAYLOAD_TARGETS (set with PARENT_SCOPE); they join the payload's top folder
 #   logo.png, license.txt
-# package.cmake may point PKG_PAYLOAD_DIR, PKG_LOGO and PKG_LICENSE elsewhere (test packages
+# package.cmake may point PKG_PAYLOAD_DIR, PKG_LOGO and PKG_LICENSE elsewhere, or name a finished
+# archive in PKG_PAYLOAD_ZIP (test packages
 # reuse the sample's payload that way). tav_add_package(<dir> TEST_ONLY) builds only the
 # test executable.
 #
@@ -27,7 +28,7 @@ endfunction()
 
 function(tav_add_package dir)
   cmake_parse_arguments(ARG "TEST_ONLY" "" "" ${ARGN})
-  foreach(v PAYLOAD_DIR LOGO LICENSE APP_NAME APP_FULL_NAME PUBLISHER VERSION HELP_LINK UPDATE_LINK SUPPORT_LINK EXECUTABLE
+  foreach(v PAYLOAD_ZIP PAYLOAD_DIR LOGO LICENSE APP_NAME APP_FULL_NAME PUBLISHER VERSION HELP_LINK UPDATE_LINK SUPPORT_LINK EXECUTABLE
             INSTALL_SUPPORT PAYLOAD_TARGETS OPTION1 OPTION2 OPTION3 EXTENSION1 EXTENSION2 EXTENSION3)
     unset(PKG_${v})
   endforeach()
@@ -57,6 +58,11 @@ function(tav_add_package dir)
   foreach(t ${PKG_PAYLOAD_TARGETS})
     list(APPEND copy_targets COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${t}> ${out}/payload/)
   endforeach()
+  if(PKG_PAYLOAD_ZIP)
+    add_custom_command(OUTPUT ${out}/program.zip
+      COMMAND ${CMAKE_COMMAND} -E copy ${PKG_PAYLOAD_ZIP} ${out}/program.zip
+      DEPENDS ${PKG_PAYLOAD_ZIP})
+  else()
   add_custom_command(OUTPUT ${out}/program.zip
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${out}/payload
     COMMAND ${CMAKE_COMMAND} -E make_directory ${out}/payload
@@ -65,6 +71,7 @@ function(tav_add_package dir)
     COMMAND ${CMAKE_COMMAND} -DSRC=${out}/payload -DOUT=${out}/program.zip -P ${CMAKE_SOURCE_DIR}/cmake/MakeZip.cmake
     DEPENDS ${payload_files} ${PKG_PAYLOAD_TARGETS} ${CMAKE_SOURCE_DIR}/cmake/MakeZip.cmake
     COMMENT "Packing the payload of ${name}")
+  endif()
   add_custom_target(${name}_payload DEPENDS ${out}/program.zip)
 
   # The build-time configuration.

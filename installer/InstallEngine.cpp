@@ -122,7 +122,13 @@ void StepVerify() {
 } // namespace
 
 void MakeTempFolder() {
-    TempFolder = tav::AppDataFolder(L"Tavren Installer", true, true, tav::AppDataKind::Local) + L"Temp\\";
+    const std::wstring name = L"Tavren Installer";
+    try {
+        TempFolder = tav::AppDataFolder(name, true, true, tav::AppDataKind::Local) + L"Temp\\";
+    } catch (const std::exception&) {
+        // Not creatable: the steps that need it report the failure.
+        TempFolder = tav::AppDataFolder(name, true, false, tav::AppDataKind::Local) + L"Temp\\";
+    }
     CreateFolderTree(TempFolder);
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "platform/UniqueHandle.h"
+#include "utilities/Processes.h"
+#include "zip/ZipExtractor.h"
 
 namespace installer {
 
@@ -26,9 +28,19 @@ bool SaveResourceToFile(const wchar_t* name, const std::wstring& file) {
     return true;
 }
 
-bool ExtractPayload(const std::wstring&, const std::wstring&, tav::TInstallManifest&, std::wstring& error) {
-    error = L"the archive reader is not available in this build";
-    return false;
+bool ExtractPayload(const std::wstring& archive, const std::wstring& folder, tav::TInstallManifest& manifest,
+                    std::wstring& error) {
+    const tav::ZipExtractResult result = tav::ExtractZipArchive(archive, tav::ExcludeTrailingPathDelimiter(folder));
+    // Recorded after a failure too: the cleanup then knows what the install placed.
+    const std::wstring root = tav::IncludeTrailingPathDelimiter(folder);
+    for (const auto& name : result.Placed) {
+        if (tav::DirectoryExists(root + name))
+            manifest.AddFolder(name);
+        else
+            manifest.AddFile(name);
+    }
+    error = result.Reason;
+    return result.Success;
 }
 
 } // namespace installer

@@ -151,7 +151,8 @@ int UninstallerMain() {
     LocateReport();
     RelaunchFromTemp();
     ParseCommandLine();
-    if (tav::testhooks::SuppressMainWindow(WindowStateText())) return 0;
+    // A test run without a window behaves as if the window opened and was closed at once.
+    if (tav::testhooks::SuppressMainWindow(WindowStateText())) CloseApp();
     // The window arrives with the framework; until then a start without -silent says so.
     ShowMessageDialog(L"Uninstall " + AppOptions.AppName,
                       L"The uninstaller window is not available in this build. Use -silent to uninstall.");

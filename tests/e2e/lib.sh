@@ -16,6 +16,11 @@ OUT_FILE=$SCRATCH/out.txt
 export TAV_TEST_DIALOG_LOG=$(tav_winpath "$DIALOG_LOG")
 export TAV_TEST_DIALOG_ANSWER=${TAV_TEST_DIALOG_ANSWER:-ok}
 
+# Wine lacks "timeout", which the programs' delayed self-deletion runs.
+if [ -f "$TAV_TEST_BIN/tools/timeout.exe" ] && [ ! -f "$WINEPREFIX/drive_c/windows/system32/timeout.exe" ]; then
+  cp "$TAV_TEST_BIN/tools/timeout.exe" "$WINEPREFIX/drive_c/windows/system32/timeout.exe"
+fi
+
 fail() { echo "FAIL: $*"; FAILURES=$((FAILURES + 1)); }
 pass() { echo "ok: $*"; }
 

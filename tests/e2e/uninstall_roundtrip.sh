@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Install silently, then uninstall the way the system's list of programs does it: nothing the
+# install made may remain, apart from the installer's temporary folder and the uninstaller's
+# temporary copy.
+source "$(dirname "$0")/lib.sh"
+export TAV_TEST_NO_WINDOW=1
+SETUP=$TAV_TEST_BIN/QuillfetchSetup.exe
+C=$WINEPREFIX/drive_c
+LOCAL=$(find "$C/users" -maxdepth 4 -type d -path '*/AppData/Local' | head -1)
+INSTALL=$LOCAL/TavrenSoftware/Quillfetcher
+DATA=$LOCAL/TavrenSoftware/Quillfetch
+KEY='HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Quillfetch'
+
+snapshot() { # file: the user's folders and the user's software registry
+  { find "$C/users" "$HOME" -mindepth 1 2>/dev/null | grep -v -e '/Tavren Installer' -e 'uninstaller_temp.exe' \
+      -e "$SCRATCH" | sort
+    tav_wine reg export 'HKCU\Software' "$(tav_winpath "$SCRATCH/reg.txt")" /y >/dev/null 2>&1
+    iconv -f UTF-16LE -t UTF-8 "$SCRATCH/reg.txt" 2>/dev/null | tr -d '\r' | grep -v -i -e '^"MRU' -e 'Wine\\' ; } >"$1"
+}
+wait_for_chain() { # the relaunched copy ends on its own
+  for _ in $(seq 150); do pgrep -f uninstaller_temp.exe >/dev/null || return 0; sleep 0.2; done
+  fail "the uninstaller's temporary copy did not end"
+}
+
+snapshot "$SCRATCH/before"
+run_console "$SETUP" -silent
+expect_status 0 "install"
+mkdir -p "$DATA" && echo "user data" >"$DATA/notes.txt"
+tav_wine reg add "$KEY\\Sub\\Deeper" /v x /d y /f >/dev/null 2>&1
+
+(cd "$INSTALL" && tav_wine "$INSTALL/Uninstall.exe" -silent >/dev/null 2>&1)
+expect_status_of_start=$?
+[ "$expect_status_of_start" = 0 ] && pass "the installed uninstaller relaunches" || fail "first process status $expect_status_of_start"
+wait_for_chain
+[ ! -e "$INSTALL" ] && pass "install folder gone" || fail "install folder remains: $(ls -R "$INSTALL" | head)"
+[ ! -e "$DATA" ] && pass "data folder gone" || fail "data folder remains"
+tav_wine reg query "$KEY" >/dev/null 2>&1 && fail "record remains" || pass "record gone, subkeys included"
+[ -f "$LOCAL/Temp/uninstaller_temp.exe" ] && pass "the copy ran from %TEMP%" || fail "no temporary copy in %TEMP%"
+snapshot "$SCRATCH/after"
+if diff -u "$SCRATCH/before" "$SCRATCH/after" >"$SCRATCH/diff"; then pass "nothing else remains"
+else fail "left behind:"$'\n'"$(grep '^[+-][^+-]' "$SCRATCH/diff" | head -20)"; fi
+
+# -keepappdata keeps the data folder.
+run_console "$SETUP" -silent
+mkdir -p "$DATA" && echo "user data" >"$DATA/notes.txt"
+(cd "$INSTALL" && tav_wine "$INSTALL/Uninstall.exe" -silent -keepappdata >/dev/null 2>&1)
+wait_for_chain
+[ ! -e "$INSTALL" ] && pass "-keepappdata: install folder gone" || fail "-keepappdata: install folder remains"
+[ -f "$DATA/notes.txt" ] && pass "-keepappdata keeps the data folder" || fail "-keepappdata lost the data"
+rm -rf "$DATA"
+
+# An install into a folder the user already had: only what the install placed goes.
+mkdir -p "$C/Games"
+echo "mine" >"$C/Games/save.dat"
+run_console "$SETUP" -silent -installpath 'C:\Games'
+expect_status 0 "install into an existing folder"
+run_console "$C/Games/Uninstall.exe" -silent
+wait_for_chain
+[ -f "$C/Games/save.dat" ] && pass "the user's file stays" || fail "the user's file was deleted"
+left=$(cd "$C/Games" && find . -mindepth 1 | sort | tr '\n' ' ')
+[ "$left" = "./save.dat " ] && pass "everything installed is gone" || fail "left in C:\\Games: $left"
+rm -rf "$C/Games"
+finish
