@@ -85,6 +85,10 @@ bool Control::Showing() const {
     return true;
 }
 
+void Control::BringToFront() {
+    if (parent_) parent_->MoveToFront(this);
+}
+
 void Control::SetColor(int c) {
     if (c == color_) return;
     color_ = c;

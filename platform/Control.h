@@ -82,6 +82,8 @@ public:
     virtual void SetText(const std::wstring& t);
 
     virtual bool IsWindowed() const noexcept { return false; }
+    // Puts the control above its siblings (last in the parent's list, top of the window order).
+    void BringToFront();
     virtual void Invalidate();
     // Invalidates and paints at once.
     virtual void Repaint();

@@ -408,6 +408,16 @@ void WinControl::RemoveControl(Control* c) noexcept {
     if (hwnd_ && !IsDestroying()) ::InvalidateRect(hwnd_.get(), nullptr, FALSE);
 }
 
+void WinControl::MoveToFront(Control* c) {
+    auto it = std::find(controls_.begin(), controls_.end(), c);
+    if (it == controls_.end()) return;
+    controls_.erase(it);
+    controls_.push_back(c);
+    if (auto* w = dynamic_cast<WinControl*>(c); w && w->HandleAllocated())
+        ::SetWindowPos(w->WindowHandle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    c->Invalidate();
+}
+
 void WinControl::ParentChanged() {
     if (!Parent()) DestroyHandle();
     else if (Parent()->HandleAllocated()) Handle();

@@ -41,6 +41,8 @@ public:
     void Repaint() override;
     void UpdateNow();
 
+    // Paints the window and its graphic children on any device context (a bitmap's too).
+    void PaintTo(HDC dc) { PaintWindow(dc); }
     // The canvas of the window while it paints.
     platform::Canvas& Canvas() noexcept { return canvas_; }
     // Sends the message to every control below this one.
@@ -59,6 +61,7 @@ public:
     // Used by Control; not for general use.
     void InsertControl(Control* c);
     void RemoveControl(Control* c) noexcept;
+    void MoveToFront(Control* c);
     Control* CapturedChild() const noexcept { return captured_; }
     void SetCapturedChild(Control* c);
     POINT ClientToScreen(POINT p) const override;

@@ -1,0 +1,83 @@
+#include "platform/Form.h"
+#include "platform/GraphicControl.h"
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+// A form that never makes a window: its client area is its whole size.
+class Sheet : public Form {
+public:
+    Sheet() : Form(nullptr) {
+        SetBorderStyle(platform::BorderStyle::None);
+        SetBounds(0, 0, 300, 200);
+    }
+};
+
+GraphicControl* Add(WinControl& parent, Align align, RECT bounds) {
+    auto* c = new GraphicControl(&parent);
+    c->SetBoundsRect(bounds);
+    c->SetParent(&parent);
+    c->SetAlign(align);
+    return c;
+}
+} // namespace
+
+TEST(Layout, AlignedControlsShareTheClientAreaInOrder) {
+    Sheet form;
+    auto* top = Add(form, Align::Top, RECT{0, 0, 10, 30});
+    auto* bottom = Add(form, Align::Bottom, RECT{0, 0, 10, 20});
+    auto* left = Add(form, Align::Left, RECT{0, 0, 40, 10});
+    auto* right = Add(form, Align::Right, RECT{0, 0, 50, 10});
+    auto* client = Add(form, Align::Client, RECT{});
+    struct Case { Control* c; RECT expected; } cases[] = {
+        {top, {0, 0, 300, 30}}, {bottom, {0, 180, 300, 200}}, {left, {0, 30, 40, 180}},
+        {right, {250, 30, 300, 180}}, {client, {40, 30, 250, 180}},
+    };
+    for (const auto& k : cases) EXPECT_EQ(k.c->BoundsRect(), k.expected) << k.c;
+}
+
+TEST(Layout, MarginsApplyOnlyWithAlignWithMargins) {
+    Sheet form;
+    auto* top = Add(form, Align::Top, RECT{0, 0, 10, 30});
+    top->Margins() = Margins{10, 5, 20, 5};
+    EXPECT_EQ(top->BoundsRect(), (RECT{0, 0, 300, 30}));
+    top->SetAlignWithMargins(true);
+    EXPECT_EQ(top->BoundsRect(), (RECT{10, 5, 280, 35}));
+    auto* client = Add(form, Align::Client, RECT{});
+    EXPECT_EQ(client->Top(), 40) << "the next control starts below the bottom margin";
+}
+
+TEST(Layout, AnchorsFollowTheParentsSize) {
+    Sheet form;
+    auto* pinned = Add(form, Align::None, RECT{200, 150, 280, 180});
+    pinned->SetAnchors(akRight | akBottom);
+    auto* stretched = Add(form, Align::None, RECT{10, 10, 290, 40});
+    stretched->SetAnchors(akLeft | akTop | akRight);
+    auto* fixed = Add(form, Align::None, RECT{10, 50, 60, 80});
+    form.SetBounds(0, 0, 400, 260);
+    EXPECT_EQ(pinned->BoundsRect(), (RECT{300, 210, 380, 240}));
+    EXPECT_EQ(stretched->BoundsRect(), (RECT{10, 10, 390, 40}));
+    EXPECT_EQ(fixed->BoundsRect(), (RECT{10, 50, 60, 80}));
+}
+
+TEST(Layout, HiddenControlsTakeNoRoom) {
+    Sheet form;
+    auto* top = Add(form, Align::Top, RECT{0, 0, 10, 30});
+    auto* client = Add(form, Align::Client, RECT{});
+    top->Hide();
+    EXPECT_EQ(client->BoundsRect(), (RECT{0, 0, 300, 200}));
+    top->Show();
+    EXPECT_EQ(client->BoundsRect(), (RECT{0, 30, 300, 200}));
+}
+
+TEST(Layout, ChildrenAreFreedWithTheirParent) {
+    auto* form = new Sheet;
+    auto* panel = new WinControl(form);
+    panel->SetParent(form);
+    auto* inner = new GraphicControl(nullptr); // owned by nobody: the parent still frees it
+    inner->SetParent(panel);
+    EXPECT_EQ(form->ControlCount(), 1);
+    delete form; // the leak checker of the sanitised build would see a missing free
+    SUCCEED();
+}
