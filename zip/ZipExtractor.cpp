@@ -6,6 +6,8 @@
 #include <new>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include "zip/EntryCopier.h"
 #include "zip/FileSeam.h"
@@ -40,30 +42,54 @@ struct Plan {
     std::vector<size_t> Files;  // indices into the directory, archive order
 };
 
-void AddFolderAndParents(const std::wstring& name, bool includeSelf, std::vector<std::wstring>& folders) {
-    for (size_t at = name.find(zipfs::PathSeparator); at != std::wstring::npos;
-         at = name.find(zipfs::PathSeparator, at + 1))
-        folders.push_back(name.substr(0, at));
-    if (includeSelf) folders.push_back(name);
-}
+class FolderSet {
+public:
+    // Adds the folders on the way to `name`, and `name` itself when it is a folder.
+    void AddFor(const std::wstring& name, bool isFolder) {
+        const size_t parentEnd = isFolder ? name.size() : name.rfind(zipfs::PathSeparator);
+        if (parentEnd == std::wstring::npos) return;
+        // Entries of one folder usually follow each other: its parents are known already.
+        if (name.compare(0, parentEnd, lastParent_) == 0 && parentEnd == lastParent_.size()) return;
+        lastParent_.assign(name, 0, parentEnd);
+        for (size_t at = name.find(zipfs::PathSeparator); at < parentEnd; at = name.find(zipfs::PathSeparator, at + 1))
+            Add(name.substr(0, at));
+        Add(lastParent_);
+    }
+    // Parents first: a parent's key is a prefix of its children's keys.
+    std::vector<std::wstring> Sorted() {
+        std::sort(folders_.begin(), folders_.end());
+        std::vector<std::wstring> names;
+        names.reserve(folders_.size());
+        for (auto& folder : folders_) names.push_back(std::move(folder.second));
+        return names;
+    }
+
+private:
+    void Add(std::wstring name) {
+        std::wstring key = FoldCase(name);
+        if (seen_.insert(key).second) folders_.emplace_back(std::move(key), std::move(name));
+    }
+
+    std::unordered_set<std::wstring> seen_;
+    std::vector<std::pair<std::wstring, std::wstring>> folders_;  // folded key, name
+    std::wstring lastParent_;
+};
 
 Plan MakePlan(const ZipDirectory& directory) {
     Plan plan;
+    FolderSet folders;
     std::unordered_map<std::wstring, size_t> lastEntry;
+    std::vector<std::wstring> keys(directory.Entries.size());
     for (size_t i = 0; i < directory.Entries.size(); ++i) {
         const ZipEntry& entry = directory.Entries[i];
-        AddFolderAndParents(entry.Name, entry.IsFolder, plan.Folders);
-        if (!entry.IsFolder) lastEntry[FoldCase(entry.Name)] = i;
+        folders.AddFor(entry.Name, entry.IsFolder);
+        if (entry.IsFolder) continue;
+        keys[i] = FoldCase(entry.Name);
+        lastEntry[keys[i]] = i;
     }
-    for (size_t i = 0; i < directory.Entries.size(); ++i) {
-        const ZipEntry& entry = directory.Entries[i];
-        if (!entry.IsFolder && lastEntry[FoldCase(entry.Name)] == i) plan.Files.push_back(i);
-    }
-    // A parent is a prefix of its children, so it sorts first.
-    auto key = [](const std::wstring& a, const std::wstring& b) { return FoldCase(a) < FoldCase(b); };
-    auto same = [](const std::wstring& a, const std::wstring& b) { return FoldCase(a) == FoldCase(b); };
-    std::stable_sort(plan.Folders.begin(), plan.Folders.end(), key);
-    plan.Folders.erase(std::unique(plan.Folders.begin(), plan.Folders.end(), same), plan.Folders.end());
+    for (size_t i = 0; i < directory.Entries.size(); ++i)
+        if (!directory.Entries[i].IsFolder && lastEntry[keys[i]] == i) plan.Files.push_back(i);
+    plan.Folders = folders.Sorted();
     return plan;
 }
 
