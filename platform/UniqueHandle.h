@@ -138,3 +138,16 @@ private:
 };
 
 } // namespace platform
+
+namespace platform {
+
+// A handle released by a function of the caller's choice, for handle kinds whose header not
+// every unit includes: UniqueHandle<FunctionTraits<HINTERNET, &WinHttpCloseHandle>>.
+template <typename T, auto Close>
+struct FunctionTraits {
+    using pointer = T;
+    static pointer invalid() noexcept { return nullptr; }
+    static void close(pointer h) noexcept { Close(h); }
+};
+
+} // namespace platform

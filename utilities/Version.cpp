@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "utilities/Json.h"
 #include "utilities/TextFunctions.h"
 
 namespace tav {
@@ -79,7 +80,33 @@ std::wstring TVersionRec::ToString(wchar_t Separator, bool IncludeBuild) const {
 }
 
 TVersionRec MakeVersion(int32_t major, int32_t minor, int32_t maintenance, int32_t build) {
-    return TVersionRec{major, minor, maintenance, build};
+    return TVersionRec{major, minor, maintenance, build, nullptr};
+}
+
+std::wstring CleanVersionPage(const std::wstring& page) {
+    size_t b = 0, e = page.size();
+    while (b < e && page[b] <= L' ') ++b;
+    while (e > b && page[e - 1] <= L' ') --e;
+    std::wstring text;
+    for (size_t k = b; k < e; ++k)
+        if (page[k] != L'\r') text += page[k];
+    if (text.size() < 2 || text.front() != L'\'' || text.back() != L'\'') return text;
+    return ReplaceAll(text.substr(1, text.size() - 2), L"''", L"'", false);
+}
+
+void TVersionRec::ReadAPIAnswer(const std::string& utf8) {
+    auto answer = std::make_shared<TJSONValue>(ParseJSON(utf8));
+    if (answer->Kind != TJSONValue::TKind::Object) throw EJSONError("JSON: the answer is not an object");
+    APIResponse = answer;
+    const TJSONValue* version = answer->Find(L"version");
+    const auto text = version ? version->AsText() : std::nullopt;
+    if (!text) throw EJSONError("JSON: the answer has no version");
+    Parse(*text);
+}
+
+std::wstring TVersionRec::GetDownloadLink(const std::wstring& JSONValue) const {
+    const TJSONValue* value = APIResponse ? APIResponse->Find(JSONValue) : nullptr;
+    return value ? value->AsText().value_or(L"") : L"";
 }
 
 } // namespace tav

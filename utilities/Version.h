@@ -1,6 +1,7 @@
 #pragma once
 // Versions as four whole numbers Major.Minor.Maintenance.Build.
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -14,11 +15,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+class TJSONValue;
+
 struct TVersionRec {
     int32_t Major = 0;
     int32_t Minor = 0;
     int32_t Maintenance = 0;
     int32_t Build = 0;
+    std::shared_ptr<const TJSONValue> APIResponse;  // the last answer of APILoad
 
     void Clear();
     void Parse(const std::wstring& From);  // throws EConvertError
@@ -27,7 +31,25 @@ struct TVersionRec {
     std::wstring ToString() const;
     std::wstring ToString(bool IncludeBuild) const;
     std::wstring ToString(wchar_t Separator, bool IncludeBuild) const;
+
+#ifdef _WIN32
+    // The version service; these raise the HTTP client's and the JSON reader's errors.
+    void NetworkLoad(const std::wstring& URL);  // parses the whole answer
+    void HtmlLoad(const std::wstring& URL);     // parses the answer cleaned by CleanVersionPage
+    // Posts {"mode":"getversion","app":AppName} over TLS 1.2 and reads the answer.
+    void APILoad(const std::wstring& AppName, const std::wstring& Endpoint);
+#endif
+    // Keeps an answer object of the service and parses its "version" member; raises
+    // EJSONError when the answer is no object or has no version.
+    void ReadAPIAnswer(const std::string& utf8);
+    // A member path of the last answer as text; empty when missing or not a text.
+    std::wstring GetDownloadLink(const std::wstring& JSONValue) const;
 };
+
+// A version page as HtmlLoad reads it: blanks and control characters trimmed at both ends,
+// carriage returns removed, and one pair of enclosing apostrophes removed (doubled ones inside
+// become single).
+std::wstring CleanVersionPage(const std::wstring& page);
 
 TVersionRec MakeVersion(int32_t major, int32_t minor, int32_t maintenance, int32_t build);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "utilities/Json.h"
 #include "utilities/Version.h"
 
 using namespace tav;
@@ -48,4 +49,39 @@ TEST(Version, TextForms) {
     EXPECT_EQ(v.ToString(L',', true), L"1,2,0,7");
     v.Clear();
     EXPECT_EQ(v.ToString(true), L"0.0.0.0");
+}
+
+TEST(VersionService, CleansAVersionPage) {
+    struct Case { const wchar_t* page; const wchar_t* text; };
+    const Case cases[] = {
+        {L"  1.4.2\r\n", L"1.4.2"},
+        {L"\t'2.0.1'\r\n", L"2.0.1"},
+        {L"'it''s'", L"it's"},
+        {L"1.\r2\r", L"1.2"},
+        {L"'", L"'"},
+        {L"", L""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CleanVersionPage(c.page), c.text) << "for \"" << c.page << "\"";
+}
+
+TEST(VersionService, ReadsTheServiceAnswer) {
+    TVersionRec v = MakeVersion(9, 9, 9, 9);
+    v.ReadAPIAnswer(R"({"version":"1.5.2","download":{"url":"https://example.invalid/q.exe","size":42}})");
+    EXPECT_EQ(v.ToString(true), L"1.5.2.0");
+    EXPECT_EQ(v.GetDownloadLink(L"download.url"), L"https://example.invalid/q.exe");
+    EXPECT_EQ(v.GetDownloadLink(L"download.size"), L"42");
+    EXPECT_EQ(v.GetDownloadLink(L"download"), L"");
+    EXPECT_EQ(v.GetDownloadLink(L"missing.path"), L"");
+
+    // Answers that are no object, or have no version, raise; an object is kept either way.
+    for (const char* bad : {"[1]", "\"1.2\"", "not json"}) {
+        TVersionRec w;
+        EXPECT_ANY_THROW(w.ReadAPIAnswer(bad)) << bad;
+        EXPECT_EQ(w.APIResponse, nullptr) << bad;
+    }
+    TVersionRec w;
+    EXPECT_THROW(w.ReadAPIAnswer(R"({"download":"x"})"), EJSONError);
+    EXPECT_EQ(w.GetDownloadLink(L"download"), L"x");
+    EXPECT_THROW(w.ReadAPIAnswer(R"({"version":"1.2-beta"})"), EConvertError);
+    EXPECT_EQ(TVersionRec().GetDownloadLink(L"x"), L"");
 }
