@@ -115,11 +115,18 @@ TEST_F(IntAnimation, StepTimeAndValuesRoundHalfToEven) {
 }
 
 TEST_F(IntAnimation, TooShortForItsStepsRepeatsTheStartWithoutWaiting) {
-    // 5 / 25 rounds to a step time of 0: every P is 0. Expo_In(0) = 2^-10, so 1000 * it is 1.
-    const auto log = Animate(5, 25, 300, 1000, afkExpo);
-    ASSERT_EQ(log.size(), 27u);
-    EXPECT_THAT(std::vector<std::string>(log.begin(), log.end() - 1), Each(std::string("301")));
-    EXPECT_EQ(log.back(), "done");
+    // 5 / 25 rounds to a step time of 0: every P is 0, so there is no wait at all. The value is
+    // the start plus delta * curve(0): Expo_In(0) is 2^-10, which makes 1 of 1000.
+    const struct {
+        TAniFunctionKind family;
+        std::string value;
+    } cases[] = {{afkLinear, "300"}, {afkExpo, "301"}};
+    for (const auto& c : cases) {
+        const auto log = Animate(5, 25, 300, 1000, c.family);
+        ASSERT_EQ(log.size(), 27u);
+        EXPECT_THAT(std::vector<std::string>(log.begin(), log.end() - 1), Each(c.value));
+        EXPECT_EQ(log.back(), "done");
+    }
 }
 
 TEST_F(IntAnimation, DelayComesFirst) {
