@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "uninstaller/MainUnit.h"
+#include "platform/UniqueHandle.h"
 #include "utilities/Paths.h"
 #include "utilities/TestHooks.h"
 #include "utilities/TextFunctions.h"
@@ -146,10 +147,29 @@ void RelaunchFromTemp() {
     EndProgram();
 }
 
+// The copy started by RelaunchFromTemp could run before the process that started it has ended,
+// and that process's executable in the install folder would then survive the uninstall.
+void WaitForLauncherInInstallFolder() {
+    const DWORD self = GetCurrentProcessId();
+    for (const auto& p : tav::GetProcesses()) {
+        if (p.PID != self) continue;
+        platform::UniqueKernelHandle parent(
+            OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, p.ParentPID));
+        if (!parent) return;
+        wchar_t path[MAX_PATH * 4];
+        DWORD size = MAX_PATH * 4;
+        if (QueryFullProcessImageNameW(parent.get(), 0, path, &size) &&
+            LowerFolder(tav::ExtractFileDir(std::wstring(path, size))) == LowerFolder(AppOptions.InstallPath))
+            WaitForSingleObject(parent.get(), 10000);
+        return;
+    }
+}
+
 int UninstallerMain() {
     IsAdmin = tav::IsAdministrator();
     LocateReport();
     RelaunchFromTemp();
+    WaitForLauncherInInstallFolder();
     ParseCommandLine();
     // A test run without a window behaves as if the window opened and was closed at once.
     if (tav::testhooks::SuppressMainWindow(WindowStateText())) CloseApp();

@@ -9,6 +9,12 @@ C=$WINEPREFIX/drive_c
 LOCAL=$(find "$C/users" -maxdepth 4 -type d -path '*/AppData/Local' | head -1)
 INSTALL=$LOCAL/TavrenSoftware/Quillfetcher
 DATA=$LOCAL/TavrenSoftware/Quillfetch
+TEMP_UNIX=$C/users/$(basename "$(dirname "$(dirname "$LOCAL")")")/Temp
+# Started the way the list of programs starts it: its Windows path, from the install folder.
+uninstall_from() { # folder args...
+  local dir=$1; shift
+  (cd "$dir" && tav_wine "$(tav_winpath "$dir/Uninstall.exe")" "$@" >/dev/null 2>&1)
+}
 KEY='HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Quillfetch'
 
 snapshot() { # file: the user's folders and the user's software registry
@@ -22,20 +28,23 @@ wait_for_chain() { # the relaunched copy ends on its own
   fail "the uninstaller's temporary copy did not end"
 }
 
+# Start from a prefix without the sample installed (other scripts share it).
+rm -rf "$INSTALL" "$DATA"
+tav_wine reg delete "$KEY" /f >/dev/null 2>&1
 snapshot "$SCRATCH/before"
 run_console "$SETUP" -silent
 expect_status 0 "install"
 mkdir -p "$DATA" && echo "user data" >"$DATA/notes.txt"
 tav_wine reg add "$KEY\\Sub\\Deeper" /v x /d y /f >/dev/null 2>&1
 
-(cd "$INSTALL" && tav_wine "$INSTALL/Uninstall.exe" -silent >/dev/null 2>&1)
+uninstall_from "$INSTALL" -silent
 expect_status_of_start=$?
 [ "$expect_status_of_start" = 0 ] && pass "the installed uninstaller relaunches" || fail "first process status $expect_status_of_start"
 wait_for_chain
 [ ! -e "$INSTALL" ] && pass "install folder gone" || fail "install folder remains: $(ls -R "$INSTALL" | head)"
 [ ! -e "$DATA" ] && pass "data folder gone" || fail "data folder remains"
 tav_wine reg query "$KEY" >/dev/null 2>&1 && fail "record remains" || pass "record gone, subkeys included"
-[ -f "$LOCAL/Temp/uninstaller_temp.exe" ] && pass "the copy ran from %TEMP%" || fail "no temporary copy in %TEMP%"
+[ -f "$TEMP_UNIX/uninstaller_temp.exe" ] && pass "the copy ran from %TEMP%" || fail "no temporary copy in %TEMP%"
 snapshot "$SCRATCH/after"
 if diff -u "$SCRATCH/before" "$SCRATCH/after" >"$SCRATCH/diff"; then pass "nothing else remains"
 else fail "left behind:"$'\n'"$(grep '^[+-][^+-]' "$SCRATCH/diff" | head -20)"; fi
@@ -43,7 +52,7 @@ else fail "left behind:"$'\n'"$(grep '^[+-][^+-]' "$SCRATCH/diff" | head -20)"; 
 # -keepappdata keeps the data folder.
 run_console "$SETUP" -silent
 mkdir -p "$DATA" && echo "user data" >"$DATA/notes.txt"
-(cd "$INSTALL" && tav_wine "$INSTALL/Uninstall.exe" -silent -keepappdata >/dev/null 2>&1)
+uninstall_from "$INSTALL" -silent -keepappdata
 wait_for_chain
 [ ! -e "$INSTALL" ] && pass "-keepappdata: install folder gone" || fail "-keepappdata: install folder remains"
 [ -f "$DATA/notes.txt" ] && pass "-keepappdata keeps the data folder" || fail "-keepappdata lost the data"
@@ -54,7 +63,7 @@ mkdir -p "$C/Games"
 echo "mine" >"$C/Games/save.dat"
 run_console "$SETUP" -silent -installpath 'C:\Games'
 expect_status 0 "install into an existing folder"
-run_console "$C/Games/Uninstall.exe" -silent
+uninstall_from "$C/Games" -silent
 wait_for_chain
 [ -f "$C/Games/save.dat" ] && pass "the user's file stays" || fail "the user's file was deleted"
 left=$(cd "$C/Games" && find . -mindepth 1 | sort | tr '\n' ' ')
