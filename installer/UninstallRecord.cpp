@@ -2,6 +2,7 @@
 
 #include "installer/MainUnit.h"
 #include "platform/UniqueHandle.h"
+#include "utilities/Registry.h"
 #include "utilities/Paths.h"
 
 namespace installer {
@@ -11,9 +12,7 @@ namespace {
 constexpr REGSAM kRecordAccess = KEY_ALL_ACCESS | KEY_WOW64_64KEY;
 
 // The hive the report and the record name; an unknown name falls back to the current user.
-HKEY RecordHive() {
-    return InstallOptions.RegistryHIVE == L"HKEY_LOCAL_MACHINE" ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
-}
+HKEY RecordHive() { return tav::TWinRegistry::StringToHive(InstallOptions.RegistryHIVE, HKEY_CURRENT_USER); }
 
 bool PutString(HKEY key, const wchar_t* name, const std::wstring& value) {
     return RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),

@@ -2,10 +2,10 @@
 
 #include "uninstaller/MainUnit.h"
 #include "platform/UniqueHandle.h"
+#include "utilities/InstallReport.h"
 #include "utilities/Paths.h"
 #include "utilities/TestHooks.h"
 #include "utilities/TextFunctions.h"
-#include "utilities/Version.h"
 
 namespace uninstaller {
 
@@ -44,27 +44,6 @@ void ShowMessageDialog(const std::wstring& title, const std::wstring& text) {
 
 namespace {
 
-constexpr wchar_t kReportName[] = L"InstallReport.ini";
-
-std::wstring ProfileString(const std::wstring& file, const wchar_t* section, const wchar_t* key,
-                           const std::wstring& fallback) {
-    std::wstring buf(4096, L'\0');
-    DWORD n = GetPrivateProfileStringW(section, key, fallback.c_str(), buf.data(), static_cast<DWORD>(buf.size()),
-                                       file.c_str());
-    buf.resize(n);
-    return buf;
-}
-
-// A Boolean is an integer: anything but 0 is true; a value that is no integer gives the default.
-bool ProfileBool(const std::wstring& file, const wchar_t* section, const wchar_t* key, bool fallback) {
-    const std::wstring text = ProfileString(file, section, key, L"");
-    try {
-        return tav::StrToInt(text) != 0;
-    } catch (const tav::EConvertError&) {
-        return fallback;
-    }
-}
-
 // The last file in the working directory whose relative path contains "InstallReport".
 std::wstring ReportInWorkingDirectory() {
     std::wstring found;
@@ -93,19 +72,24 @@ std::wstring WindowStateText() {
 } // namespace
 
 void ReadReport(const std::wstring& path) {
-    if (ProfileString(path, L"Report", L"Report Version", L"") != L"1.0.0") {
+    tav::TInstallReport report;
+    // Missing installation keys keep what the reader holds already.
+    report.UserInstall = AppOptions.UserInstall;
+    report.RegistryRecord = AppOptions.RegistryRecord;
+    report.RegistryHIVE = AppOptions.RegistryHIVE;
+    if (!tav::ReadInstallReportFile(path, report)) {
         ShowMessageDialog(L"Error", L"The installer report version is mismatched. Installation cannot continue");
         EndProgram();
     }
-    AppOptions.AppName = ProfileString(path, L"Application", L"Name", L"");
-    AppOptions.InstallPath = ProfileString(path, L"Application", L"Install Path", L"");
-    AppOptions.AppDataPath = ProfileString(path, L"Application", L"Data Path", L"");
-    AppOptions.ExeLocation = ProfileString(path, L"Application", L"Executable", L"");
-    AppOptions.CreateStartMenu = ProfileBool(path, L"Configuration", L"Shortcut-Menu", false);
-    AppOptions.CreateDesktop = ProfileBool(path, L"Configuration", L"Shortcut-Desktop", false);
-    AppOptions.UserInstall = ProfileBool(path, L"Installation", L"User Install", AppOptions.UserInstall);
-    AppOptions.RegistryRecord = ProfileString(path, L"Installation", L"Registry Record", AppOptions.RegistryRecord);
-    AppOptions.RegistryHIVE = ProfileString(path, L"Installation", L"Registry HIVE", AppOptions.RegistryHIVE);
+    AppOptions.AppName = report.AppName;
+    AppOptions.InstallPath = report.InstallPath;
+    AppOptions.AppDataPath = report.AppDataPath;
+    AppOptions.ExeLocation = report.ExeLocation;
+    AppOptions.CreateStartMenu = report.CreateStartMenu;
+    AppOptions.CreateDesktop = report.CreateDesktop;
+    AppOptions.UserInstall = report.UserInstall;
+    AppOptions.RegistryRecord = report.RegistryRecord;
+    AppOptions.RegistryHIVE = report.RegistryHIVE;
 }
 
 void LocateReport() {
@@ -116,7 +100,7 @@ void LocateReport() {
             break;
         }
     if (ReportPath.empty())
-        ReportPath = tav::IncludeTrailingPathDelimiter(tav::ExtractFileDir(tav::ExecutablePath())) + kReportName;
+        ReportPath = tav::IncludeTrailingPathDelimiter(tav::ExtractFileDir(tav::ExecutablePath())) + tav::InstallReportName;
     if (!tav::FileExists(ReportPath)) {
         const std::wstring found = ReportInWorkingDirectory();
         if (!found.empty()) ReportPath = found;

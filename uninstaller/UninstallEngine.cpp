@@ -4,6 +4,7 @@
 
 #include "uninstaller/MainUnit.h"
 #include "platform/UniqueHandle.h"
+#include "utilities/Registry.h"
 #include "utilities/InstallManifest.h"
 #include "utilities/Paths.h"
 #include "utilities/SafeDelete.h"
@@ -14,17 +15,7 @@ namespace {
 // The record lives in the 64-bit view, where the installer wrote it.
 constexpr REGSAM kRecordAccess = KEY_ALL_ACCESS | KEY_WOW64_64KEY;
 
-HKEY RecordHive() {
-    struct Name { const wchar_t* text; HKEY hive; };
-    static const Name names[] = {
-        {L"HKEY_CLASSES_ROOT", HKEY_CLASSES_ROOT}, {L"HKEY_CURRENT_USER", HKEY_CURRENT_USER},
-        {L"HKEY_LOCAL_MACHINE", HKEY_LOCAL_MACHINE}, {L"HKEY_USERS", HKEY_USERS},
-        {L"HKEY_CURRENT_CONFIG", HKEY_CURRENT_CONFIG},
-    };
-    for (const auto& n : names)
-        if (AppOptions.RegistryHIVE == n.text) return n.hive;
-    return HKEY_CURRENT_USER;
-}
+HKEY RecordHive() { return tav::TWinRegistry::StringToHive(AppOptions.RegistryHIVE, HKEY_CURRENT_USER); }
 
 void DeleteShortcut(bool wanted, tav::UserFolderKind folder) {
     const std::wstring link = tav::IncludeTrailingPathDelimiter(tav::UserShellFolder(folder)) + AppOptions.AppName + L".lnk";

@@ -47,7 +47,7 @@ tav_wine reg query "$KEY" >/dev/null 2>&1 && fail "record remains" || pass "reco
 [ -f "$TEMP_UNIX/uninstaller_temp.exe" ] && pass "the copy ran from %TEMP%" || fail "no temporary copy in %TEMP%"
 snapshot "$SCRATCH/after"
 if diff -u "$SCRATCH/before" "$SCRATCH/after" >"$SCRATCH/diff"; then pass "nothing else remains"
-else fail "left behind:"$'\n'"$(grep '^[+-][^+-]' "$SCRATCH/diff" | head -20)"; fi
+else fail "left behind:"$'\n'"$(tail -n +3 "$SCRATCH/diff" | grep '^[+-]' | head -20)"; fi
 
 # -keepappdata keeps the data folder.
 run_console "$SETUP" -silent
