@@ -7,6 +7,8 @@ bash scripts/install-deps.sh
 cmake --preset host
 cmake --build --preset host
 ctest --preset host
+# The ZIP reader's fuzz target, a bounded number of runs (fuzz/run.sh runs longer by hand).
+bash fuzz/run.sh
 
 cmake --preset windows
 cmake --build --preset windows
