@@ -56,31 +56,53 @@ drive=$WINEPREFIX/drive_c/bench
 mkdir -p "$drive"
 
 # --- measuring -----------------------------------------------------------------------------
-# measure NAME PREPARE COMMAND...: runs PREPARE then COMMAND, $runs times; sets $seconds (median
-# wall time) and $peak_kb (largest resident set of any run).
-measure() {
-  local name=$1 prepare=$2
+# The machine is shared: the variants of a payload take turns within each round, so that a change
+# in load hits them alike. Each time is the median over the rounds; "cpu" is user + system time of
+# the process (for Wine programs without the Wine server's share), "peak" its largest resident set.
+names=() preps=() cmds=()
+variant() {
+  names+=("$1")
+  preps+=("$2")
   shift 2
-  local times=() peak=0 i start end kb
-  for ((i = 0; i < runs; i++)); do
-    $prepare
-    sync
-    start=$(date +%s.%N)
-    if ! /usr/bin/time -f %M -o "$work/rss" "$@" >>"$log" 2>&1; then
-      say "FAILED: $name (see $log)"
-      exit 1
-    fi
-    end=$(date +%s.%N)
-    times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')")
-    kb=$(tail -1 "$work/rss")
-    [ "$kb" -gt "$peak" ] && peak=$kb
+  cmds+=("$(printf '%q ' "$@")")
+}
+median() { tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2fx", a / b }'; }
+
+run_variants() {
+  local r i start end
+  walls=() cpus=() peaks=()
+  for ((r = 0; r < runs; r++)); do
+    for i in "${!names[@]}"; do
+      ${preps[$i]}
+      sync
+      start=$(date +%s.%N)
+      if ! eval "/usr/bin/time -f '%M %U %S' -o '$work/rss' ${cmds[$i]}" >>"$log" 2>&1; then
+        say "FAILED: ${names[$i]} (see $log)"
+        exit 1
+      fi
+      end=$(date +%s.%N)
+      walls[$i]+=" $(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')"
+      read -r kb user system < <(tail -1 "$work/rss")
+      cpus[$i]+=" $(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.2f", u + s }')"
+      if [ "$kb" -gt "${peaks[$i]:-0}" ]; then peaks[$i]=$kb; fi
+    done
   done
-  seconds=$(printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((runs + 1) / 2))p")
-  peak_kb=$peak
 }
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-row() { printf '  %-34s %7.2f s  %8s  peak %6d MB\n' "$1" "$2" "$3" $(($4 / 1024)); }
+# Prints the rows; a row's ratio is against the row named by $2 (host) or $3 (wine).
+report() {
+  local i wall cpu base
+  local -A medians
+  for i in "${!names[@]}"; do medians[${names[$i]}]=$(echo "${walls[$i]}" | median); done
+  for i in "${!names[@]}"; do
+    wall=${medians[${names[$i]}]}
+    cpu=$(echo "${cpus[$i]}" | median)
+    case ${names[$i]} in host:*) base=${medians[$1]} ;; *) base=${medians[$2]} ;; esac
+    printf '  %-40s %7.2f s %7s   cpu %6.2f s   peak %5d MB\n' "${names[$i]}" "$wall" "$(ratio "$wall" "$base")" \
+      "$cpu" $((${peaks[$i]} / 1024))
+  done
+}
 
 clean_host() { rm -rf "$work/out"; mkdir -p "$work/out"; }
 clean_floor() { rm -rf "$drive/floor"; mkdir -p "$drive/floor"; }
@@ -90,6 +112,7 @@ clean_install() {
   tav_wine reg delete "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$app" /f >/dev/null 2>&1 || true
 }
 
+say "Load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 for kind in small large; do
   pkg=$work/pkg-$kind
   app=$([ $kind = small ] && echo BenchSmall || echo BenchLarge)
@@ -97,29 +120,22 @@ for kind in small large; do
   files=$(wc -l <"$pkg/files.txt")
   say ""
   say "$kind payload: $files files, $(du -sm --apparent-size "$pkg/payload" | cut -f1) MB, archive $(($(stat -c %s "$archive") / 1048576)) MB"
-
-  measure "unzip ($kind)" clean_host unzip -q -o "$archive" -d "$work/out"
-  unzip_s=$seconds
-  row "host: unzip" "$seconds" "" "$peak_kb"
-  measure "zip_extract ($kind)" clean_host "$work/host/bench/zip_extract" "$archive" "$work/out" 0
-  row "host: zip_extract, one worker a core" "$seconds" "$(ratio "$seconds" "$unzip_s")x" "$peak_kb"
-  measure "zip_extract 1 ($kind)" clean_host "$work/host/bench/zip_extract" "$archive" "$work/out" 1
-  row "host: zip_extract, one worker" "$seconds" "$(ratio "$seconds" "$unzip_s")x" "$peak_kb"
-
   cp "$archive" "$drive/program-$kind.zip"
   list_w=$(tav_winpath "$pkg/files.txt")
-  measure "floor ($kind)" clean_floor "$winebin" "$win/bench/bench_floor.exe" "$list_w" 'C:\bench\floor' 1
-  floor_s=$seconds
-  row "wine: floor, one thread" "$seconds" "1.00x" "$peak_kb"
-  measure "floor 2 ($kind)" clean_floor "$winebin" "$win/bench/bench_floor.exe" "$list_w" 'C:\bench\floor' 2
-  row "wine: floor, two threads" "$seconds" "$(ratio "$seconds" "$floor_s")x" "$peak_kb"
-  measure "zip_extract.exe ($kind)" clean_zx "$winebin" "$win/bench/zip_extract.exe" "C:\\bench\\program-$kind.zip" 'C:\bench\zx' 0
-  row "wine: zip_extract alone" "$seconds" "$(ratio "$seconds" "$floor_s")x" "$peak_kb"
-  measure "silent install ($kind)" clean_install "$winebin" "$work/dist/${app}Setup.exe" -silent -installpath 'C:\bench\install'
-  row "wine: silent install" "$seconds" "$(ratio "$seconds" "$floor_s")x" "$peak_kb"
+  names=() preps=() cmds=()
+  variant "host: unzip" clean_host unzip -q -o "$archive" -d "$work/out"
+  variant "host: zip_extract, one worker a core" clean_host "$work/host/bench/zip_extract" "$archive" "$work/out" 0
+  variant "host: zip_extract, one worker" clean_host "$work/host/bench/zip_extract" "$archive" "$work/out" 1
+  variant "wine: floor, one thread" clean_floor "$winebin" "$win/bench/bench_floor.exe" "$list_w" 'C:\bench\floor' 1
+  variant "wine: floor, two threads" clean_floor "$winebin" "$win/bench/bench_floor.exe" "$list_w" 'C:\bench\floor' 2
+  variant "wine: zip_extract alone" clean_zx "$winebin" "$win/bench/zip_extract.exe" "C:\\bench\\program-$kind.zip" 'C:\bench\zx' 0
+  variant "wine: silent install" clean_install "$winebin" "$work/dist/${app}Setup.exe" -silent -installpath 'C:\bench\install'
+  run_variants
+  report "host: unzip" "wine: floor, one thread"
   clean_install
   rm -rf "$drive/floor" "$drive/zx" "$drive/program-$kind.zip" "$work/out"
 done
+say "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 say ""
 say "Ratios: host rows against unzip, wine rows against the one-thread floor."

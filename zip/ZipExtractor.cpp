@@ -93,6 +93,14 @@ Plan MakePlan(const ZipDirectory& directory) {
     return plan;
 }
 
+// Joins its threads however the scope is left.
+struct Workers {
+    std::vector<std::thread> list;
+    ~Workers() {
+        for (auto& thread : list) thread.join();
+    }
+};
+
 class Extraction {
 public:
     Extraction(const zipfs::SourceFile& archive, const ZipDirectory& directory, const std::wstring& root,
@@ -176,9 +184,9 @@ void Extraction::Run(unsigned workers, ZipExtractResult& result) {
         });
         if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
         workers = static_cast<unsigned>(std::min<size_t>({workers, kMostWorkers, std::max<size_t>(order_.size(), 1)}));
-        std::vector<std::jthread> threads;
+        Workers threads;
         try {
-            for (unsigned i = 1; i < workers; ++i) threads.emplace_back([this] { Work(); });
+            for (unsigned i = 1; i < workers; ++i) threads.list.emplace_back([this] { Work(); });
         } catch (const std::system_error&) {
             // Fewer threads than asked for: the ones there are and this one do the work.
         }
