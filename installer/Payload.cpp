@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/UniqueHandle.h"
 #include "utilities/Processes.h"
@@ -10,20 +11,53 @@
 
 namespace installer {
 
+namespace {
+
+// File offset of an address inside this executable's image, through its section table.
+bool ImageFileOffset(const void* address, DWORD& offset) {
+    const auto* base = reinterpret_cast<const BYTE*>(GetModuleHandleW(nullptr));
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const auto rva = static_cast<DWORD>(static_cast<const BYTE*>(address) - base);
+    const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(nt);
+    for (WORD i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++section) {
+        if (rva >= section->VirtualAddress && rva < section->VirtualAddress + section->SizeOfRawData) {
+            offset = rva - section->VirtualAddress + section->PointerToRawData;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// The bytes are read from the executable file through one buffer rather than copied out of the
+// mapped image: touching the image would grow the process's memory with the payload's size.
 bool SaveResourceToFile(const wchar_t* name, const std::wstring& file) {
     HRSRC res = FindResourceW(nullptr, name, MAKEINTRESOURCEW(10) /* RT_RCDATA */);
     HGLOBAL data = res ? LoadResource(nullptr, res) : nullptr;
-    const auto* bytes = static_cast<const char*>(data ? LockResource(data) : nullptr);
-    if (!bytes) return false;
+    const void* bytes = data ? LockResource(data) : nullptr;
+    DWORD offset = 0;
+    if (!bytes || !ImageFileOffset(bytes, offset)) return false;
     const DWORD size = SizeofResource(nullptr, res);
+    wchar_t self[MAX_PATH * 4];
+    const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH * 4);
+    if (n == 0 || n >= MAX_PATH * 4) return false;
+    platform::UniqueFile in(CreateFileW(self, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    LARGE_INTEGER at{};
+    at.QuadPart = offset;
+    if (!in || !SetFilePointerEx(in.get(), at, nullptr, FILE_BEGIN)) return false;
     SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
-    platform::UniqueFile f(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!f) return false;
+    platform::UniqueFile out(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!out) return false;
+    std::vector<char> buffer(1u << 20);
     for (DWORD done = 0; done < size;) {
-        const DWORD chunk = std::min<DWORD>(size - done, 1u << 24);
-        DWORD written = 0;
-        if (!WriteFile(f.get(), bytes + done, chunk, &written, nullptr) || written != chunk) return false;
-        done += written;
+        const DWORD chunk = std::min<DWORD>(size - done, static_cast<DWORD>(buffer.size()));
+        DWORD got = 0, written = 0;
+        if (!ReadFile(in.get(), buffer.data(), chunk, &got, nullptr) || got != chunk) return false;
+        if (!WriteFile(out.get(), buffer.data(), chunk, &written, nullptr) || written != chunk) return false;
+        done += chunk;
     }
     return true;
 }
