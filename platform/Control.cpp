@@ -1,5 +1,6 @@
 #include "platform/Control.h"
 #include "platform/Form.h"
+#include "platform/Hints.h"
 #include "platform/WinControl.h"
 
 namespace platform {
@@ -8,6 +9,7 @@ Control::Control(Component* owner) : Component(owner) {}
 
 Control::~Control() {
     MarkDestroying();
+    HideHintOf(this);
     if (parent_) parent_->RemoveControl(this);
 }
 

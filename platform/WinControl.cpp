@@ -32,6 +32,8 @@ WinControl::WinControl(Component* owner) : Control(owner) {}
 WinControl::~WinControl() {
     MarkDestroying();
     HideHintOf(this);
+    // The form must not keep a focused control that is gone.
+    if (Form* f = ParentForm(); f && f != this && f->ActiveControl() == this) f->ControlFocused(nullptr);
     // Children go first, the last one first, while this window still exists.
     while (!controls_.empty()) {
         Control* c = controls_.back();
@@ -184,7 +186,7 @@ void WinControl::KeyPress(wchar_t& key) {
 }
 
 void WinControl::DoEnter() {
-    if (Form* f = ParentForm()) f->ControlFocused(this);
+    if (Form* f = ParentForm(); f && f != this) f->ControlFocused(this);
     if (OnEnter) OnEnter(this);
 }
 

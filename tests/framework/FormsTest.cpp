@@ -2,7 +2,9 @@
 // Forms are shown, so a display is needed (Xvfb under Wine).
 #include "UiTestSupport.h"
 #include "framework/Forms.h"
+#include "framework/ToolTip.h"
 #include "platform/GraphicControl.h"
+#include "platform/Hints.h"
 #include "platform/Timer.h"
 #include <gtest/gtest.h>
 
@@ -209,4 +211,32 @@ TEST_F(Forms, ModalShowingEndsWithTheModalResult) {
     answer.OnTimer = [&] { form->SetModalResult(platform::mrOk); };
     EXPECT_EQ(form->ShowModal(), platform::mrOk);
     EXPECT_FALSE(form->Visible());
+}
+
+TEST_F(Forms, TheThemeUpdateInstallsTheMatchingTooltip) {
+    ThemeManager->SetDarkThemeMode(orva::FXDarkSetting::ForceDark);
+    auto dark = platform::CreateHintWindow();
+    EXPECT_NE(dynamic_cast<orva::FXDarkTooltip*>(dark.get()), nullptr);
+    ThemeManager->SetDarkThemeMode(orva::FXDarkSetting::ForceLight);
+    auto light = platform::CreateHintWindow();
+    EXPECT_NE(dynamic_cast<orva::FXLightTooltip*>(light.get()), nullptr);
+}
+
+TEST_F(Forms, TheColorizationMessageUpdatesTheTheme) {
+    ShowForm();
+    changes.clear();
+    ::SendMessageW(form->WindowHandle(), 0x0320 /* colourisation changed */, 0, 0);
+    EXPECT_EQ(changes.size(), 1u);
+}
+
+TEST_F(Forms, DeletingTheFocusedControlLeavesNoActiveControlBehind) {
+    auto* card = new Card(form);
+    card->SetBounds(10, 40, 50, 30);
+    card->SetParent(form);
+    ShowForm();
+    card->SetFocus();
+    ASSERT_EQ(form->ActiveControl(), card);
+    delete card;
+    EXPECT_EQ(form->ActiveControl(), nullptr);
+    ::SendMessageW(form->WindowHandle(), WM_ACTIVATE, WA_ACTIVE, 0); // must not reach the deleted control
 }
