@@ -5,9 +5,11 @@
 
 namespace orva {
 
-FXForm::FXForm(platform::Component* aOwner) : FXForm(aOwner, 0) { InitForm(); }
+FXForm::FXForm(platform::Component* aOwner) : FXForm(aOwner, Members{}) { InitForm(); }
 
-FXForm::FXForm(platform::Component* aOwner, int)
+FXForm::FXForm(platform::Component* aOwner, int) : FXForm(aOwner, Members{}) { InitForm(); }
+
+FXForm::FXForm(platform::Component* aOwner, Members)
     : platform::Form(aOwner),
       FCustomColors(std::make_unique<FXColorSets>(this, false)),
       FDrawColors(std::make_unique<FXColorSet>(*ThemeManager->SystemColorSet, ThemeManager->DarkTheme())) {}

@@ -22,7 +22,7 @@ constexpr UINT FM_FORMRESIZED = 1538;
 class FXForm : public platform::Form, public FXControl {
 public:
     explicit FXForm(platform::Component* aOwner);
-    // A form built in code without InitForm; call InitForm when it is ready.
+    // The form of a program that has no stored form to read; it too runs InitForm.
     FXForm(platform::Component* aOwner, int Dummy);
     ~FXForm() override;
 
@@ -67,6 +67,8 @@ protected:
     void Resize() override;
 
 private:
+    struct Members {};
+    FXForm(platform::Component* aOwner, Members);
     void CreateSmokeSheet();
     void StartColorFade(TColor PrevColor, TColor NewColor);
     void StopAnimation(std::unique_ptr<TIntAni>& Animation);
