@@ -21,7 +21,8 @@ inline constexpr int LinkRefused = -1;
 // The name exists but is no folder.
 inline constexpr int NotAFolder = -2;
 
-// The archive, opened for reading; ReadAt may be called from several threads at once.
+// The archive, opened for reading. ReadAt may move the file position: one object per thread.
+// (Positioned reads through one shared handle cost an extra Wine server request per read.)
 class SourceFile {
 public:
     SourceFile();

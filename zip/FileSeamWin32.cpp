@@ -63,17 +63,17 @@ int SourceFile::Open(const std::wstring& path) {
 uint64_t SourceFile::Size() const { return impl_->size; }
 
 size_t SourceFile::ReadAt(uint64_t offset, void* buffer, size_t size) const {
+    // Seek and read rather than a read with an OVERLAPPED offset: under Wine the latter makes an
+    // extra server request each time, which is a large share of extracting a small file.
     auto* out = static_cast<char*>(buffer);
+    LARGE_INTEGER position{};
+    position.QuadPart = static_cast<LONGLONG>(offset);
+    if (!::SetFilePointerEx(impl_->file.get(), position, nullptr, FILE_BEGIN)) return 0;
     size_t done = 0;
     while (done < size) {
-        // An explicit offset per call keeps concurrent readers of the one handle independent.
-        OVERLAPPED at{};
-        const uint64_t position = offset + done;
-        at.Offset = static_cast<DWORD>(position);
-        at.OffsetHigh = static_cast<DWORD>(position >> 32);
         const DWORD chunk = static_cast<DWORD>(std::min<size_t>(size - done, 1u << 30));
         DWORD got = 0;
-        if (!::ReadFile(impl_->file.get(), out + done, chunk, &got, &at) || got == 0) break;
+        if (!::ReadFile(impl_->file.get(), out + done, chunk, &got, nullptr) || got == 0) break;
         done += got;
     }
     return done;

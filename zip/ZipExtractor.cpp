@@ -103,7 +103,7 @@ struct Workers {
 
 class Extraction {
 public:
-    Extraction(const zipfs::SourceFile& archive, const ZipDirectory& directory, const std::wstring& root,
+    Extraction(const std::wstring& archive, const ZipDirectory& directory, const std::wstring& root,
                const Plan& plan)
         : archive_(archive), directory_(directory), root_(root), plan_(plan), opened_(plan.Files.size()) {}
 
@@ -116,7 +116,7 @@ private:
     void Fail(const std::wstring& reason);
     std::wstring FullPath(const std::wstring& name) const { return root_ + zipfs::PathSeparator + name; }
 
-    const zipfs::SourceFile& archive_;
+    const std::wstring& archive_;
     const ZipDirectory& directory_;
     const std::wstring& root_;
     const Plan& plan_;
@@ -160,7 +160,13 @@ void Extraction::ExtractFile(EntryCopier& copier, size_t file) {
 
 void Extraction::Work() noexcept {
     try {
-        EntryCopier copier(archive_);
+        // Each worker reads through its own handle (see SourceFile).
+        zipfs::SourceFile archive;
+        if (int rc = archive.Open(archive_)) {
+            Fail(L"cannot open the archive (" + SystemError(rc) + L")");
+            return;
+        }
+        EntryCopier copier(archive);
         while (!failed_.load()) {
             const size_t next = next_.fetch_add(1);
             if (next >= order_.size()) break;
@@ -220,7 +226,7 @@ ZipExtractResult ExtractZipArchive(const std::wstring& archive, const std::wstri
             return result;
         }
         const Plan plan = MakePlan(directory);
-        Extraction(file, directory, root, plan).Run(workers, result);
+        Extraction(archive, directory, root, plan).Run(workers, result);
     } catch (const std::bad_alloc&) {
         result = {};
         result.Reason = L"out of memory";
