@@ -29,7 +29,9 @@ wait_for_chain() { # the relaunched copy ends on its own
 }
 
 # Start from a prefix without the sample installed (other scripts share it).
-rm -rf "$INSTALL" "$DATA"
+PROFILE=$(dirname "$(dirname "$LOCAL")")
+rm -rf "$INSTALL" "$DATA" "$PROFILE/Desktop/Quillfetch.lnk" \
+  "$PROFILE/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Quillfetch.lnk"
 tav_wine reg delete "$KEY" /f >/dev/null 2>&1
 snapshot "$SCRATCH/before"
 run_console "$SETUP" -silent
