@@ -124,6 +124,8 @@ LICENSE RCDATA \"${PKG_LICENSE}\"
     add_dependencies(${exe} ${name}_payload ${uninstaller})
     target_link_libraries(${exe} PRIVATE tav_installer tav_utilities ${hooks})
     tav_gui_program(${exe})
+    # Page-aligned sections let Wine map the payload instead of reading it all into memory.
+    target_link_options(${exe} PRIVATE -Wl,--file-alignment,4096)
     set_target_properties(${exe} PROPERTIES OUTPUT_NAME ${name}Setup RUNTIME_OUTPUT_DIRECTORY ${dest})
   endforeach()
 endfunction()

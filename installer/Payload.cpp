@@ -66,12 +66,12 @@ bool ExtractPayload(const std::wstring& archive, const std::wstring& folder, tav
                     std::wstring& error) {
     const tav::ZipExtractResult result = tav::ExtractZipArchive(archive, tav::ExcludeTrailingPathDelimiter(folder));
     // Recorded after a failure too: the cleanup then knows what the install placed.
-    const std::wstring root = tav::IncludeTrailingPathDelimiter(folder);
-    for (const auto& name : result.Placed) {
-        if (tav::DirectoryExists(root + name))
-            manifest.AddFolder(name);
+    // Folders come first in the list, then files.
+    for (size_t i = 0; i < result.Placed.size(); ++i) {
+        if (i < result.PlacedFolders)
+            manifest.AddFolder(result.Placed[i]);
         else
-            manifest.AddFile(name);
+            manifest.AddFile(result.Placed[i]);
     }
     error = result.Reason;
     return result.Success;
