@@ -6,27 +6,12 @@
 #include <set>
 
 #include "platform/UniqueHandle.h"
+#include "utilities/Utf8.h"
 
 namespace tav {
 namespace {
 
 constexpr char kHeader[] = "Tavren Install Manifest 1";
-
-std::string ToUtf8(const std::wstring& w) {
-    if (w.empty()) return {};
-    int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
-    return s;
-}
-
-std::wstring FromUtf8(const std::string& s) {
-    if (s.empty()) return {};
-    int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    std::wstring w(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-    return w;
-}
 
 void AddUnique(std::vector<std::wstring>& list, const std::wstring& item) {
     if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
@@ -47,10 +32,10 @@ void TInstallManifest::Merge(const TInstallManifest& earlier) {
 
 std::string FormatInstallManifest(const TInstallManifest& m) {
     std::string text = std::string(kHeader) + "\r\n";
-    text += "app=" + ToUtf8(m.AppName) + "\r\n";
+    text += "app=" + WideToUtf8(m.AppName) + "\r\n";
     text += std::string("created-folder=") + (m.CreatedFolder ? "1" : "0") + "\r\n";
-    for (const auto& d : m.Folders) text += "folder=" + ToUtf8(d) + "\r\n";
-    for (const auto& f : m.Files) text += "file=" + ToUtf8(f) + "\r\n";
+    for (const auto& d : m.Folders) text += "folder=" + WideToUtf8(d) + "\r\n";
+    for (const auto& f : m.Files) text += "file=" + WideToUtf8(f) + "\r\n";
     return text;
 }
 
@@ -71,7 +56,7 @@ bool ParseInstallManifest(const std::string& text, TInstallManifest& m) {
         size_t eq = line.find('=');
         if (eq == std::string::npos) continue;
         const std::string key = line.substr(0, eq);
-        const std::wstring value = FromUtf8(line.substr(eq + 1));
+        const std::wstring value = Utf8ToWide(line.substr(eq + 1));
         if (key == "app") m.AppName = value;
         else if (key == "created-folder") m.CreatedFolder = value == L"1";
         else if (key == "folder") m.AddFolder(value);
