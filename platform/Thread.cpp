@@ -1,5 +1,7 @@
 #include "platform/Thread.h"
 
+#include <chrono>
+
 namespace platform {
 
 Thread::Thread() = default;
@@ -65,8 +67,29 @@ void Thread::WaitFor() {
     finishedChanged_.wait(lock, [this] { return finished_.load(); });
 }
 
+void Thread::Terminate() noexcept {
+    std::lock_guard lock(mutex_);
+    terminated_ = true;
+    terminateRequested_.notify_all();
+}
+
 bool Thread::Synchronize(const std::function<void()>& fn) {
-    return queue_ ? queue_->Call(fn) : false;
+    if (!queue_ || !guard_.Alive()) return false;
+    bool ran = false;
+    // The guard is looked at on the main thread, right before the call: the owner revokes it
+    // there too, so a call never starts on a target that is gone.
+    const bool served = queue_->Call([&] {
+        if (!guard_.Alive()) return;
+        ran = true;
+        fn();
+    });
+    return served && ran;
+}
+
+bool Thread::Sleep(std::uint32_t milliseconds) {
+    std::unique_lock lock(mutex_);
+    return !terminateRequested_.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                         [this] { return terminated_.load(); });
 }
 
 } // namespace platform

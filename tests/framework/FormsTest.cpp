@@ -5,8 +5,10 @@
 #include "framework/ToolTip.h"
 #include "platform/GraphicControl.h"
 #include "platform/Hints.h"
+#include "platform/Thread.h"
 #include "platform/Timer.h"
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace uitest;
 using orva::FXThemeType;
@@ -19,10 +21,23 @@ class LoggingForm : public orva::FXForm {
 public:
     LoggingForm() : orva::FXForm(nullptr) {}
     std::vector<TColor> Colors;
+    // Outlives the form: what reaches a form after its end shows here.
+    std::vector<TColor>* Outside = nullptr;
     void SetColor(int c) override {
         if (c != Color()) Colors.push_back(c);
+        if (Outside) Outside->push_back(c);
         orva::FXForm::SetColor(c);
     }
+};
+
+// Another thread's call that waits for the main thread: whoever waits for a thread on the main
+// thread serves it, so a main thread that waits shows by having run it.
+class WaitingCall : public platform::Thread {
+public:
+    ~WaitingCall() override { WaitFor(); }
+    bool Ran = false;
+protected:
+    void Execute() override { Synchronize([this] { Ran = true; }); }
 };
 
 // Records the form broadcasts it receives.
@@ -239,4 +254,38 @@ TEST_F(Forms, DeletingTheFocusedControlLeavesNoActiveControlBehind) {
     delete card;
     EXPECT_EQ(form->ActiveControl(), nullptr);
     ::SendMessageW(form->WindowHandle(), WM_ACTIVATE, WA_ACTIVE, 0); // must not reach the deleted control
+}
+
+TEST_F(Forms, AThemeChangeDuringAFadeNeitherWaitsForItNorLetsItFinish) {
+    ShowForm();
+    auto& calls = app.Calls();
+    ASSERT_TRUE(PumpUntil([&] { return calls.RunningThreads() == 0; })) << "the fade of showing";
+    ThemeManager->SetDarkThemeMode(orva::FXDarkSetting::ForceDark);
+    // The fade's first value is now waiting for the main thread, and so is another call.
+    while (calls.PendingCalls() < 1) std::this_thread::yield();
+    WaitingCall other;
+    other.Start();
+    while (calls.PendingCalls() < 2) std::this_thread::yield();
+    form->Colors.clear();
+    ThemeManager->SetDarkThemeMode(orva::FXDarkSetting::ForceLight);
+    EXPECT_FALSE(other.Ran) << "the theme change waited for the running fade";
+    const TColor light = ThemeManager->SystemColor->BackGround();
+    ASSERT_TRUE(PumpUntil([&] { return calls.RunningThreads() == 0; }));
+    EXPECT_EQ(form->Color(), light);
+    for (TColor c : form->Colors) EXPECT_EQ(c, light) << "a step of the replaced dark fade arrived";
+}
+
+TEST_F(Forms, AFormFreedDuringItsFadeIsNeverReachedByIt) {
+    std::vector<TColor> afterwards;
+    ShowForm();
+    auto& calls = app.Calls();
+    ASSERT_TRUE(PumpUntil([&] { return calls.RunningThreads() == 0; })) << "the fade of showing";
+    ThemeManager->SetDarkThemeMode(orva::FXDarkSetting::ForceDark);
+    while (calls.PendingCalls() < 1) std::this_thread::yield();
+    form->Outside = &afterwards;
+    delete form;
+    form = nullptr;
+    afterwards.clear();
+    ASSERT_TRUE(PumpUntil([&] { return calls.RunningThreads() == 0; }));
+    EXPECT_TRUE(afterwards.empty()) << "the fade reached the freed form";
 }
