@@ -32,15 +32,29 @@ WinControl::WinControl(Component* owner) : Control(owner) {}
 WinControl::~WinControl() {
     MarkDestroying();
     HideHintOf(this);
-    // The form must not keep a focused control that is gone.
-    if (Form* f = ParentForm(); f && f != this && f->ActiveControl() == this) f->ControlFocused(nullptr);
-    // Children go first, the last one first, while this window still exists.
+    // Children go first, the last one first, while this window still exists. The form forgets
+    // a focused control inside before then: a child taken out has no way back to its form.
+    ForgetFocus();
     while (!controls_.empty()) {
         Control* c = controls_.back();
+        // Before anything else: nothing may reach it through its token any more, and the focus
+        // moving on as its window goes must not make it the form's active control again.
+        c->MarkDestroying();
         RemoveControl(c);
         delete c;
     }
+    ForgetFocus();
     DestroyHandle();
+}
+
+void WinControl::ForgetFocus() noexcept {
+    if (Form* f = ParentForm(); f && ContainsControl(f->ActiveControl())) f->ControlFocused(nullptr);
+}
+
+bool WinControl::ContainsControl(const Control* c) const noexcept {
+    for (; c; c = c->Parent())
+        if (c == this) return true;
+    return false;
 }
 
 void WinControl::DestroyHandle() {
@@ -51,7 +65,8 @@ void WinControl::DestroyHandle() {
 }
 
 HWND WinControl::Handle() {
-    if (!hwnd_) CreateWindowHandle();
+    // A control on its way out never gets a new window: nothing could destroy it any more.
+    if (!hwnd_ && !IsDestroying()) CreateWindowHandle();
     return hwnd_.get();
 }
 
@@ -186,6 +201,7 @@ void WinControl::KeyPress(wchar_t& key) {
 }
 
 void WinControl::DoEnter() {
+    if (IsDestroying()) return;
     if (Form* f = ParentForm(); f && f != this) f->ControlFocused(this);
     if (OnEnter) OnEnter(this);
 }

@@ -28,6 +28,8 @@ public:
     int ControlCount() const noexcept { return static_cast<int>(controls_.size()); }
     Control* Controls(int i) const { return controls_.at(static_cast<size_t>(i)); }
 
+    // True for this control and everything inside it.
+    bool ContainsControl(const Control* c) const noexcept;
     bool TabStop() const noexcept { return tabStop_; }
     void SetTabStop(bool v) noexcept { tabStop_ = v; }
     bool Focused() const;
@@ -102,6 +104,8 @@ protected:
 private:
     static LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
     void CreateChildHandles();
+    // The form's active control is this one or inside it: the form forgets it.
+    void ForgetFocus() noexcept;
     Control* GraphicChildAt(POINT p) const;
     void RouteMouseDown(MouseButton b, WPARAM wp, LPARAM lp);
     void RouteMouseUp(MouseButton b, WPARAM wp, LPARAM lp);

@@ -244,16 +244,57 @@ TEST_F(Forms, TheColorizationMessageUpdatesTheTheme) {
     EXPECT_EQ(changes.size(), 1u);
 }
 
-TEST_F(Forms, DeletingTheFocusedControlLeavesNoActiveControlBehind) {
-    auto* card = new Card(form);
-    card->SetBounds(10, 40, 50, 30);
-    card->SetParent(form);
-    ShowForm();
-    card->SetFocus();
-    ASSERT_EQ(form->ActiveControl(), card);
-    delete card;
-    EXPECT_EQ(form->ActiveControl(), nullptr);
-    ::SendMessageW(form->WindowHandle(), WM_ACTIVATE, WA_ACTIVE, 0); // must not reach the deleted control
+namespace {
+// Windows under the form that still carry the given object as their window data.
+int WindowsOf(HWND root, const void* object) {
+    struct Search {
+        const void* object;
+        int found;
+    } search{object, 0};
+    ::EnumChildWindows(
+        root,
+        [](HWND h, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            if (reinterpret_cast<const void*>(::GetWindowLongPtrW(h, GWLP_USERDATA)) == s->object) ++s->found;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+} // namespace
+
+TEST_F(Forms, DeletingTheFocusedControlOrAContainerOfItLeavesNothingBehind) {
+    // Levels of plain panels between the form and the focused control; the deleted one is the
+    // outermost (or the control itself at 0).
+    for (int levels : {0, 1, 2}) {
+        SCOPED_TRACE(levels);
+        platform::WinControl* parent = form;
+        std::vector<platform::WinControl*> panels;
+        for (int i = 0; i < levels; ++i) {
+            auto* panel = new platform::WinControl(form);
+            panel->SetBounds(5, 35, 300, 150);
+            panel->SetParent(parent);
+            panels.push_back(panel);
+            parent = panel;
+        }
+        auto* card = new Card(form);
+        card->SetBounds(10, 10, 50, 30);
+        card->SetParent(parent);
+        ShowForm();
+        card->SetFocus();
+        ASSERT_EQ(form->ActiveControl(), card);
+        platform::WinControl* cardControl = card;
+        delete (levels == 0 ? cardControl : panels[0]);
+        EXPECT_EQ(form->ActiveControl(), nullptr);
+        // Focus coming back to the form must not reach (or re-create) anything deleted.
+        ::SendMessageW(form->WindowHandle(), WM_ACTIVATE, WA_ACTIVE, 0);
+        ::SetFocus(form->WindowHandle());
+        Pump();
+        EXPECT_EQ(form->ActiveControl(), nullptr);
+        for (const void* gone : std::vector<const void*>(panels.begin(), panels.end()))
+            EXPECT_EQ(WindowsOf(form->WindowHandle(), gone), 0) << "a window of a deleted panel lives on";
+        EXPECT_EQ(WindowsOf(form->WindowHandle(), cardControl), 0) << "a window of the deleted control lives on";
+    }
 }
 
 TEST_F(Forms, AThemeChangeDuringAFadeNeitherWaitsForItNorLetsItFinish) {
