@@ -330,14 +330,22 @@ void WinControl::WindowPosChanged() {
     top_ = r.top;
     width_ = w;
     height_ = h;
-    // The system moved or sized the window: notify as if the bounds had been set.
-    Control::BoundsChanged(sized);
+    // The system moved or sized the window: notify as if the bounds had been set (a derived
+    // control re-renders for its new size), only without moving the window again.
+    followingWindow_ = true;
+    try {
+        BoundsChanged(sized);
+    } catch (...) {
+        followingWindow_ = false;
+        throw;
+    }
+    followingWindow_ = false;
     ClientSizeChanged();
     if (moved) Moved();
 }
 
 void WinControl::BoundsChanged(bool sizeChanged) {
-    if (hwnd_)
+    if (hwnd_ && !followingWindow_)
         ::SetWindowPos(hwnd_.get(), nullptr, Left(), Top(), Width(), Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     if (sizeChanged) ClientSizeChanged();
     Control::BoundsChanged(sizeChanged);

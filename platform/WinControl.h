@@ -127,6 +127,7 @@ private:
     bool pressed_ = false;
     int lockCount_ = 0;
     bool aligning_ = false;
+    bool followingWindow_ = false;
     RECT lastClient_{};
 };
 
