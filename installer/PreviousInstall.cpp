@@ -1,5 +1,6 @@
 #include "installer/MainUnit.h"
 #include "utilities/Registry.h"
+#include "utilities/Paths.h"
 
 namespace installer {
 namespace {
