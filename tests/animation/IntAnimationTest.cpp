@@ -345,16 +345,15 @@ TEST_F(IntAnimation, ClosingTheQueueReleasesRunningAnimations) {
 }
 
 TEST_F(IntAnimation, AStopTakesEffectAtTheNextStepWithoutAnotherCallback) {
-    // An owner that stops an animation waits for it: that wait must not last the rest of the
-    // animation. The first case sleeps half an hour per step, so a stop that did not cut the
-    // sleep short would hang here (and time out).
+    // An owner that stops an animation waits for it: no callback may come after the stop (that
+    // the wait does not last the step's sleep is the thread's own test).
     const struct {
         const char* when;
         std::uint32_t duration;
         std::uint8_t step;
         std::size_t valuesBeforeStop;
     } cases[] = {
-        {"while it sleeps between steps", 3600 * 1000, 2, 1},
+        {"while it sleeps between steps", 120 * 1000, 2, 1},
         {"while a value waits for the main thread", 5, 25, 0},
     };
     for (const auto& c : cases) {

@@ -23,7 +23,7 @@ protected:
         a = AddCard(RECT{20, 60, 120, 100});
         b = AddCard(RECT{140, 60, 240, 100});
         form->Show();
-        if (!form->WindowHandle()) GTEST_SKIP() << "no display for windows";
+        ASSERT_NE(form->WindowHandle(), nullptr) << "no display: these tests need one (Xvfb under Wine)";
         Pump();
     }
     void TearDown() override { delete form; }

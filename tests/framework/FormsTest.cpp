@@ -69,7 +69,7 @@ protected:
     }
     void ShowForm() {
         form->Show();
-        if (!form->WindowHandle()) GTEST_SKIP() << "no display for windows";
+        ASSERT_NE(form->WindowHandle(), nullptr) << "no display: these tests need one (Xvfb under Wine)";
         Pump();
     }
 
@@ -108,7 +108,7 @@ TEST_F(Forms, CustomColoursReplaceTheThemes) {
 }
 
 TEST_F(Forms, AVisibleFormFadesInSixStepsAndEndsOnTheNewColour) {
-    ShowForm();
+    ASSERT_NO_FATAL_FAILURE(ShowForm());
     const TColor from = form->Color();
     form->Colors.clear();
     ThemeManager->SetDarkThemeMode(orva::FXDarkSetting::ForceDark);
@@ -130,7 +130,7 @@ TEST_F(Forms, AVisibleFormFadesInSixStepsAndEndsOnTheNewColour) {
 }
 
 TEST_F(Forms, ShowingSetsUpTheCustomTitleBarInTheFormsColours) {
-    ShowForm();
+    ASSERT_NO_FATAL_FAILURE(ShowForm());
     EXPECT_TRUE(form->TitlebarInitialized());
     auto& bar = form->CustomTitleBar();
     EXPECT_TRUE(bar.Enabled());
@@ -148,7 +148,7 @@ TEST_F(Forms, ShowingSetsUpTheCustomTitleBarInTheFormsColours) {
 }
 
 TEST_F(Forms, MicaDrawsTheWindowWithAlpha251) {
-    ShowForm();
+    ASSERT_NO_FATAL_FAILURE(ShowForm());
     BYTE alpha = 0;
     DWORD flags = 0;
     ASSERT_TRUE(::GetLayeredWindowAttributes(form->WindowHandle(), nullptr, &alpha, &flags));
@@ -158,7 +158,7 @@ TEST_F(Forms, MicaDrawsTheWindowWithAlpha251) {
 }
 
 TEST_F(Forms, SmokeBlocksResizingAndClosingThenFadesOut) {
-    ShowForm();
+    ASSERT_NO_FATAL_FAILURE(ShowForm());
     platform::Form* sheet = form->SmokeSheet();
     form->SetSmokeEffect(true);
     EXPECT_TRUE(sheet->Visible());
@@ -182,7 +182,7 @@ TEST_F(Forms, SmokeBlocksResizingAndClosingThenFadesOut) {
 }
 
 TEST_F(Forms, SmokeTurnedOnDuringItsFadeStopsTheFade) {
-    ShowForm();
+    ASSERT_NO_FATAL_FAILURE(ShowForm());
     form->SetSmokeEffect(true);
     form->SetSmokeEffect(false);
     form->SetSmokeEffect(true);
@@ -192,7 +192,7 @@ TEST_F(Forms, SmokeTurnedOnDuringItsFadeStopsTheFade) {
 }
 
 TEST_F(Forms, FullScreenRoundTripRestoresBoundsAndBorder) {
-    ShowForm();
+    ASSERT_NO_FATAL_FAILURE(ShowForm());
     const RECT before = form->BoundsRect();
     form->SetFullScreen(true);
     EXPECT_EQ(form->BorderStyle(), platform::BorderStyle::None);
@@ -211,7 +211,7 @@ TEST_F(Forms, MovingAndResizingReachTheControlsWithTheForm) {
     listener->SetParent(panel); // two levels down
     int moves = 0;
     form->OnMove = [&](platform::Control* sender) { moves += sender == form; };
-    ShowForm();
+    ASSERT_NO_FATAL_FAILURE(ShowForm());
     listener->Received.clear();
     form->SetLeft(form->Left() + 15);
     EXPECT_EQ(moves, 1);
@@ -238,7 +238,7 @@ TEST_F(Forms, TheThemeUpdateInstallsTheMatchingTooltip) {
 }
 
 TEST_F(Forms, TheColorizationMessageUpdatesTheTheme) {
-    ShowForm();
+    ASSERT_NO_FATAL_FAILURE(ShowForm());
     changes.clear();
     ::SendMessageW(form->WindowHandle(), 0x0320 /* colourisation changed */, 0, 0);
     EXPECT_EQ(changes.size(), 1u);
@@ -280,7 +280,7 @@ TEST_F(Forms, DeletingTheFocusedControlOrAContainerOfItLeavesNothingBehind) {
         auto* card = new Card(form);
         card->SetBounds(10, 10, 50, 30);
         card->SetParent(parent);
-        ShowForm();
+        ASSERT_NO_FATAL_FAILURE(ShowForm());
         card->SetFocus();
         ASSERT_EQ(form->ActiveControl(), card);
         platform::WinControl* cardControl = card;
@@ -298,7 +298,7 @@ TEST_F(Forms, DeletingTheFocusedControlOrAContainerOfItLeavesNothingBehind) {
 }
 
 TEST_F(Forms, AThemeChangeDuringAFadeNeitherWaitsForItNorLetsItFinish) {
-    ShowForm();
+    ASSERT_NO_FATAL_FAILURE(ShowForm());
     auto& calls = app.Calls();
     ASSERT_TRUE(PumpUntil([&] { return calls.RunningThreads() == 0; })) << "the fade of showing";
     ThemeManager->SetDarkThemeMode(orva::FXDarkSetting::ForceDark);
@@ -318,7 +318,7 @@ TEST_F(Forms, AThemeChangeDuringAFadeNeitherWaitsForItNorLetsItFinish) {
 
 TEST_F(Forms, AFormFreedDuringItsFadeIsNeverReachedByIt) {
     std::vector<TColor> afterwards;
-    ShowForm();
+    ASSERT_NO_FATAL_FAILURE(ShowForm());
     auto& calls = app.Calls();
     ASSERT_TRUE(PumpUntil([&] { return calls.RunningThreads() == 0; })) << "the fade of showing";
     ThemeManager->SetDarkThemeMode(orva::FXDarkSetting::ForceDark);

@@ -228,13 +228,13 @@ TEST_F(ThreadTest, ARevokedGuardDropsTheCallsWithoutRunningThem) {
 }
 
 TEST_F(ThreadTest, TerminateCutsASleepShort) {
-    // Were the sleep not cut short, this test would hang for an hour (and time out).
+    // Were the sleeps not cut short, they would each return true after two minutes.
     bool sleeping = false;
     std::vector<bool> slept;
     Worker w([&](Worker& self) {
         self.Synchronize([&] { sleeping = true; });
-        slept.push_back(self.Sleep(3600 * 1000));
-        slept.push_back(self.Sleep(3600 * 1000));
+        slept.push_back(self.Sleep(120 * 1000));
+        slept.push_back(self.Sleep(120 * 1000));
     });
     w.Start();
     queue_.ServeUntil([&] { return sleeping; });
