@@ -27,6 +27,12 @@ Form* Control::ParentForm() const {
     return dynamic_cast<Form*>(const_cast<Control*>(top));
 }
 
+Form* Control::TabForm() const {
+    for (const Control* c = this; c; c = c->parent_)
+        if (auto* f = dynamic_cast<const Form*>(c)) return const_cast<Form*>(f);
+    return nullptr;
+}
+
 void Control::SetBounds(int left, int top, int width, int height) {
     if (width < 0) width = 0;
     if (height < 0) height = 0;

@@ -34,6 +34,9 @@ public:
     void SetParent(WinControl* parent);
     // The form this control lies on, walking up the parents.
     Form* ParentForm() const;
+    // The form whose tab order this control follows: the nearest form around it (itself when
+    // it is one), so that a sheet laid over a form keeps the focus among its own controls.
+    Form* TabForm() const;
 
     int Left() const noexcept { return left_; }
     int Top() const noexcept { return top_; }

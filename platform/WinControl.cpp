@@ -181,7 +181,7 @@ bool WinControl::HandleKeyDown(WPARAM wp) {
         NavigationKey(allowed, key, shift);
         if (allowed) {
             bool forward = key == VK_TAB ? !(shift & ssShift) : (key == VK_RIGHT || key == VK_DOWN);
-            if (Form* f = ParentForm()) f->SelectNext(this, forward);
+            if (Form* f = TabForm()) f->SelectNext(this, forward);
             return true;
         }
     }

@@ -330,3 +330,28 @@ TEST_F(Forms, AFormFreedDuringItsFadeIsNeverReachedByIt) {
     ASSERT_TRUE(PumpUntil([&] { return calls.RunningThreads() == 0; }));
     EXPECT_TRUE(afterwards.empty()) << "the fade reached the freed form";
 }
+
+TEST_F(Forms, TabInsideTheSmokeSheetKeepsTheFocusInTheSheet) {
+    auto* under = new Card(form);
+    under->SetBounds(10, 40, 50, 30);
+    under->SetParent(form);
+    ASSERT_NO_FATAL_FAILURE(ShowForm());
+    platform::Form* sheet = form->SmokeSheet();
+    form->SetSmokeEffect(true);
+    sheet->SetFocus();
+    ASSERT_TRUE(sheet->Focused());
+    ::SendMessageW(sheet->WindowHandle(), WM_KEYDOWN, VK_TAB, 0);
+    EXPECT_FALSE(under->Focused()) << "Tab on the sheet reached the form under it";
+    EXPECT_TRUE(sheet->Focused());
+
+    auto* onSheet = new Card(form);
+    onSheet->SetBounds(20, 20, 50, 30);
+    onSheet->SetParent(sheet);
+    onSheet->SetFocus();
+    ASSERT_TRUE(onSheet->Focused());
+    for (WORD key : {WORD(VK_TAB), WORD(VK_RIGHT)}) {
+        ::SendMessageW(onSheet->WindowHandle(), WM_KEYDOWN, key, 0);
+        EXPECT_FALSE(under->Focused()) << "key " << key << " on the sheet reached the form under it";
+        EXPECT_TRUE(onSheet->Focused()) << "key " << key;
+    }
+}
