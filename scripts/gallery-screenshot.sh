@@ -3,6 +3,10 @@
 # Usage: scripts/gallery-screenshot.sh [output folder] [light|dark ...]
 #   FrameworkGallery.exe is taken from $TAV_DIST_DIR (default: dist/).
 #   Writes gallery-light.png and gallery-dark.png (default folder: build/screenshots).
+#   TAV_GALLERY_ARGS: more gallery options (e.g. "-menus -menu-open"); the whole screen is then
+#   taken, so that menus and dialogs in windows of their own show, as <name>-<theme>.png with
+#   TAV_GALLERY_NAME (default: gallery). TAV_GALLERY_SCALE=150 shoots at 150 % (144 pixels per
+#   inch) and adds "-150" to the name.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$root/build/screenshots}
@@ -39,7 +43,17 @@ shoot() (
   unset DISPLAY
   source "$root/scripts/xvfb.sh"
   tav_wine_init
-  tav_wine "$exe" "-$theme" >/dev/null 2>&1 &
+  scale=${TAV_GALLERY_SCALE:-100}
+  name=${TAV_GALLERY_NAME:-gallery}
+  [ "$scale" != 100 ] && name="$name-$scale"
+  set_dpi() {
+    for key in 'HKCU\Control Panel\Desktop' 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
+      tav_wine reg add "$key" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    done
+  }
+  set_dpi $((96 * scale / 100))
+  # shellcheck disable=SC2086
+  tav_wine "$exe" "-$theme" ${TAV_GALLERY_ARGS:-} >/dev/null 2>&1 &
   pid=$!
   id=""
   for _ in $(seq 100); do
@@ -57,11 +71,17 @@ shoot() (
   sleep 0.5
   park_pointer || true
   sleep 2 # the first paint and the theme fade
-  import -window "$id" "$out/gallery-$theme.png"
+  if [ -n "${TAV_GALLERY_ARGS:-}" ]; then
+    sleep 2 # the menu or dialog the options open
+    import -window root "$out/$name-$theme.png"
+  else
+    import -window "$id" "$out/$name-$theme.png"
+  fi
   kill "$pid" 2>/dev/null || true
+  set_dpi 96
   wineserver -k 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  echo "$out/gallery-$theme.png"
+  echo "$out/$name-$theme.png"
 )
 
 for theme in "${themes[@]}"; do
