@@ -1,7 +1,6 @@
 // The framework gallery. "-dark" or "-light" chooses the theme it starts in (default: the system's);
-// "-menus" (with "-menu-open" or "-dialog-open") starts on the page of glass, menus and dialogs.
+// "-page NAME" shows one of the registered pages instead of the overview.
 #include "gallery/GalleryForm.h"
-#include "gallery/MenusPage.h"
 #include "framework/ThemeManager.h"
 #include "platform/Application.h"
 #include <windows.h>
@@ -12,16 +11,15 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR cmdLine, int) {
     bool dark = args.find(L"-dark") != std::wstring::npos ? true
                 : args.find(L"-light") != std::wstring::npos ? false
                                                              : orva::ThemeManager->DarkTheme();
-    platform::Application app;
-    platform::Form* form;
-    if (args.find(L"-menus") != std::wstring::npos) {
-        auto show = args.find(L"-menu-open") != std::wstring::npos     ? gallery::MenusPage::Show::Menu
-                    : args.find(L"-dialog-open") != std::wstring::npos ? gallery::MenusPage::Show::Dialog
-                                                                       : gallery::MenusPage::Show::Nothing;
-        form = new gallery::MenusPage(dark, show);
-    } else {
-        form = new gallery::GalleryForm(dark);
+    std::wstring page;
+    if (auto at = args.find(L"-page "); at != std::wstring::npos) {
+        page = args.substr(at + 6);
+        page = page.substr(0, page.find(L' '));
     }
+    platform::Application app;
+    auto* form = new gallery::GalleryForm(dark, page);
+    // Laid out at 96 pixels per inch; the window may be on a screen with more.
+    form->ScaleToWindowDpi();
     app.SetMainForm(form);
     app.Run();
     delete form;

@@ -1,23 +1,25 @@
-#include "gallery/MenusPage.h"
+// Gallery pages of the glass, the popup menu and the message dialog: "menus" shows blur
+// materials in every version over a pattern, a context menu (right-click the card, or the
+// drop-down button) and dialog buttons; "menus-open" also opens the menu with its submenu and
+// (for screenshots).
 #include "framework/BlurMaterial.h"
 #include "framework/Button.h"
 #include "framework/Drawing.h"
+#include "framework/PopupMenu.h"
 #include "framework/ThemeManager.h"
+#include "gallery/Pages.h"
 #include "gallery/Samples.h"
+#include "platform/Timer.h"
+#include <memory>
+#include <vector>
 
 namespace gallery {
 
 using namespace orva;
 
 namespace {
-template <typename T, typename... Args>
-T* Place(platform::WinControl* parent, RECT bounds, Args&&... args) {
-    auto* c = new T(parent->ParentForm() ? static_cast<platform::Component*>(parent->ParentForm()) : parent,
-                    std::forward<Args>(args)...);
-    c->SetBoundsRect(bounds);
-    c->SetParent(parent);
-    return c;
-}
+
+enum class Open { Nothing, Menu };
 
 void CardTitle(Card& self, platform::Canvas& c, RECT inner, const std::wstring& title, const std::wstring& note) {
     c.Brush().Style = platform::BrushStyle::Clear;
@@ -30,55 +32,51 @@ void CardTitle(Card& self, platform::Canvas& c, RECT inner, const std::wstring& 
     c.Font().SetHeight(-12);
     DrawTextRect(c, RECT{inner.left, inner.top + 24, inner.right, inner.top + 60}, note, {FXTextFlag::WordWrap});
 }
-} // namespace
 
-MenusPage::MenusPage(bool dark, Show show) : FXForm(nullptr) {
-    ThemeManager->SetDarkThemeMode(dark ? FXDarkSetting::ForceDark : FXDarkSetting::ForceLight);
-    SetCaption(L"Framework gallery");
-    SetPosition(platform::FormPosition::ScreenCenter);
-    SetBounds(0, 0, 900, 620);
-    BuildHeader();
-    BuildGlass(24, 130);
-    BuildMenu(24, 390);
-    BuildDialogs(470, 390);
-    UpdateTheme(true);
-    FStartTimer = std::make_unique<platform::Timer>(700);
-    FStartTimer->OnTimer = [this, show] {
-        FStartTimer->SetEnabled(false);
-        CaptureBehindGlass();
-        if (show == Show::Menu) ShowMenuWithSubmenu();
-        else if (show == Show::Dialog) ShowQuestion();
-    };
-}
+// What the page keeps while it lives (owned by the form, freed with it).
+class MenusPage : public platform::Component {
+public:
+    MenusPage(FXForm& form, int top, Open open) : platform::Component(&form), FForm(form) {
+        BuildGlass(24, top);
+        BuildMenu(24, top + 220);
+        FStart = std::make_unique<platform::Timer>(700);
+        FStart->OnTimer = [this, open] {
+            FStart->SetEnabled(false);
+            CaptureBehindGlass();
+            if (open == Open::Menu) ShowMenuWithSubmenu();
+        };
+    }
 
-void MenusPage::BuildHeader() {
-    const int top = GetTitlebarHeight();
-    Place<gallery::Caption>(this, RECT{24, top + 12, 600, top + 52}, L"Glass, menus and dialogs", -26, true);
-    Place<gallery::Caption>(this, RECT{24, top + 52, 640, top + 76},
-                            L"Right-click the menu card, or use the drop-down button. The menu works by keyboard too.", -13);
-    auto* dark = Place<Pill>(this, RECT{640, top + 18, 860, top + 54}, L"Dark theme", wchar_t(0xE734));
-    dark->Toggle = true;
-    dark->Checked = ThemeManager->DarkTheme();
-    dark->OnPressed = [](Pill& p) {
-        ThemeManager->SetDarkThemeMode(p.Checked ? FXDarkSetting::ForceDark : FXDarkSetting::ForceLight);
-    };
-}
+private:
+    void BuildGlass(int x, int y);
+    void BuildMenu(int x, int y);
+    FXPopupItem* AddItem(FXPopupContainer& parent, const std::wstring& text, wchar_t glyph = 0);
+    void CaptureBehindGlass();
+    void ShowMenuWithSubmenu();
+
+    FXForm& FForm;
+    FXPopupMenu* FMenu = nullptr;
+    FXPopupItem* FSortBy = nullptr;
+    platform::Control* FMenuCard = nullptr;
+    std::vector<FXBlurMaterial*> FGlasses;
+    std::unique_ptr<platform::Timer> FStart;
+};
 
 void MenusPage::BuildGlass(int x, int y) {
-    auto* card = Place<Card>(this, RECT{x, y, x + 852, y + 240});
+    auto* card = Place<Card>(FForm, FForm, RECT{x, y, x + 852, y + 200});
     card->SetHint(L"Blur materials crop one shared capture of the desktop at their own screen position");
     card->Content = [](Card& self, platform::Canvas& c, RECT inner) {
         CardTitle(self, c, inner, L"Blur material",
                   L"Screenshot (blurred, tinted), wallpaper (plain where the desktop has none), none, "
                   L"and a screenshot without tint, over a pattern on this card.");
-        // Something to blur: stripes and discs where the glass samples lie.
+        // Something to blur: discs and bars where the glass samples lie.
+        auto accent = NewGPSolidBrush(ToFXColor(self.AccentColor(), 255));
+        auto fore = NewGPSolidBrush(ToFXColor(self.Fore(), 255));
         for (int i = 0; i < 4; ++i) {
             const int left = 24 + i * 204;
-            auto accent = NewGPSolidBrush(ToFXColor(self.AccentColor(), 255));
-            auto fore = NewGPSolidBrush(ToFXColor(self.Fore(), 255));
-            GPDrawRoundedRect(c, MakeRoundedRect(RECT{left + 20, 94, left + 100, 174}, 80), accent.get(), nullptr);
-            GPDrawRectangle(c, RECT{left + 90, 120, left + 170, 136}, fore.get(), nullptr);
-            GPDrawRectangle(c, RECT{left + 10, 180, left + 150, 190}, accent.get(), nullptr);
+            GPDrawRoundedRect(c, MakeRoundedRect(RECT{left + 20, 74, left + 90, 144}, 70), accent.get(), nullptr);
+            GPDrawRectangle(c, RECT{left + 90, 96, left + 170, 110}, fore.get(), nullptr);
+            GPDrawRectangle(c, RECT{left + 10, 150, left + 150, 160}, accent.get(), nullptr);
         }
     };
     struct Sample { FXBlurVersion version; bool tint; const wchar_t* label; };
@@ -89,8 +87,8 @@ void MenusPage::BuildGlass(int x, int y) {
     int left = 24;
     for (const Sample& s : samples) {
         // On the card: a windowless control paints on its parent's surface, under windowed siblings.
-        auto* glass = new FXBlurMaterial(this);
-        glass->SetBounds(left, 84, 180, 120);
+        auto* glass = new FXBlurMaterial(&FForm);
+        glass->SetBounds(left, 70, 180, 100);
         glass->SetVersion(s.version);
         glass->SetEnableTinting(s.tint);
         glass->SetRefreshMode(FXGlassRefreshMode::Manual);
@@ -113,8 +111,8 @@ void MenusPage::BuildGlass(int x, int y) {
 void MenusPage::CaptureBehindGlass() {
     // The glass shows what lies behind it on screen: take the picture with the samples hidden.
     for (auto* g : FGlasses) g->SetVisible(false);
-    Repaint();
-    for (auto* c : Controls()) c->Repaint();
+    FForm.Repaint();
+    for (auto* c : FForm.Controls()) c->Repaint();
     FGlasses.front()->RebuildImage();
     for (auto* g : FGlasses) g->SetVisible(true);
 }
@@ -131,7 +129,7 @@ FXPopupItem* MenusPage::AddItem(FXPopupContainer& parent, const std::wstring& te
 }
 
 void MenusPage::BuildMenu(int x, int y) {
-    FMenu = new FXPopupMenu(this);
+    FMenu = new FXPopupMenu(&FForm);
     AddItem(*FMenu, L"Cut", 0xE8C6)->SetShortcut(L"Ctrl+X");
     AddItem(*FMenu, L"Copy", 0xE16F)->SetShortcut(L"Ctrl+C");
     auto* paste = AddItem(*FMenu, L"Paste", 0xE77F);
@@ -151,7 +149,7 @@ void MenusPage::BuildMenu(int x, int y) {
     AddItem(*FMenu, L"-");
     AddItem(*FMenu, L"Properties")->SetIsDefault(true);
 
-    auto* card = Place<Card>(this, RECT{x, y, x + 430, y + 200});
+    auto* card = Place<Card>(FForm, FForm, RECT{x, y, x + 430, y + 200});
     card->SetHint(L"Right-click for the context menu");
     card->Content = [](Card& self, platform::Canvas& c, RECT inner) {
         CardTitle(self, c, inner, L"Popup menu",
@@ -159,28 +157,24 @@ void MenusPage::BuildMenu(int x, int y) {
     };
     card->SetPopupMenu(FMenu);
     FMenuCard = card;
-    auto* button = Place<FXButton>(this, RECT{x + 24, y + 124, x + 184, y + 164});
+    auto* button = Place<FXButton>(FForm, FForm, RECT{x + 24, y + 124, x + 184, y + 164});
     button->SetText(L"Options");
     button->SetButtonKind(FXButtonKind::Dropdown);
     button->SetDropDown(FMenu);
 }
 
-void MenusPage::BuildDialogs(int x, int y) {
-    auto* card = Place<Card>(this, RECT{x, y, x + 406, y + 200});
-    card->Content = [](Card& self, platform::Canvas& c, RECT inner) {
-        CardTitle(self, c, inner, L"Message dialog", L"Modal, over the dimmed page.");
-    };
-}
-
 void MenusPage::ShowMenuWithSubmenu() {
     const POINT at = FMenuCard->ClientToScreen(POINT{250, 40});
     FMenu->PopupAtPoint(at);
-    // Down to "Sort by" and open it, as the keyboard would.
+    // Down to "Sort by" and into it, as the keyboard would.
     while (FMenu->HoverOver() < FSortBy->MenuIndex()) FMenu->WindowKeyDown(VK_DOWN);
     FMenu->WindowKeyDown(VK_RIGHT);
     FSortBy->WindowKeyDown(VK_DOWN);
 }
 
-void MenusPage::ShowQuestion() {}
+PageRegistration menus(L"menus", [](FXForm& form, int top) { new MenusPage(form, top, Open::Nothing); });
+PageRegistration menusOpen(L"menus-open", [](FXForm& form, int top) { new MenusPage(form, top, Open::Menu); });
+
+} // namespace
 
 } // namespace gallery
