@@ -65,18 +65,20 @@ private:
 void MenusPage::BuildGlass(int x, int y) {
     auto* card = Place<Card>(FForm, FForm, RECT{x, y, x + 852, y + 200});
     card->SetHint(L"Blur materials crop one shared capture of the desktop at their own screen position");
-    card->Content = [](Card& self, platform::Canvas& c, RECT inner) {
+    card->Content = [this](Card& self, platform::Canvas& c, RECT inner) {
         CardTitle(self, c, inner, L"Blur material",
                   L"Screenshot (blurred, tinted), wallpaper (plain where the desktop has none), none, "
                   L"and a screenshot without tint, over a pattern on this card.");
-        // Something to blur: discs and bars where the glass samples lie.
+        // Something to blur: a disc and bars where each glass sample lies.
         auto accent = NewGPSolidBrush(ToFXColor(self.AccentColor(), 255));
         auto fore = NewGPSolidBrush(ToFXColor(self.Fore(), 255));
-        for (int i = 0; i < 4; ++i) {
-            const int left = 24 + i * 204;
-            GPDrawRoundedRect(c, MakeRoundedRect(RECT{left + 20, 74, left + 90, 144}, 70), accent.get(), nullptr);
-            GPDrawRectangle(c, RECT{left + 90, 96, left + 170, 110}, fore.get(), nullptr);
-            GPDrawRectangle(c, RECT{left + 10, 150, left + 150, 160}, accent.get(), nullptr);
+        for (auto* g : FGlasses) {
+            const RECT b = g->BoundsRect();
+            const int w = b.right - b.left, h = b.bottom - b.top;
+            GPDrawRoundedRect(c, MakeRoundedRect(RECT{b.left + w / 10, b.top + h / 10, b.left + w / 10 + h * 7 / 10, b.top + h * 8 / 10}, h * 7 / 10),
+                              accent.get(), nullptr);
+            GPDrawRectangle(c, RECT{b.left + w / 2, b.top + h / 3, b.right - w / 12, b.top + h / 3 + h / 7}, fore.get(), nullptr);
+            GPDrawRectangle(c, RECT{b.left, b.bottom - h / 8, b.right - w / 6, b.bottom}, accent.get(), nullptr);
         }
     };
     struct Sample { FXBlurVersion version; bool tint; const wchar_t* label; };
