@@ -74,4 +74,10 @@ enum class FXIconType { Image, BitMap, ImageList, SegoeIcon };
 enum class FXFocusFlag { CatchTab, CatchLeft, CatchUp, CatchRight, CatchDown };
 using FXFocusFlags = EnumSet<FXFocusFlag>;
 
+// Which of the theme's surfaces a panel fills itself with.
+enum class FXBackgroundColor { Background, Content };
+
+// What a progress bar shows: a percentage, an endless sliding segment, or a stopped state.
+enum class FXProgressKind { Normal, Intermediate, Paused, Error };
+
 } // namespace orva
