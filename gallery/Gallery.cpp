@@ -1,5 +1,7 @@
-// The framework gallery. "-dark" or "-light" chooses the theme it starts in (default: the system's).
+// The framework gallery. "-dark" or "-light" chooses the theme it starts in (default: the system's);
+// "-page NAME" opens one of the other pages instead of the main one.
 #include "gallery/GalleryForm.h"
+#include "gallery/Pages.h"
 #include "framework/ThemeManager.h"
 #include "platform/Application.h"
 #include <windows.h>
@@ -11,7 +13,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR cmdLine, int) {
                 : args.find(L"-light") != std::wstring::npos ? false
                                                              : orva::ThemeManager->DarkTheme();
     platform::Application app;
-    auto* form = new gallery::GalleryForm(dark);
+    orva::FXForm* form = nullptr;
+    if (auto at = args.find(L"-page "); at != std::wstring::npos) {
+        std::wstring name = args.substr(at + 6);
+        name = name.substr(0, name.find(L' '));
+        form = gallery::CreatePage(name, dark);
+    }
+    if (!form) form = new gallery::GalleryForm(dark);
     app.SetMainForm(form);
     app.Run();
     delete form;

@@ -63,8 +63,16 @@ void Form::GetCreateParams(CreateParams& p) {
 void Form::CreateWindowHandle() {
     WinControl::CreateWindowHandle();
     if (!HandleAllocated()) return;
-    dpi_ = static_cast<int>(::GetDpiForWindow(WindowHandle()));
-    if (dpi_ <= 0) dpi_ = 96;
+    int dpi = static_cast<int>(::GetDpiForWindow(WindowHandle()));
+    if (dpi <= 0) dpi = 96;
+    // Forms are laid out at 96 pixels per inch: on a denser screen (150 % is 144) the form and
+    // everything on it grow to the screen's scale once, when the window first exists.
+    if (dpi != dpi_ && !Parent()) {
+        const int oldDpi = dpi_;
+        dpi_ = dpi;
+        for (auto* c : std::vector<Control*>(Controls())) c->ChangeScale(dpi, oldDpi);
+        SetBounds(Left(), Top(), ::MulDiv(Width(), dpi, oldDpi), ::MulDiv(Height(), dpi, oldDpi));
+    }
     ApplyAlpha();
 }
 
