@@ -16,6 +16,14 @@ enum class FXControlState { None, Hover, Press };
 enum class FXDarkSetting { Auto, ForceDark, ForceLight };
 enum class FXThemeType { Redraw, Colorization, AppTheme };
 
+// What a blur material shows behind it, and when it refreshes that picture.
+enum class FXBlurVersion { WallpaperBlurred, Wallpaper, Screenshot, None };
+enum class FXGlassRefreshMode { Automatic, Manual, Timer };
+// How a popup menu window opens.
+enum class FXAnimateSelection { Instant, Opacity, Linear, Square };
+// The kind of a message dialog (stored only).
+enum class FXMessageType { Information, Error, Question, Sucess, Warning, Star };
+
 // Resolves a system-colour reference to its RGB value; plain colours come back unchanged.
 // Outside Windows (the host build) a system-colour reference resolves to black.
 TColor ColorToRGB(TColor Color);
@@ -79,5 +87,15 @@ enum class FXBackgroundColor { Background, Content };
 
 // What a progress bar shows: a percentage, an endless sliding segment, or a stopped state.
 enum class FXProgressKind { Normal, Intermediate, Paused, Error };
+
+// The look and behaviour of a button.
+enum class FXButtonKind { Normal, Accent, Toggle, Dropdown, Link, Flat };
+// What a button draws around its surface.
+enum class FXDetailType { None, Underline, Outline };
+// Where an image sits relative to the text.
+enum class FXDrawLayout { Left, Top, Right, Bottom };
+// Alignment along one direction.
+enum class FXLayout { Beginning, Center, Ending };
+enum class FXCheckBoxState { Checked, Unchecked, Grayed };
 
 } // namespace orva

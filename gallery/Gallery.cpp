@@ -20,6 +20,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR cmdLine, int) {
         form = gallery::CreatePage(name, dark);
     }
     if (!form) form = new gallery::GalleryForm(dark);
+    // The pages are laid out at 96 pixels per inch; on a denser screen they grow to its scale.
+    form->ScaleToWindowDpi();
     app.SetMainForm(form);
     app.Run();
     delete form;

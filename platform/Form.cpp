@@ -35,13 +35,15 @@ HWND Form::FormHandle() const noexcept { return Parent() ? nullptr : WindowHandl
 
 void Form::GetCreateParams(CreateParams& p) {
     WinControl::GetCreateParams(p);
+    const bool layered = alphaBlend_ || transparentColor_;
     if (Parent()) {
-        if (alphaBlend_) p.ExStyle |= WS_EX_LAYERED;
+        if (layered) p.ExStyle |= WS_EX_LAYERED;
         return;
     }
     p.Parent = nullptr;
     p.Style = WS_CLIPCHILDREN;
-    p.ExStyle = alphaBlend_ ? WS_EX_LAYERED : 0;
+    p.ExStyle = layered ? WS_EX_LAYERED : 0;
+    if (formStyle_ == platform::FormStyle::StayOnTop) p.ExStyle |= WS_EX_TOPMOST;
     bool sizeable = false, icons = false;
     switch (borderStyle_) {
     case platform::BorderStyle::None: p.Style |= WS_POPUP; break;
@@ -63,16 +65,12 @@ void Form::GetCreateParams(CreateParams& p) {
 void Form::CreateWindowHandle() {
     WinControl::CreateWindowHandle();
     if (!HandleAllocated()) return;
-    int dpi = static_cast<int>(::GetDpiForWindow(WindowHandle()));
-    if (dpi <= 0) dpi = 96;
-    // Forms are laid out at 96 pixels per inch: on a denser screen (150 % is 144) the form and
-    // everything on it grow to the screen's scale once, when the window first exists.
-    if (dpi != dpi_ && !Parent()) {
-        const int oldDpi = dpi_;
-        dpi_ = dpi;
-        for (auto* c : std::vector<Control*>(Controls())) c->ChangeScale(dpi, oldDpi);
-        SetBounds(Left(), Top(), ::MulDiv(Width(), dpi, oldDpi), ::MulDiv(Height(), dpi, oldDpi));
-    }
+    dpi_ = static_cast<int>(::GetDpiForWindow(WindowHandle()));
+    if (dpi_ <= 0) dpi_ = 96;
+    // Creation measured the frame without the custom title bar: measure it again.
+    if (titleBar_.Enabled() && !Parent())
+        ::SetWindowPos(WindowHandle(), nullptr, 0, 0, 0, 0,
+                       SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ApplyAlpha();
 }
 
@@ -83,7 +81,8 @@ RECT Form::FrameInsets() const {
     RECT r{0, 0, 0, 0};
     ::AdjustWindowRectEx(&r, p.Style, FALSE, p.ExStyle);
     RECT insets{-r.left, -r.top, r.right, r.bottom};
-    if (titleBar_.Enabled() && (p.Style & WS_CAPTION)) insets.top = insets.bottom;
+    // The custom title bar takes the caption's place up to the window's top edge (see WM_NCCALCSIZE).
+    if (titleBar_.Enabled() && (p.Style & WS_CAPTION)) insets.top = 0;
     return insets;
 }
 
@@ -96,6 +95,31 @@ RECT Form::ClientRect() const {
     RECT f = FrameInsets();
     int w = Width() - f.left - f.right, h = Height() - f.top - f.bottom;
     return RECT{0, 0, w < 0 ? 0 : w, h < 0 ? 0 : h};
+}
+
+void Form::SetClientSize(int width, int height) {
+    RECT f = FrameInsets();
+    SetBounds(Left(), Top(), width + f.left + f.right, height + f.top + f.bottom);
+    if (!HandleAllocated()) return;
+    // The system may frame the window otherwise than the style predicts (menus, themes).
+    RECT c = ClientRect();
+    int dw = width - platform::Width(c), dh = height - platform::Height(c);
+    if (dw != 0 || dh != 0) SetBounds(Left(), Top(), Width() + dw, Height() + dh);
+}
+
+void Form::ScaleToWindowDpi() {
+    HWND h = Handle();
+    if (!h) return;
+    int dpi = static_cast<int>(::GetDpiForWindow(h));
+    if (dpi <= 0) dpi = 96;
+    dpi_ = dpi;
+    if (dpi == layoutDpi_) return;
+    RECT c = ClientRect();
+    const int old = layoutDpi_;
+    layoutDpi_ = dpi;
+    if (titleBar_.Enabled()) titleBar_.SetHeight(::MulDiv(titleBar_.Height(), dpi, old));
+    for (auto* ctl : std::vector<Control*>(Controls())) ctl->ChangeScale(dpi, old);
+    SetClientSize(::MulDiv(platform::Width(c), dpi, old), ::MulDiv(platform::Height(c), dpi, old));
 }
 
 POINT Form::ClientToScreen(POINT p) const {
@@ -130,9 +154,11 @@ void Form::ApplyAlpha() {
     HWND h = WindowHandle();
     if (!h) return;
     LONG_PTR ex = ::GetWindowLongPtrW(h, GWL_EXSTYLE);
-    if (alphaBlend_) {
+    if (alphaBlend_ || transparentColor_) {
         if (!(ex & WS_EX_LAYERED)) ::SetWindowLongPtrW(h, GWL_EXSTYLE, ex | WS_EX_LAYERED);
-        ::SetLayeredWindowAttributes(h, 0, alphaValue_, LWA_ALPHA);
+        DWORD flags = (alphaBlend_ ? LWA_ALPHA : 0) | (transparentColor_ ? LWA_COLORKEY : 0);
+        ::SetLayeredWindowAttributes(h, static_cast<COLORREF>(transparentColorValue_ & 0xFFFFFF),
+                                     alphaBlend_ ? alphaValue_ : 255, flags);
     } else if (ex & WS_EX_LAYERED) {
         ::SetWindowLongPtrW(h, GWL_EXSTYLE, ex & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
         ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
@@ -159,6 +185,28 @@ void Form::SetAlphaBlend(bool v) {
 void Form::SetAlphaBlendValue(BYTE v) {
     alphaValue_ = v;
     ApplyAlpha();
+}
+
+void Form::SetTransparentColor(bool v) {
+    transparentColor_ = v;
+    ApplyAlpha();
+}
+
+void Form::SetTransparentColorValue(int color) {
+    transparentColorValue_ = color;
+    ApplyAlpha();
+}
+
+void Form::SetOwnerWindow(HWND owner) {
+    if (HWND h = Handle(); h && !Parent() && owner != h)
+        ::SetWindowLongPtrW(h, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+}
+
+void Form::SetFormStyle(platform::FormStyle s) {
+    formStyle_ = s;
+    if (HWND h = WindowHandle(); h && !Parent())
+        ::SetWindowPos(h, s == platform::FormStyle::StayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void Form::TitleBarChanged() {
@@ -322,6 +370,7 @@ void Form::GetMinMaxInfo(MINMAXINFO&) {}
 void Form::DpiChanged(int newDpi, int oldDpi, const RECT& suggested) {
     for (auto* c : std::vector<Control*>(Controls())) c->ChangeScale(newDpi, oldDpi);
     dpi_ = newDpi;
+    layoutDpi_ = newDpi;
     SetBoundsRect(suggested);
 }
 
