@@ -1,7 +1,6 @@
 // The framework gallery. "-dark" or "-light" chooses the theme it starts in (default: the system's);
-// "-page NAME" opens one of the other pages instead of the main one.
+// "-page NAME" shows one of the registered pages instead of the overview.
 #include "gallery/GalleryForm.h"
-#include "gallery/Pages.h"
 #include "framework/ThemeManager.h"
 #include "platform/Application.h"
 #include <windows.h>
@@ -12,15 +11,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR cmdLine, int) {
     bool dark = args.find(L"-dark") != std::wstring::npos ? true
                 : args.find(L"-light") != std::wstring::npos ? false
                                                              : orva::ThemeManager->DarkTheme();
-    platform::Application app;
-    orva::FXForm* form = nullptr;
+    std::wstring page;
     if (auto at = args.find(L"-page "); at != std::wstring::npos) {
-        std::wstring name = args.substr(at + 6);
-        name = name.substr(0, name.find(L' '));
-        form = gallery::CreatePage(name, dark);
+        page = args.substr(at + 6);
+        page = page.substr(0, page.find(L' '));
     }
-    if (!form) form = new gallery::GalleryForm(dark);
-    // The pages are laid out at 96 pixels per inch; on a denser screen they grow to its scale.
+    platform::Application app;
+    auto* form = new gallery::GalleryForm(dark, page);
+    // Laid out at 96 pixels per inch; the window may be on a screen with more.
     form->ScaleToWindowDpi();
     app.SetMainForm(form);
     app.Run();

@@ -1,6 +1,6 @@
 #pragma once
-// The gallery's pages beside the main one: each unit registers its page under a name with one
-// static PageRegistration, and "-page NAME" opens it.
+// The gallery's pages besides the overview: each control family registers one from its own file
+// (a static PageRegistration), and "-page NAME" shows it under the gallery's header.
 #include "framework/Forms.h"
 #include <functional>
 #include <string>
@@ -8,22 +8,26 @@
 
 namespace gallery {
 
-using PageFactory = std::function<orva::FXForm*(bool dark)>;
+// Builds the page's controls on the form, from `top` (below the header) downwards.
+using PageBuilder = std::function<void(orva::FXForm& form, int top)>;
 
-struct PageRegistration {
-    PageRegistration(const wchar_t* name, PageFactory factory);
+struct Page {
+    std::wstring Name;
+    PageBuilder Build;
 };
 
-// The page of that name, or null.
-orva::FXForm* CreatePage(const std::wstring& name, bool dark);
+std::vector<Page>& Pages();
 
-// Places a new control of type T on `parent`, owned by the parent's form.
-template <typename T, typename... Args>
-T* Place(platform::WinControl* parent, RECT bounds, Args&&... args) {
-    platform::Component* owner = parent->ParentForm() ? static_cast<platform::Component*>(parent->ParentForm()) : parent;
-    auto* c = new T(owner, std::forward<Args>(args)...);
+struct PageRegistration {
+    PageRegistration(const std::wstring& name, PageBuilder build) { Pages().push_back(Page{name, std::move(build)}); }
+};
+
+// Creates a control owned by the form, placed at `bounds` on `parent`.
+template <typename T>
+T* Place(orva::FXForm& form, platform::WinControl& parent, RECT bounds) {
+    auto* c = new T(&form);
     c->SetBoundsRect(bounds);
-    c->SetParent(parent);
+    c->SetParent(&parent);
     return c;
 }
 

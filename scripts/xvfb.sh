@@ -1,4 +1,5 @@
 # Sourced: gives the caller a virtual display when it has none, and stops it at exit.
+# TAV_XVFB_SCREEN sets its size (default 1280x1024x24).
 if [ -z "${DISPLAY:-}" ]; then
   for n in $(seq 90 140); do
     [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
