@@ -74,4 +74,14 @@ enum class FXIconType { Image, BitMap, ImageList, SegoeIcon };
 enum class FXFocusFlag { CatchTab, CatchLeft, CatchUp, CatchRight, CatchDown };
 using FXFocusFlags = EnumSet<FXFocusFlag>;
 
+// Placement of content along one axis.
+enum class FXLayout { Beginning, Center, Ending };
+// The line a control draws around or under itself.
+enum class FXDetailType { None, Underline, Outline };
+// The case an edit box forces on its text.
+enum class FXCharCase { Both, Uppercase, Lowercase };
+enum class FXOrientation { Horizontal, Vertical };
+// Which surface colour a container fills itself with.
+enum class FXBackgroundColor { Background, Content };
+
 } // namespace orva

@@ -128,6 +128,8 @@ LRESULT WinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MBUTTONUP: RouteMouseUp(MouseButton::Middle, wp, lp); return 0;
     case WM_MOUSEMOVE: RouteMouseMove(wp, lp); return 0;
     case WM_MOUSELEAVE: MouseLeft(); return 0;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL: return RouteMouseWheel(msg, wp, lp);
     case WM_MOUSEHOVER: ShowHintAtCursor(); return 0;
     case WM_CAPTURECHANGED: pressed_ = false; captured_ = nullptr; return 0;
     case WM_SETCURSOR:
@@ -173,6 +175,28 @@ bool WinControl::HandleKeyDown(WPARAM wp) {
 
 void WinControl::NavigationKey(bool&, WORD, ShiftState) {}
 
+// The wheel goes to the window under the pointer (the focused window receives it); unhandled, it
+// climbs to the parent windows through the default handling.
+LRESULT WinControl::RouteMouseWheel(UINT msg, WPARAM wp, LPARAM lp) {
+    static bool forwarding = false;
+    POINT at = PointFrom(lp);
+    if (!forwarding) {
+        HWND under = ::WindowFromPoint(at);
+        if (under && under != hwnd_.get() && ::GetAncestor(under, GA_ROOT) == ::GetAncestor(hwnd_.get(), GA_ROOT) &&
+            ::GetWindowThreadProcessId(under, nullptr) == ::GetCurrentThreadId()) {
+            forwarding = true;
+            ::SendMessageW(under, msg, wp, lp);
+            forwarding = false;
+            return 0;
+        }
+    }
+    const int delta = GET_WHEEL_DELTA_WPARAM(wp);
+    if (MouseWheel(MouseShiftState(GET_KEYSTATE_WPARAM(wp)), delta, msg == WM_MOUSEHWHEEL, at)) return 0;
+    return DefaultHandler(msg, wp, lp);
+}
+
+bool WinControl::MouseWheel(ShiftState, int, bool, POINT) { return false; }
+
 void WinControl::KeyDown(WORD& key, ShiftState shift) {
     if (OnKeyDown) OnKeyDown(this, key, shift);
 }
@@ -187,6 +211,7 @@ void WinControl::KeyPress(wchar_t& key) {
 
 void WinControl::DoEnter() {
     if (Form* f = ParentForm(); f && f != this) f->ControlFocused(this);
+    for (WinControl* p = Parent(); p; p = p->Parent()) p->DescendantFocused(this);
     if (OnEnter) OnEnter(this);
 }
 
@@ -340,7 +365,7 @@ void WinControl::ClientSizeChanged() {
 void WinControl::Realign() {
     if (aligning_) return;
     aligning_ = true;
-    RECT r = ClientRect();
+    RECT r = AlignArea();
     auto margins = [](Control* c) {
         return c->AlignWithMargins() ? c->Margins() : platform::Margins{0, 0, 0, 0};
     };
@@ -397,6 +422,7 @@ void WinControl::InsertControl(Control* c) {
     if (auto* w = dynamic_cast<WinControl*>(c); w && hwnd_) w->Handle();
     if (c->Align() != Align::None) Realign();
     c->Invalidate();
+    ChildChanged(c);
 }
 
 void WinControl::RemoveControl(Control* c) noexcept {
@@ -408,6 +434,7 @@ void WinControl::RemoveControl(Control* c) noexcept {
     c->parent_ = nullptr;
     if (auto* w = dynamic_cast<WinControl*>(c)) w->DestroyHandle();
     if (hwnd_ && !IsDestroying()) ::InvalidateRect(hwnd_.get(), nullptr, FALSE);
+    if (!IsDestroying()) ChildChanged(c);
 }
 
 void WinControl::MoveToFront(Control* c) {

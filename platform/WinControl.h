@@ -59,6 +59,8 @@ public:
     NotifyEvent OnEnter, OnExit;
 
     // Used by Control; not for general use.
+    // A child was added, removed, moved, sized, shown or hidden.
+    virtual void ChildChanged(Control*) {}
     void InsertControl(Control* c);
     void RemoveControl(Control* c) noexcept;
     void MoveToFront(Control* c);
@@ -88,6 +90,14 @@ protected:
     virtual void KeyPress(wchar_t& key);
     // A navigation key (Tab, arrows) arrived; clearing `allowed` keeps it from moving the focus.
     virtual void NavigationKey(bool& allowed, WORD key, ShiftState shift);
+    // A wheel turned by `delta` (WHEEL_DELTA a notch; positive away from the user, or to the right
+    // for a horizontal wheel) with the pointer at `screenPoint`. True when handled; otherwise the
+    // parent window gets its turn.
+    virtual bool MouseWheel(ShiftState shift, int delta, bool horizontal, POINT screenPoint);
+    // A control somewhere below this one received the focus.
+    virtual void DescendantFocused(WinControl*) {}
+    // The area in which aligned children are laid out; the client rectangle unless overridden.
+    virtual RECT AlignArea() { return ClientRect(); }
     virtual void DoEnter();
     virtual void DoExit();
     void BoundsChanged(bool sizeChanged) override;
@@ -112,6 +122,7 @@ private:
     void WindowPosChanged();
     void PaintGraphicChildren(HDC dc);
     bool HandleKeyDown(WPARAM wp);
+    LRESULT RouteMouseWheel(UINT msg, WPARAM wp, LPARAM lp);
 
     UniqueWindow hwnd_;
     std::vector<Control*> controls_;
