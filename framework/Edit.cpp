@@ -444,6 +444,11 @@ void FXCustomEdit::MouseMove(platform::ShiftState Shift, int X, int Y) {
     SelectSpan(FDownStart, PositionAtPoint(X));
 }
 
+void FXCustomEdit::DblClick() {
+    FXWindowsControl::DblClick();
+    SelectWordAtPosition();
+}
+
 // Double click selects the run of letters and digits around the caret (a lone other character
 // when there is none), as text fields do.
 void FXCustomEdit::SelectWordAtPosition() {
@@ -505,19 +510,9 @@ void FXCustomEdit::DoExit() {
     Invalidate();
 }
 
-// Input: window messages the platform does not route (double clicks, the input method).
-void FXCustomEdit::GetCreateParams(CreateParams& Params) {
-    FXWindowsControl::GetCreateParams(Params);
-    Params.ClassName = L"OrvaEdit";
-    Params.ClassStyle |= CS_DBLCLKS;
-}
-
+// Input: window messages of the input method.
 LRESULT FXCustomEdit::WndProc(UINT Msg, WPARAM WParam, LPARAM LParam) {
     switch (Msg) {
-    case WM_LBUTTONDBLCLK:
-        if (!Focused()) SetFocus();
-        SelectWordAtPosition();
-        return 0;
     case WM_IME_STARTCOMPOSITION:
         ImePlaceWindow();
         break;

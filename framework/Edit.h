@@ -120,12 +120,12 @@ protected:
     void CatchNavigationKey(bool& Allowed, WORD Key, platform::ShiftState Shift) override;
     void InteractionStateChanged(FXControlState AState) override;
 
-    void GetCreateParams(CreateParams& Params) override;
     LRESULT WndProc(UINT Msg, WPARAM WParam, LPARAM LParam) override;
     void KeyDown(WORD& Key, platform::ShiftState Shift) override;
     void KeyPress(wchar_t& Key) override;
     void MouseDown(platform::MouseButton Button, platform::ShiftState Shift, int X, int Y) override;
     void MouseMove(platform::ShiftState Shift, int X, int Y) override;
+    void DblClick() override;
     void DoEnter() override;
     void DoExit() override;
 

@@ -364,3 +364,19 @@ TEST_F(EditFixture, DrawsTheFieldLineHintSelectionAndCaret) {
     EXPECT_NE(pixel(150, lineY), accent) << "unfocused, the line takes the interior colour";
 }
 } // namespace
+
+namespace {
+TEST_F(EditFixture, ScalingGrowsTheFieldWithItsFont) {
+    edit->SetText(L"Scaled");
+    const int fontHeight = edit->Font().Height();
+    edit->ChangeScale(3, 2);
+    EXPECT_EQ(edit->Font().Height(), fontHeight * 3 / 2);
+    EXPECT_EQ(edit->LineSize(), 3);
+    EXPECT_EQ(edit->TextMarginX(), 8);
+    EXPECT_EQ(edit->Roundness(), 15);
+    EXPECT_GE(edit->Height(), 45) << "the height follows the scaled font and measures";
+    const RECT t = edit->TextRect();
+    EXPECT_EQ(t.left, 8);
+    EXPECT_GT(platform::Height(t), 0);
+}
+} // namespace

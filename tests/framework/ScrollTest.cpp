@@ -79,6 +79,10 @@ TEST_F(ScrollFixture, SliderLengthFollowsThePageSize) {
     EXPECT_EQ(length(), 60);
     bar->SetCustomScrollbarSize(400);
     EXPECT_EQ(bar->CustomScrollbarSize(), 60) << "a fixed slider longer than the bar is refused";
+    bar->ChangeScale(3, 2);
+    EXPECT_EQ(bar->CustomScrollbarSize(), 90) << "a fixed slider scales with the bar";
+    EXPECT_EQ(bar->Width(), 18);
+    bar->ChangeScale(2, 3);
     bar->SetOrientation(orva::FXOrientation::Horizontal);
     EXPECT_EQ(bar->Width(), 225);
     EXPECT_EQ(bar->Height(), 12);
