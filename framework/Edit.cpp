@@ -1,5 +1,6 @@
 #include "framework/Edit.h"
 #include "framework/Drawing.h"
+#include "framework/PopupMenu.h"
 #include "framework/ThemeManager.h"
 #include "platform/Clipboard.h"
 #include "platform/UniqueHandle.h"
@@ -51,8 +52,6 @@ std::int64_t StrToInt64(const std::wstring& text) {
 
 // A field holds one line: pasted text keeps what comes before its first line break.
 std::wstring FirstLine(const std::wstring& text) { return text.substr(0, text.find_first_of(L"\r\n")); }
-
-using UniqueMenu = platform::UniqueHandle<platform::FunctionTraits<HMENU, &::DestroyMenu>>;
 
 class ImeContext {
 public:
@@ -471,20 +470,26 @@ void FXCustomEdit::OpenPopupMenu(int X, int Y) {
     OpenDefaultMenu(X, Y);
 }
 
+// The built-in menu is made on first use; its items are enabled for the state at opening.
 void FXCustomEdit::OpenDefaultMenu(int X, int Y) {
-    HWND owner = WindowHandle();
-    if (!owner) return;
     auto commands = DefaultMenuCommands();
-    UniqueMenu menu(::CreatePopupMenu());
-    if (!menu) return;
-    for (size_t i = 0; i < commands.size(); ++i) {
-        std::wstring label = std::wstring(commands[i].Caption) + L"\t" + commands[i].Shortcut;
-        ::AppendMenuW(menu.get(), MF_STRING | (commands[i].Enabled ? 0u : MF_GRAYED), i + 1, label.c_str());
+    if (!FDefaultMenu) {
+        FDefaultMenu = std::make_unique<FXPopupMenu>(nullptr);
+        for (const auto& command : commands) {
+            auto* item = new FXPopupItem(FDefaultMenu.get());
+            item->SetText(command.Caption);
+            item->SetShortcut(command.Shortcut);
+            item->Image().Enabled = true;
+            item->Image().IconType = FXIconType::SegoeIcon;
+            item->Image().SetSelectSegoe(std::wstring(1, command.Glyph));
+            item->OnClick = [this, run = command.Run](FXPopupContainer*) { (this->*run)(); };
+            FDefaultMenu->Items().Add(item);
+        }
     }
-    POINT at = ClientToScreen(POINT{X, Y});
-    UINT chosen = ::TrackPopupMenuEx(menu.get(), TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, owner,
-                                     nullptr);
-    if (chosen >= 1 && chosen <= commands.size()) (this->*commands[chosen - 1].Run)();
+    for (size_t i = 0; i < commands.size(); ++i)
+        FDefaultMenu->Items().GetItem(static_cast<int>(i))->SetEnabled(commands[i].Enabled);
+    FDefaultMenu->UpdateTheme(true);
+    FDefaultMenu->PopupAtPoint(ClientToScreen(POINT{X, Y}));
 }
 
 void FXCustomEdit::InteractionStateChanged(FXControlState AState) {
@@ -739,6 +744,7 @@ void FXCustomEdit::UpdateColors() {
         TColor none = AdjustColorChannels(system.BackGroundInterior(), 10);
         FEditColors->LoadColors(none, AdjustColorChannels(none, 10), system.BackGround());
     }
+    if (FDefaultMenu) FDefaultMenu->UpdateTheme(true);
     FTextFont->OnChange = nullptr; // a colour is no reason to measure and size again
     FTextFont->SetColor(FDrawColors->ForeGround());
     FTextFont->OnChange = [this] { FontUpdate(); };

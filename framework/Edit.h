@@ -16,6 +16,8 @@
 
 namespace orva {
 
+class FXPopupMenu;
+
 class FXCustomEdit : public FXWindowsControl, public FXControl {
 public:
     explicit FXCustomEdit(platform::Component* AOwner);
@@ -108,6 +110,8 @@ public:
         void (FXCustomEdit::*Run)();
     };
     std::vector<MenuCommand> DefaultMenuCommands() const;
+    // The built-in menu, made when it first opens.
+    FXPopupMenu* DefaultMenu() const noexcept { return FDefaultMenu.get(); }
 
 protected:
     // Construction values, then the order of the unit: setters, input, colours, painting.
@@ -184,7 +188,7 @@ private:
     int FDownStart = -1;
     platform::ShiftState LastShiftState = 0;
     std::vector<std::wstring> FHistory;
-    std::unique_ptr<FXPopupComponent> FDefaultMenu;
+    std::unique_ptr<FXPopupMenu> FDefaultMenu;
     int FTextMarginX = 5;
     int FTextMarginY = 5;
     wchar_t FPassChar = 0;

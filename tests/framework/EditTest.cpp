@@ -3,6 +3,7 @@
 #include "UiTestSupport.h"
 #include "framework/Edit.h"
 #include "framework/Forms.h"
+#include "framework/PopupMenu.h"
 #include "platform/Clipboard.h"
 #include "utilities/Version.h"
 #include <gtest/gtest.h>
@@ -333,6 +334,22 @@ TEST_F(EditFixture, DefaultMenuCommandsFollowTheState) {
     EXPECT_EQ(commands[0].Glyph, wchar_t(0xE8C6));
     (edit->*commands[3].Run)();
     EXPECT_EQ(edit->Text(), L"abc");
+
+    // A right click without a menu of its own opens the built-in one, items enabled as above.
+    HWND h = edit->Handle();
+    ::SendMessageW(h, WM_MOUSEMOVE, 0, MAKELPARAM(20, 10));
+    ::SendMessageW(h, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 10));
+    ::SendMessageW(h, WM_RBUTTONUP, 0, MAKELPARAM(20, 10));
+    auto* menu = edit->DefaultMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->IsOpen());
+    ASSERT_EQ(menu->Items().Count(), 5);
+    EXPECT_EQ(menu->Items().GetItem(4)->Text(), L"Select All");
+    EXPECT_EQ(menu->Items().GetItem(4)->Shortcut(), L"Ctrl+A");
+    EXPECT_FALSE(menu->Items().GetItem(0)->Enabled()) << "nothing selected: no Cut";
+    EXPECT_TRUE(menu->Items().GetItem(4)->Enabled());
+    menu->CloseMenu(false);
+    Pump();
 }
 
 TEST_F(EditFixture, DrawsTheFieldLineHintSelectionAndCaret) {
