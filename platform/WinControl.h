@@ -97,8 +97,9 @@ protected:
     virtual bool MouseWheel(ShiftState shift, int delta, bool horizontal, POINT screenPoint);
     // A control somewhere below this one received the focus.
     virtual void DescendantFocused(WinControl*) {}
-    // The area in which aligned children are laid out; the client rectangle unless overridden.
-    virtual RECT AlignArea() { return ClientRect(); }
+    // The area in which aligned children are laid out, computed afresh for each layout (a scroll
+    // box recalculates its ranges here); AlignRect unless overridden.
+    virtual RECT AlignArea() { return AlignRect(); }
     virtual void DoEnter();
     virtual void DoExit();
     void BoundsChanged(bool sizeChanged) override;
@@ -108,6 +109,9 @@ protected:
     void TextChanged() override;
     // Called after the client area changed size: anchored children follow, aligned ones re-align.
     void ClientSizeChanged();
+    void ColorChanged() override;
+    // Where aligned children go: the client area, less what a subclass keeps for its borders.
+    virtual RECT AlignRect() const { return ClientRect(); }
     void ShowWindowState(int cmd);
 
 private:
