@@ -100,7 +100,5 @@ enum class FXCheckBoxState { Checked, Unchecked, Grayed };
 // The case an edit box forces on its text.
 enum class FXCharCase { Both, Uppercase, Lowercase };
 enum class FXOrientation { Horizontal, Vertical };
-// Which surface colour a container fills itself with.
-enum class FXBackgroundColor { Background, Content };
 
 } // namespace orva
