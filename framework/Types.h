@@ -97,5 +97,8 @@ enum class FXDrawLayout { Left, Top, Right, Bottom };
 // Alignment along one direction.
 enum class FXLayout { Beginning, Center, Ending };
 enum class FXCheckBoxState { Checked, Unchecked, Grayed };
+// The case an edit box forces on its text.
+enum class FXCharCase { Both, Uppercase, Lowercase };
+enum class FXOrientation { Horizontal, Vertical };
 
 } // namespace orva

@@ -68,6 +68,7 @@ void Control::BoundsChanged(bool sizeChanged) {
 
 void Control::RequestParentRealign() {
     if (parent_ && align_ != platform::Align::None) parent_->Realign();
+    if (parent_) parent_->ChildChanged(this);
 }
 
 void Control::SetAlign(platform::Align a) {
@@ -91,6 +92,7 @@ void Control::SetVisible(bool v) {
     if (parent_) {
         if (parent_->HandleAllocated()) parent_->InvalidateRect(nullptr);
         parent_->Realign();
+        parent_->ChildChanged(this);
     }
 }
 

@@ -146,6 +146,8 @@ LRESULT WinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MBUTTONUP: RouteMouseUp(MouseButton::Middle, wp, lp); return 0;
     case WM_MOUSEMOVE: RouteMouseMove(wp, lp); return 0;
     case WM_MOUSELEAVE: MouseLeft(); return 0;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL: return RouteMouseWheel(msg, wp, lp);
     case WM_MOUSEHOVER: ShowHintAtCursor(); return 0;
     case WM_CAPTURECHANGED: pressed_ = false; captured_ = nullptr; return 0;
     case WM_SETCURSOR:
@@ -191,6 +193,28 @@ bool WinControl::HandleKeyDown(WPARAM wp) {
 
 void WinControl::NavigationKey(bool&, WORD, ShiftState) {}
 
+// The wheel goes to the window under the pointer (the focused window receives it); unhandled, it
+// climbs to the parent windows through the default handling.
+LRESULT WinControl::RouteMouseWheel(UINT msg, WPARAM wp, LPARAM lp) {
+    static bool forwarding = false;
+    POINT at = PointFrom(lp);
+    if (!forwarding) {
+        HWND under = ::WindowFromPoint(at);
+        if (under && under != hwnd_.get() && ::GetAncestor(under, GA_ROOT) == ::GetAncestor(hwnd_.get(), GA_ROOT) &&
+            ::GetWindowThreadProcessId(under, nullptr) == ::GetCurrentThreadId()) {
+            forwarding = true;
+            ::SendMessageW(under, msg, wp, lp);
+            forwarding = false;
+            return 0;
+        }
+    }
+    const int delta = GET_WHEEL_DELTA_WPARAM(wp);
+    if (MouseWheel(MouseShiftState(GET_KEYSTATE_WPARAM(wp)), delta, msg == WM_MOUSEHWHEEL, at)) return 0;
+    return DefaultHandler(msg, wp, lp);
+}
+
+bool WinControl::MouseWheel(ShiftState, int, bool, POINT) { return false; }
+
 void WinControl::KeyDown(WORD& key, ShiftState shift) {
     if (OnKeyDown) OnKeyDown(this, key, shift);
 }
@@ -206,6 +230,7 @@ void WinControl::KeyPress(wchar_t& key) {
 void WinControl::DoEnter() {
     if (IsDestroying()) return;
     if (Form* f = ParentForm(); f && f != this) f->ControlFocused(this);
+    for (WinControl* p = Parent(); p; p = p->Parent()) p->DescendantFocused(this);
     if (OnEnter) OnEnter(this);
 }
 
@@ -374,7 +399,7 @@ void WinControl::ClientSizeChanged() {
 void WinControl::Realign() {
     if (aligning_) return;
     aligning_ = true;
-    RECT r = AlignRect();
+    RECT r = AlignArea();
     auto margins = [](Control* c) {
         return c->AlignWithMargins() ? c->Margins().Value() : platform::Margins{0, 0, 0, 0};
     };
@@ -431,6 +456,7 @@ void WinControl::InsertControl(Control* c) {
     if (auto* w = dynamic_cast<WinControl*>(c); w && hwnd_) w->Handle();
     if (c->Align() != Align::None) Realign();
     c->Invalidate();
+    ChildChanged(c);
 }
 
 void WinControl::RemoveControl(Control* c) noexcept {
@@ -442,6 +468,7 @@ void WinControl::RemoveControl(Control* c) noexcept {
     c->parent_ = nullptr;
     if (auto* w = dynamic_cast<WinControl*>(c)) w->DestroyHandle();
     if (hwnd_ && !IsDestroying()) ::InvalidateRect(hwnd_.get(), nullptr, FALSE);
+    if (!IsDestroying()) ChildChanged(c);
 }
 
 void WinControl::MoveToFront(Control* c) {

@@ -61,6 +61,8 @@ public:
     NotifyEvent OnEnter, OnExit;
 
     // Used by Control; not for general use.
+    // A child was added, removed, moved, sized, shown or hidden.
+    virtual void ChildChanged(Control*) {}
     void InsertControl(Control* c);
     void RemoveControl(Control* c) noexcept;
     void MoveToFront(Control* c);
@@ -91,6 +93,15 @@ protected:
     virtual void KeyPress(wchar_t& key);
     // A navigation key (Tab, arrows) arrived; clearing `allowed` keeps it from moving the focus.
     virtual void NavigationKey(bool& allowed, WORD key, ShiftState shift);
+    // A wheel turned by `delta` (WHEEL_DELTA a notch; positive away from the user, or to the right
+    // for a horizontal wheel) with the pointer at `screenPoint`. True when handled; otherwise the
+    // parent window gets its turn.
+    virtual bool MouseWheel(ShiftState shift, int delta, bool horizontal, POINT screenPoint);
+    // A control somewhere below this one received the focus.
+    virtual void DescendantFocused(WinControl*) {}
+    // The area in which aligned children are laid out, computed afresh for each layout (a scroll
+    // box recalculates its ranges here); AlignRect unless overridden.
+    virtual RECT AlignArea() { return AlignRect(); }
     virtual void DoEnter();
     virtual void DoExit();
     void BoundsChanged(bool sizeChanged) override;
@@ -120,6 +131,7 @@ private:
     void WindowPosChanged();
     void PaintGraphicChildren(HDC dc);
     bool HandleKeyDown(WPARAM wp);
+    LRESULT RouteMouseWheel(UINT msg, WPARAM wp, LPARAM lp);
 
     UniqueWindow hwnd_;
     std::vector<Control*> controls_;
