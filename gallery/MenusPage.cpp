@@ -1,9 +1,10 @@
 // Gallery pages of the glass, the popup menu and the message dialog: "menus" shows blur
 // materials in every version over a pattern, a context menu (right-click the card, or the
 // drop-down button) and dialog buttons; "menus-open" also opens the menu with its submenu and
-// (for screenshots).
+// "dialog-open" a Yes/No dialog over the dimmed page (for screenshots).
 #include "framework/BlurMaterial.h"
 #include "framework/Button.h"
+#include "framework/Dialogs.h"
 #include "framework/Drawing.h"
 #include "framework/PopupMenu.h"
 #include "framework/ThemeManager.h"
@@ -19,7 +20,7 @@ using namespace orva;
 
 namespace {
 
-enum class Open { Nothing, Menu };
+enum class Open { Nothing, Menu, Dialog };
 
 void CardTitle(Card& self, platform::Canvas& c, RECT inner, const std::wstring& title, const std::wstring& note) {
     c.Brush().Style = platform::BrushStyle::Clear;
@@ -39,20 +40,24 @@ public:
     MenusPage(FXForm& form, int top, Open open) : platform::Component(&form), FForm(form) {
         BuildGlass(24, top);
         BuildMenu(24, top + 220);
+        BuildDialogs(470, top + 220);
         FStart = std::make_unique<platform::Timer>(700);
         FStart->OnTimer = [this, open] {
             FStart->SetEnabled(false);
             CaptureBehindGlass();
             if (open == Open::Menu) ShowMenuWithSubmenu();
+            else if (open == Open::Dialog) Ask({platform::MsgDlgBtn::Yes, platform::MsgDlgBtn::No});
         };
     }
 
 private:
     void BuildGlass(int x, int y);
     void BuildMenu(int x, int y);
+    void BuildDialogs(int x, int y);
     FXPopupItem* AddItem(FXPopupContainer& parent, const std::wstring& text, wchar_t glyph = 0);
     void CaptureBehindGlass();
     void ShowMenuWithSubmenu();
+    void Ask(platform::MsgDlgButtons buttons);
 
     FXForm& FForm;
     FXPopupMenu* FMenu = nullptr;
@@ -165,6 +170,25 @@ void MenusPage::BuildMenu(int x, int y) {
     button->SetDropDown(FMenu);
 }
 
+void MenusPage::BuildDialogs(int x, int y) {
+    auto* card = Place<Card>(FForm, FForm, RECT{x, y, x + 406, y + 200});
+    card->Content = [](Card& self, platform::Canvas& c, RECT inner) {
+        CardTitle(self, c, inner, L"Message dialog", L"Modal, over the dimmed page. Return, Escape and Tab work.");
+    };
+    struct Choice { const wchar_t* caption; platform::MsgDlgButtons buttons; };
+    const Choice choices[] = {{L"Ok", {platform::MsgDlgBtn::OK}},
+                              {L"Yes / No", {platform::MsgDlgBtn::Yes, platform::MsgDlgBtn::No}},
+                              {L"Many", {platform::MsgDlgBtn::OK, platform::MsgDlgBtn::Cancel, platform::MsgDlgBtn::Retry,
+                                         platform::MsgDlgBtn::Help}}};
+    int left = x + 24;
+    for (const Choice& choice : choices) {
+        auto* button = Place<FXButton>(FForm, FForm, RECT{left, y + 124, left + 110, y + 164});
+        button->SetText(choice.caption);
+        button->OnClick = [this, buttons = choice.buttons](platform::Control*) { Ask(buttons); };
+        left += 122;
+    }
+}
+
 void MenusPage::ShowMenuWithSubmenu() {
     const POINT at = FMenuCard->ClientToScreen(POINT{250, 40});
     FMenu->PopupAtPoint(at);
@@ -174,8 +198,19 @@ void MenusPage::ShowMenuWithSubmenu() {
     FSortBy->WindowKeyDown(VK_DOWN);
 }
 
+void MenusPage::Ask(platform::MsgDlgButtons buttons) {
+    FXDialog dialog;
+    dialog.SetTitle(L"Delete temporary files?");
+    dialog.SetText(L"The installer created temporary files while it worked. Deleting them frees the space "
+                   L"they take; the application that was installed stays as it is.");
+    dialog.SetButtons(buttons);
+    dialog.SetParentForm(&FForm);
+    dialog.Execute();
+}
+
 PageRegistration menus(L"menus", [](FXForm& form, int top) { new MenusPage(form, top, Open::Nothing); });
 PageRegistration menusOpen(L"menus-open", [](FXForm& form, int top) { new MenusPage(form, top, Open::Menu); });
+PageRegistration dialogOpen(L"dialog-open", [](FXForm& form, int top) { new MenusPage(form, top, Open::Dialog); });
 
 } // namespace
 
