@@ -51,16 +51,32 @@ void RunTaskkill(uint32_t pid, bool force) {
     ShellRun(L"taskkill", false, params, false, L"");
 }
 
-std::vector<std::wstring> Arguments() {
-    int argc = 0;
-    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    std::vector<std::wstring> args;
-    for (int i = 0; argv && i < argc; ++i) args.emplace_back(argv[i]);
-    LocalFree(argv);
-    return args;
-}
+std::vector<std::wstring> Arguments() { return SplitCommandLine(GetCommandLineW()); }
 
 } // namespace
+
+// Double quotes group and are dropped; nothing escapes them. The C runtime's rules would read the
+// quote after a trailing backslash ("C:\Program Files\Foo\") as a literal one and swallow the
+// arguments after it; users type that backslash, and AllParamsText writes it for a restart.
+std::vector<std::wstring> SplitCommandLine(const std::wstring& line) {
+    std::vector<std::wstring> args;
+    size_t at = 0;
+    const auto blank = [](wchar_t c) { return c == L' ' || c == L'\t'; };
+    while (at < line.size()) {
+        while (at < line.size() && blank(line[at])) ++at;
+        if (at == line.size()) break;
+        std::wstring arg;
+        bool quoted = false;
+        for (; at < line.size() && (quoted || !blank(line[at])); ++at) {
+            if (line[at] == L'"')
+                quoted = !quoted;
+            else
+                arg += line[at];
+        }
+        args.push_back(arg);
+    }
+    return args;
+}
 
 void TProcess::CloseProcess() const { RunTaskkill(PID, false); }
 void TProcess::KillProcess() const { RunTaskkill(PID, true); }

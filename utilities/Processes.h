@@ -35,6 +35,9 @@ std::wstring AllParamsText();
 void CreateShortcut(const std::wstring& target, const std::wstring& linkFile,
                     const std::wstring& description, const std::wstring& arguments);
 
+// The arguments of a command line, the program's name first: blanks separate them, double quotes
+// group blanks into one and are dropped; a backslash is an ordinary character.
+std::vector<std::wstring> SplitCommandLine(const std::wstring& line);
 // Argument N exactly as given (no "/" rule); empty when there is none.
 std::wstring ParamStr(int n);
 
