@@ -5,6 +5,7 @@
 #include "installer/MainUnit.h"
 #include "platform/UniqueHandle.h"
 #include "utilities/InstallManifest.h"
+#include "utilities/InstallReport.h"
 #include "utilities/Paths.h"
 #include "utilities/SafeDelete.h"
 #include "installer/Payload.h"
@@ -13,13 +14,13 @@ namespace installer {
 namespace {
 
 constexpr wchar_t kUninstallKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-constexpr wchar_t kReportName[] = L"InstallReport.ini";
 
 // What this install placed, for the uninstaller (see InstallManifest.h).
 tav::TInstallManifest gManifest;
 
 std::wstring ArchiveFile() { return TempFolder + L"program.zip"; }
 std::wstring InstallFolder() { return tav::IncludeTrailingPathDelimiter(InstallOptions.InstallPath); }
+std::wstring ManifestFile() { return InstallFolder() + tav::kInstallManifestName; }
 
 // A failed step says why on the console; the window shows its error page instead.
 void StepFailed(const std::wstring& why) {
@@ -37,8 +38,9 @@ bool CreateFolderTree(const std::wstring& folder) {
 }
 
 // An update into a folder made by an earlier installation of this application keeps that
-// knowledge; a folder that existed for another reason is never claimed.
-void StartManifest(bool folderExisted) {
+// knowledge; a folder that existed for another reason is never claimed. The manifest is on disk
+// before anything is placed and is written again before each new entry is.
+bool StartManifest(bool folderExisted) {
     gManifest = tav::TInstallManifest{};
     gManifest.AppName = AppOptions.AppName;
     gManifest.CreatedFolder = !folderExisted;
@@ -48,6 +50,9 @@ void StartManifest(bool folderExisted) {
         gManifest.CreatedFolder = earlier.CreatedFolder;
         gManifest.Merge(earlier);
     }
+    gManifest.AddFile(tav::kInstallManifestName);
+    gManifest.AddFile(tav::InstallReportName);
+    return tav::WriteInstallManifest(ManifestFile(), gManifest);
 }
 
 void StepPrepare() {
@@ -68,7 +73,7 @@ void StepPrepare() {
         StepFailed(L"The install folder could not be created: " + InstallOptions.InstallPath);
         return;
     }
-    StartManifest(existed);
+    if (!StartManifest(existed)) StepFailed(L"The install manifest could not be written: " + ManifestFile());
 }
 
 void StepExport() {
@@ -81,7 +86,7 @@ void StepExtract() {
         return;
     }
     std::wstring error;
-    if (!ExtractPayload(ArchiveFile(), InstallOptions.InstallPath, gManifest, error))
+    if (!ExtractPayload(ArchiveFile(), InstallOptions.InstallPath, gManifest, ManifestFile(), error))
         StepFailed(L"The package could not be extracted: " + error);
 }
 
@@ -101,21 +106,21 @@ void StepWrite() {
         return;
     }
     if (InstallOptions.EnableUninstaller) {
+        gManifest.AddFile(L"Uninstall.exe");
+        if (!tav::WriteInstallManifest(ManifestFile(), gManifest)) {
+            StepFailed(L"The install manifest could not be written: " + ManifestFile());
+            return;
+        }
         if (!SaveResourceToFile(L"UNINSTALL", InstallFolder() + L"Uninstall.exe")) {
             StepFailed(L"Uninstall.exe could not be written");
             return;
         }
-        gManifest.AddFile(L"Uninstall.exe");
     }
     if (InstallOptions.AddRecordToRegistry && !WriteUninstallRecord()) {
         StepFailed(L"The uninstall record could not be written");
         return;
     }
-    gManifest.AddFile(kReportName);
-    gManifest.AddFile(tav::kInstallManifestName);
-    if (!WriteInstallReport(InstallOptions.InstallPath) ||
-        !tav::WriteInstallManifest(InstallFolder() + tav::kInstallManifestName, gManifest))
-        StepFailed(L"The install report could not be written");
+    if (!WriteInstallReport(InstallOptions.InstallPath)) StepFailed(L"The install report could not be written");
 }
 
 void StepVerify() {

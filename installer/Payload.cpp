@@ -64,16 +64,15 @@ bool SaveResourceToFile(const wchar_t* name, const std::wstring& file) {
 }
 
 bool ExtractPayload(const std::wstring& archive, const std::wstring& folder, tav::TInstallManifest& manifest,
-                    std::wstring& error) {
-    const tav::ZipExtractResult result = tav::ExtractZipArchive(archive, tav::ExcludeTrailingPathDelimiter(folder));
-    // Recorded after a failure too: the cleanup then knows what the install placed.
-    // Folders come first in the list, then files.
-    for (size_t i = 0; i < result.Placed.size(); ++i) {
-        if (i < result.PlacedFolders)
-            manifest.AddFolder(result.Placed[i]);
-        else
-            manifest.AddFile(result.Placed[i]);
-    }
+                    const std::wstring& manifestFile, std::wstring& error) {
+    // A crash halfway through still leaves a manifest that names everything this install placed.
+    auto record = [&](const std::vector<std::wstring>& folders, const std::vector<std::wstring>& files) {
+        for (const auto& d : folders) manifest.AddFolder(d);
+        for (const auto& f : files) manifest.AddFile(f);
+        return tav::WriteInstallManifest(manifestFile, manifest);
+    };
+    const tav::ZipExtractResult result =
+        tav::ExtractZipArchive(archive, tav::ExcludeTrailingPathDelimiter(folder), 0, record);
     error = result.Reason;
     return result.Success;
 }

@@ -20,6 +20,8 @@ struct TAppOptions {
     bool CreateStartMenu = false;
     bool CreateDesktop = false;
     bool RemoveProgramData = false;
+    // The report names this installer as its writer, so a manifest must lie beside it.
+    bool ManifestExpected = false;
 };
 
 extern TAppOptions AppOptions;

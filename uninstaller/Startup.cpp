@@ -90,6 +90,7 @@ void ReadReport(const std::wstring& path) {
         ShowMessageDialog(L"Error", L"The installer report version is mismatched. Installation cannot continue");
         EndProgram();
     }
+    AppOptions.ManifestExpected = report.FileType == tav::InstallReportFileType;
     AppOptions.AppName = report.AppName;
     AppOptions.InstallPath = FolderFromReport(report.InstallPath);
     AppOptions.AppDataPath = FolderFromReport(report.AppDataPath);

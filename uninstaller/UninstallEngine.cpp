@@ -6,6 +6,7 @@
 #include "platform/UniqueHandle.h"
 #include "utilities/Registry.h"
 #include "utilities/InstallManifest.h"
+#include "utilities/InstallReport.h"
 #include "utilities/Paths.h"
 #include "utilities/SafeDelete.h"
 
@@ -22,14 +23,20 @@ void DeleteShortcut(bool wanted, tav::UserFolderKind folder) {
     if (wanted && tav::FileExists(link)) DeleteFileW(link.c_str());
 }
 
-// Rule of thumb for the install folder: a folder an installation of this application created is
-// removed whole; a folder that was there before loses only what the installation placed in it.
+// A folder an installation of this application created is removed whole; a folder that was
+// there before loses only what the installation placed in it. Without its manifest, a report
+// of this installer cannot tell which it is, so nothing of the folder is deleted.
 tav::TDeleteResult DeleteInstallFolder() {
+    if (!tav::DirectoryExists(AppOptions.InstallPath)) return tav::DeleteFolderTree(AppOptions.InstallPath);
     tav::TInstallManifest manifest;
     const std::wstring manifestPath = tav::IncludeTrailingPathDelimiter(AppOptions.InstallPath) + tav::kInstallManifestName;
-    if (tav::ReadInstallManifest(manifestPath, manifest) && !manifest.CreatedFolder)
-        return tav::DeleteManifestEntries(AppOptions.InstallPath, manifest);
-    return tav::DeleteFolderTree(AppOptions.InstallPath);
+    if (tav::ReadInstallManifest(manifestPath, manifest))
+        return manifest.CreatedFolder ? tav::DeleteFolderTree(AppOptions.InstallPath)
+                                      : tav::DeleteManifestEntries(AppOptions.InstallPath, manifest);
+    if (!AppOptions.ManifestExpected) return tav::DeleteFolderTree(AppOptions.InstallPath);
+    ConsoleLine(L"<!> Error: The install manifest could not be read, so nothing of the install folder was deleted: " +
+                manifestPath);
+    return tav::TDeleteResult::Invalid;
 }
 
 bool Succeeded(tav::TDeleteResult r) { return r == tav::TDeleteResult::Deleted || r == tav::TDeleteResult::Missing; }

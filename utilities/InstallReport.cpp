@@ -27,7 +27,7 @@ std::wstring Words(const std::array<bool, 3>& values) {
 
 std::vector<Entry> EntriesOf(const TInstallReport& r) {
     return {
-        {L"Report", L"File Type", L"Tavren Software Installer Report"},
+        {L"Report", L"File Type", r.FileType},
         {L"Report", L"Installer", L"Tavren Software Installer"},
         {L"Report", L"Version", r.InstallerVersion.ToString()},
         {L"Report", L"Report Version", r.ReportVersion.ToString()},
@@ -105,6 +105,7 @@ void WriteInstallReportFile(const std::wstring& file, const TInstallReport& repo
 
 bool ReadInstallReportFile(const std::wstring& file, TInstallReport& report) {
     if (ReadText(file, L"Report", L"Report Version", L"") != InstallReportFormat) return false;
+    report.FileType = ReadText(file, L"Report", L"File Type", L"");
     report.AppName = ReadText(file, L"Application", L"Name", L"");
     report.InstallPath = ReadText(file, L"Application", L"Install Path", L"");
     report.AppDataPath = ReadText(file, L"Application", L"Data Path", L"");
