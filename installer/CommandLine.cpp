@@ -116,10 +116,30 @@ void ParseCommandLine() {
     RunSilentInstall();
 }
 
+namespace {
+
+// The later of "-silent" and "-start" decides the mode.
+bool SilentRequested() {
+    bool silent = false;
+    for (int i = 1; i <= tav::ParamCount(); ++i) {
+        const std::wstring t = tav::ParamText(i);
+        if (t == L"-silent") silent = true;
+        if (t == L"-start") silent = false;
+    }
+    return silent;
+}
+
+} // namespace
+
 void RestartElevated(std::wstring prefix) {
     if (!prefix.empty()) prefix += L" ";
     const std::wstring params = prefix + L"-force " + tav::AllParamsText();
-    tav::ShellRun(tav::ExecutablePath(), true, params, true, L"");
+    // A silent install's status belongs to the process the user started: it waits for the
+    // elevated one and ends with its status.
+    const bool wait = SilentRequested();
+    if (wait && tav::sysconsole::ConsoleCalled()) tav::sysconsole::HandOn();
+    const platform::UniqueKernelHandle elevated = tav::ShellStart(tav::ExecutablePath(), true, params, true, L"");
+    if (wait && elevated) EndProgram(tav::WaitForExitStatus(elevated.get()));
     // The marker must still be held when the new process starts, so that it gets ForceMode.
     Sleep(500);
     EndProgram();

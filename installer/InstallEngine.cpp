@@ -34,7 +34,7 @@ bool CreateFolderTree(const std::wstring& folder) {
     if (tav::DirectoryExists(path)) return true;
     const std::wstring parent = tav::ExtractFileDir(path);
     if (!parent.empty() && parent != path && !CreateFolderTree(parent)) return false;
-    return CreateDirectoryW(path.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+    return CreateDirectoryW(tav::LongPathForm(path).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
 // An update into a folder made by an earlier installation of this application keeps that

@@ -49,8 +49,10 @@ bool SaveResourceToFile(const wchar_t* name, const std::wstring& file) {
     LARGE_INTEGER at{};
     at.QuadPart = offset;
     if (!in || !SetFilePointerEx(in.get(), at, nullptr, FILE_BEGIN)) return false;
-    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
-    platform::UniqueFile out(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const std::wstring target = tav::LongPathForm(file);
+    SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+    platform::UniqueFile out(
+        CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!out) return false;
     std::vector<char> buffer(1u << 20);
     for (DWORD done = 0; done < size;) {

@@ -24,8 +24,14 @@ void RunSilentUninstall() {
     CloseAfterFinish = true;
     for (int step = 1; step <= 3; ++step) RunStep(step);
     ConsoleLine(Failed ? L"<!> Error: an error occured" : L"(!) Successfully uninstalled!");
-    // A failed silent uninstall ends with status 1, so that scripts can tell.
-    EndProgram(Failed ? 1 : 0);
+    // A failed silent uninstall ends with status 1, so that scripts can tell; a launcher that
+    // waits ends with it, and its executable goes afterwards.
+    const int status = Failed ? 1 : 0;
+    if (HandResultToLauncher(status)) {
+        WaitForLauncherInInstallFolder();
+        if (!Failed) RemoveInstallFolderRest();
+    }
+    EndProgram(status);
 }
 
 } // namespace

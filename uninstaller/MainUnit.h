@@ -54,12 +54,24 @@ void ShowMessageDialog(const std::wstring& title, const std::wstring& text);
 
 void LocateReport();
 void ReadReport(const std::wstring& path);
+// The folder's absolute form, lower case, with a trailing delimiter: what folder comparisons use.
+std::wstring LowerFolder(const std::wstring& path);
 void RelaunchFromTemp();
+// The relaunch's two sides: the copy asks whether the process that started it waits for its
+// result, hands the result over (true when one waited) and waits for it to end.
+bool LauncherWaits();
+bool HandResultToLauncher(int status);
+void WaitForLauncherInInstallFolder();
+bool RunningAsTemporaryCopy();
+// The delayed "del" of the running executable through the command interpreter; once per process.
+void ScheduleSelfDeletion();
 void ParseCommandLine();
 [[noreturn]] void RestartElevated(std::wstring prefix);
 void ConsoleLine(const std::wstring& text);
 
 void RunStep(int step);
+// Step 2's removal of the install folder once more, for what a process still running kept in it.
+void RemoveInstallFolderRest();
 void RemoveRegistryRecord();
 bool AppRunning();
 void UninstallTickTimer();

@@ -105,6 +105,10 @@ void RunStep(int step) {
     }
 }
 
+void RemoveInstallFolderRest() {
+    if (!AppOptions.InstallPath.empty() && !tav::AbsolutePath(AppOptions.InstallPath).empty()) DeleteInstallFolder();
+}
+
 bool AppRunning() {
     if (!tav::FileExists(AppOptions.ExeLocation)) return false;
     const std::wstring name = tav::ExtractFileName(AppOptions.ExeLocation);
@@ -136,10 +140,7 @@ void Finish() {
 }
 
 void CloseApp() {
-    if (AutoDelete) {
-        const std::wstring params = L"/c \"timeout /t 3 && del \"" + tav::ExecutablePath() + L"\"\"";
-        tav::ShellRun(L"cmd", false, params, false, tav::ExpandPath(L"%SYSTEMROOT%"));
-    }
+    if (AutoDelete) ScheduleSelfDeletion();
     if (!View || !View->IsVisible()) EndProgram(Failed ? 1 : 0);
     View->Close();
 }
