@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "installer/MainUnit.h"
+#include "shared/Restarts.h"
 #include "utilities/Console.h"
 #include "utilities/Paths.h"
 #include "utilities/TextFunctions.h"
@@ -14,12 +15,10 @@ enum class InstallMode { None, Normal, Silent };
 constexpr int kInvalidCommandLine = 2;
 
 void PrintHelpAndEnd(bool fromConsole) {
-    if (!fromConsole) {
+    if (fromConsole)
+        tav::shared::PrintHelpLines(HelpText);
+    else
         ShowMessageDialog(L"Help", HelpText, TDialogButtons::Ok);
-        EndProgram();
-    }
-    for (const auto& line : tav::SplitText(HelpText, L"\r")) tav::sysconsole::QuickOutput(line);
-    tav::sysconsole::Disconnect();
     EndProgram();
 }
 
@@ -79,9 +78,6 @@ void RunSilentInstall() {
 
 } // namespace
 
-void ConsoleLine(const std::wstring& text) {
-    if (tav::sysconsole::ConsoleCalled()) tav::sysconsole::QuickOutput(text);
-}
 
 void ParseCommandLine() {
     const bool fromConsole = tav::sysconsole::ConsoleCalled();
@@ -116,34 +112,8 @@ void ParseCommandLine() {
     RunSilentInstall();
 }
 
-namespace {
-
-// The later of "-silent" and "-start" decides the mode.
-bool SilentRequested() {
-    bool silent = false;
-    for (int i = 1; i <= tav::ParamCount(); ++i) {
-        const std::wstring t = tav::ParamText(i);
-        if (t == L"-silent") silent = true;
-        if (t == L"-start") silent = false;
-    }
-    return silent;
-}
-
-} // namespace
-
-void RestartElevated(std::wstring prefix) {
-    if (!prefix.empty()) prefix += L" ";
-    const std::wstring params = prefix + L"-force " + tav::AllParamsText();
-    // A silent install's status belongs to the process the user started: it waits for the
-    // elevated one and ends with its status.
-    const bool wait = SilentRequested();
-    if (wait && tav::sysconsole::ConsoleCalled()) tav::sysconsole::HandOn();
-    const platform::UniqueKernelHandle elevated = tav::ShellStart(tav::ExecutablePath(), true, params, true, L"");
-    if (wait && elevated) EndProgram(tav::WaitForExitStatus(elevated.get()));
-    // The marker must still be held when the new process starts, so that it gets ForceMode.
-    Sleep(500);
-    EndProgram();
-}
+// The new process gets ForceMode: this one still holds the single-instance marker meanwhile.
+void RestartElevated(std::wstring prefix) { EndProgram(tav::shared::RestartElevated(std::move(prefix))); }
 
 void RunFinishAction() {
     switch (FinishAction) {
@@ -163,10 +133,7 @@ void StartAppAndClose() {
 }
 
 void CloseInstaller() {
-    if (AutoDelete) {
-        const std::wstring params = L"/c \"timeout /t 3 && del \"" + tav::ExecutablePath() + L"\"\"";
-        tav::ShellRun(L"cmd", false, params, false, tav::ExpandPath(L"%SYSTEMROOT%"));
-    }
+    if (AutoDelete) tav::shared::ScheduleSelfDeletion();
     // The window closes itself through its own close handling once it exists; without one
     // the program ends here. A failed install reports status 1.
     EndProgram(Failed ? 1 : 0);

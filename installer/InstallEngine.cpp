@@ -3,17 +3,16 @@
 #include <stdexcept>
 
 #include "installer/MainUnit.h"
-#include "platform/UniqueHandle.h"
+#include "installer/Payload.h"
+#include "shared/UninstallRecord.h"
 #include "utilities/InstallManifest.h"
 #include "utilities/InstallReport.h"
 #include "utilities/Paths.h"
 #include "utilities/SafeDelete.h"
-#include "installer/Payload.h"
 
 namespace installer {
 namespace {
 
-constexpr wchar_t kUninstallKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
 // What this install placed, for the uninstaller (see InstallManifest.h).
 tav::TInstallManifest gManifest;
@@ -56,7 +55,7 @@ bool StartManifest(bool folderExisted) {
 }
 
 void StepPrepare() {
-    InstallOptions.RegistryRecord = kUninstallKey + AppOptions.AppName;
+    InstallOptions.RegistryRecord = tav::shared::RecordKeyPath(AppOptions.AppName);
     InstallOptions.RegistryHIVE =
         InstallOptions.InstallPick == TInstallPick::User ? L"HKEY_CURRENT_USER" : L"HKEY_LOCAL_MACHINE";
     if (InstallOptions.InstallPath.empty())
@@ -90,8 +89,8 @@ void StepExtract() {
         StepFailed(L"The package could not be extracted: " + error);
 }
 
-void MakeShortcut(tav::UserFolderKind folder) {
-    const std::wstring link = tav::IncludeTrailingPathDelimiter(tav::UserShellFolder(folder)) + AppOptions.AppName + L".lnk";
+void MakeShortcut(tav::shared::TShortcutFolder folder) {
+    const std::wstring link = tav::shared::ShortcutPath(folder, AppOptions.AppName);
     tav::CreateShortcut(AppOptions.ExeLocation(), link, AppOptions.AppFullName, L"");
     if (!tav::FileExists(link)) throw std::runtime_error("shortcut");
 }
@@ -99,19 +98,19 @@ void MakeShortcut(tav::UserFolderKind folder) {
 void StepWrite() {
     DeleteFileW(ArchiveFile().c_str());
     try {
-        if (InstallOptions.CreateStartMenu) MakeShortcut(13);
-        if (InstallOptions.CreateDesktop) MakeShortcut(5);
+        if (InstallOptions.CreateStartMenu) MakeShortcut(tav::shared::TShortcutFolder::StartMenuPrograms);
+        if (InstallOptions.CreateDesktop) MakeShortcut(tav::shared::TShortcutFolder::Desktop);
     } catch (const std::exception&) {
         StepFailed(L"A shortcut could not be created");
         return;
     }
     if (InstallOptions.EnableUninstaller) {
-        gManifest.AddFile(L"Uninstall.exe");
+        gManifest.AddFile(tav::shared::UninstallerName);
         if (!tav::WriteInstallManifest(ManifestFile(), gManifest)) {
             StepFailed(L"The install manifest could not be written: " + ManifestFile());
             return;
         }
-        if (!SaveResourceToFile(L"UNINSTALL", InstallFolder() + L"Uninstall.exe")) {
+        if (!SaveResourceToFile(L"UNINSTALL", InstallFolder() + tav::shared::UninstallerName)) {
             StepFailed(L"Uninstall.exe could not be written");
             return;
         }

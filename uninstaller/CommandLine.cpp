@@ -10,12 +10,10 @@ namespace {
 enum class UninstallMode { None, Normal, Silent };
 
 void AnswerHelp(bool fromConsole) {
-    if (!fromConsole) {
+    if (fromConsole)
+        tav::shared::PrintHelpLines(HelpText);
+    else
         ShowMessageDialog(L"Help", HelpText);
-        EndProgram();
-    }
-    for (const auto& line : tav::SplitText(HelpText, L"\r")) ConsoleLine(line);
-    tav::sysconsole::Disconnect();
     EndProgram();
 }
 
@@ -36,9 +34,6 @@ void RunSilentUninstall() {
 
 } // namespace
 
-void ConsoleLine(const std::wstring& text) {
-    if (tav::sysconsole::ConsoleCalled()) tav::sysconsole::QuickOutput(text);
-}
 
 void ParseCommandLine() {
     const bool fromConsole = tav::sysconsole::ConsoleCalled();
@@ -65,11 +60,6 @@ void ParseCommandLine() {
     StartPage = 3;
 }
 
-void RestartElevated(std::wstring prefix) {
-    if (!prefix.empty()) prefix += L" ";
-    tav::ShellRun(tav::ExecutablePath(), true, prefix + L"-force " + tav::AllParamsText(), true, L"");
-    Sleep(500);
-    EndProgram();
-}
+void RestartElevated(std::wstring prefix) { EndProgram(tav::shared::RestartElevated(std::move(prefix))); }
 
 } // namespace uninstaller

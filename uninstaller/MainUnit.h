@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "shared/ProgramConsole.h"
+#include "shared/Restarts.h"
 #include "utilities/Processes.h"
 
 namespace uninstaller {
@@ -63,11 +65,9 @@ bool LauncherWaits();
 bool HandResultToLauncher(int status);
 void WaitForLauncherInInstallFolder();
 bool RunningAsTemporaryCopy();
-// The delayed "del" of the running executable through the command interpreter; once per process.
-void ScheduleSelfDeletion();
 void ParseCommandLine();
 [[noreturn]] void RestartElevated(std::wstring prefix);
-void ConsoleLine(const std::wstring& text);
+using tav::shared::ConsoleLine;
 
 void RunStep(int step);
 // Step 2's removal of the install folder once more, for what a process still running kept in it.

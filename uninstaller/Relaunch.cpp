@@ -29,17 +29,6 @@ DWORD ParentProcessId() {
     return 0;
 }
 
-// The mode the command line asks for: the later of "-silent" and "-start" counts.
-bool SilentRequested() {
-    bool silent = false;
-    for (int i = 1; i <= tav::ParamCount(); ++i) {
-        const std::wstring t = tav::ParamText(i);
-        if (t == L"-silent") silent = true;
-        if (t == L"-start") silent = false;
-    }
-    return silent;
-}
-
 // Starts the copy and waits for its result: the event it sets before its last clean-up, or its end.
 int RunCopyAndWait(const std::wstring& copy, const std::wstring& params, const std::wstring& folder) {
     const platform::UniqueKernelHandle succeeded(
@@ -64,14 +53,6 @@ bool RunningAsTemporaryCopy() {
            tav::LowerCase(tav::AbsolutePath(TemporaryCopyPath()));
 }
 
-void ScheduleSelfDeletion() {
-    static bool scheduled = false;
-    if (scheduled) return;
-    scheduled = true;
-    const std::wstring params = L"/c \"timeout /t 3 && del \"" + tav::ExecutablePath() + L"\"\"";
-    tav::ShellRun(L"cmd", false, params, false, tav::ExpandPath(L"%SYSTEMROOT%"));
-}
-
 void RelaunchFromTemp() {
     if (LowerFolder(tav::ExtractFileDir(tav::ExecutablePath())) != LowerFolder(AppOptions.InstallPath)) return;
     const std::wstring copy = TemporaryCopyPath();
@@ -82,7 +63,7 @@ void RelaunchFromTemp() {
         EndProgram(1);
     }
     const std::wstring params = L"-ad -r \"" + ReportPath + L"\" " + tav::AllParamsText();
-    if (SilentRequested()) EndProgram(RunCopyAndWait(copy, params, temp));
+    if (tav::shared::SilentRequested()) EndProgram(RunCopyAndWait(copy, params, temp));
     tav::ShellRun(copy, true, params, false, temp);
     Sleep(500);
     EndProgram();

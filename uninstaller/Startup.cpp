@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "uninstaller/MainUnit.h"
+#include "shared/MessageDialog.h"
 #include "platform/UniqueHandle.h"
 #include "utilities/InstallReport.h"
 #include "utilities/Paths.h"
@@ -36,14 +37,12 @@ const std::wstring HelpText =
 
 // However the program ends, the temporary copy does not stay behind.
 void EndProgram(int status) {
-    if (RunningAsTemporaryCopy()) ScheduleSelfDeletion();
+    if (RunningAsTemporaryCopy()) tav::shared::ScheduleSelfDeletion();
     ExitProcess(static_cast<UINT>(status));
 }
 
 void ShowMessageDialog(const std::wstring& title, const std::wstring& text) {
-    if (tav::testhooks::AnswerDialog(title, text, L"OK")) return;
-    // The platform's own box until the framework's dialog arrives; same title, text and button.
-    MessageBoxW(nullptr, text.c_str(), title.c_str(), MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
+    tav::shared::ShowMessageDialog(title, text, tav::shared::TDialogButtons::Ok);
 }
 
 namespace {

@@ -3,8 +3,7 @@
 #include <cmath>
 
 #include "uninstaller/MainUnit.h"
-#include "platform/UniqueHandle.h"
-#include "utilities/Registry.h"
+#include "shared/UninstallRecord.h"
 #include "utilities/InstallManifest.h"
 #include "utilities/InstallReport.h"
 #include "utilities/Paths.h"
@@ -13,13 +12,8 @@
 namespace uninstaller {
 namespace {
 
-// The record lives in the 64-bit view, where the installer wrote it.
-constexpr REGSAM kRecordAccess = KEY_ALL_ACCESS | KEY_WOW64_64KEY;
-
-HKEY RecordHive() { return tav::TWinRegistry::StringToHive(AppOptions.RegistryHIVE, HKEY_CURRENT_USER); }
-
-void DeleteShortcut(bool wanted, tav::UserFolderKind folder) {
-    const std::wstring link = tav::IncludeTrailingPathDelimiter(tav::UserShellFolder(folder)) + AppOptions.AppName + L".lnk";
+void DeleteShortcut(bool wanted, tav::shared::TShortcutFolder folder) {
+    const std::wstring link = tav::shared::ShortcutPath(folder, AppOptions.AppName);
     if (wanted && tav::FileExists(link)) DeleteFileW(link.c_str());
 }
 
@@ -64,40 +58,17 @@ void StepDeleteFolders() {
         Failed = true;
 }
 
-// Subkeys first, deepest first; a key the system refuses to delete simply stays.
-void DeleteKeyTree(HKEY parent, const std::wstring& path) {
-    platform::UniqueRegKey key;
-    if (RegOpenKeyExW(parent, path.c_str(), 0, kRecordAccess, key.put()) != ERROR_SUCCESS) return;
-    for (;;) {
-        wchar_t name[256];
-        DWORD len = 256;
-        if (RegEnumKeyExW(key.get(), 0, name, &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-        const DWORD before = len;
-        DeleteKeyTree(key.get(), name);
-        // A subkey that could not go would come back first forever.
-        wchar_t again[256];
-        len = 256;
-        if (RegEnumKeyExW(key.get(), 0, again, &len, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
-            len == before && std::wstring(again) == name)
-            break;
-    }
-    key.reset();
-    RegDeleteKeyExW(parent, path.c_str(), KEY_WOW64_64KEY, 0);
-}
-
 } // namespace
 
-void RemoveRegistryRecord() {
-    if (AppOptions.RegistryRecord.empty()) return;
-    DeleteKeyTree(RecordHive(), AppOptions.RegistryRecord);
-}
+// Subkeys first, deepest first; a record the system refuses to delete simply stays.
+void RemoveRegistryRecord() { tav::shared::RemoveRecord(AppOptions.RegistryHIVE, AppOptions.RegistryRecord); }
 
 void RunStep(int step) {
     if (step >= 1 && step <= 3 && !ReportFoldersUsable(step)) return;
     switch (step) {
     case 1:
-        DeleteShortcut(AppOptions.CreateStartMenu, 13);
-        DeleteShortcut(AppOptions.CreateDesktop, 5);
+        DeleteShortcut(AppOptions.CreateStartMenu, tav::shared::TShortcutFolder::StartMenuPrograms);
+        DeleteShortcut(AppOptions.CreateDesktop, tav::shared::TShortcutFolder::Desktop);
         break;
     case 2: StepDeleteFolders(); break;
     case 3: RemoveRegistryRecord(); break;
@@ -140,7 +111,7 @@ void Finish() {
 }
 
 void CloseApp() {
-    if (AutoDelete) ScheduleSelfDeletion();
+    if (AutoDelete) tav::shared::ScheduleSelfDeletion();
     if (!View || !View->IsVisible()) EndProgram(Failed ? 1 : 0);
     View->Close();
 }
