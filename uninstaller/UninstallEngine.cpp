@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <cmath>
+#include <optional>
 
 #include "uninstaller/MainUnit.h"
 #include "shared/UninstallRecord.h"
@@ -17,16 +18,22 @@ void DeleteShortcut(bool wanted, tav::shared::TShortcutFolder folder) {
     if (wanted && tav::FileExists(link)) DeleteFileW(link.c_str());
 }
 
+// What step 2 learnt of the install folder, for the removal of what a running launcher kept.
+std::optional<tav::TInstallManifest> gManifest;
+
 // A folder an installation of this application created is removed whole; a folder that was
 // there before loses only what the installation placed in it. Without its manifest, a report
 // of this installer cannot tell which it is, so nothing of the folder is deleted.
 tav::TDeleteResult DeleteInstallFolder() {
     if (!tav::DirectoryExists(AppOptions.InstallPath)) return tav::DeleteFolderTree(AppOptions.InstallPath);
-    tav::TInstallManifest manifest;
     const std::wstring manifestPath = tav::IncludeTrailingPathDelimiter(AppOptions.InstallPath) + tav::kInstallManifestName;
-    if (tav::ReadInstallManifest(manifestPath, manifest))
-        return manifest.CreatedFolder ? tav::DeleteFolderTree(AppOptions.InstallPath)
-                                      : tav::DeleteManifestEntries(AppOptions.InstallPath, manifest);
+    if (!gManifest) {
+        tav::TInstallManifest manifest;
+        if (tav::ReadInstallManifest(manifestPath, manifest)) gManifest = manifest;
+    }
+    if (gManifest)
+        return gManifest->CreatedFolder ? tav::DeleteFolderTree(AppOptions.InstallPath)
+                                        : tav::DeleteManifestEntries(AppOptions.InstallPath, *gManifest);
     if (!AppOptions.ManifestExpected) return tav::DeleteFolderTree(AppOptions.InstallPath);
     ConsoleLine(L"<!> Error: The install manifest could not be read, so nothing of the install folder was deleted: " +
                 manifestPath);

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "installer/MainUnit.h"
@@ -49,7 +50,7 @@ protected:
 
     // The archive file step 3 extracts, as step 2 would have saved it.
     void PlaceArchive(const std::vector<ziptest::Entry>& entries) const {
-        std::ofstream(TempFolder + L"program.zip", std::ios::binary) << ziptest::Build(entries);
+        std::ofstream(std::filesystem::path(TempFolder + L"program.zip"), std::ios::binary) << ziptest::Build(entries);
     }
     std::wstring InApp(const std::wstring& name) const { return InstallOptions.InstallPath + L"\\" + name; }
 
