@@ -78,7 +78,6 @@ void RunSilentInstall() {
 
 } // namespace
 
-
 void ParseCommandLine() {
     const bool fromConsole = tav::sysconsole::ConsoleCalled();
     InstallMode mode = InstallMode::None;

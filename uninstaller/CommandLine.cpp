@@ -34,7 +34,6 @@ void RunSilentUninstall() {
 
 } // namespace
 
-
 void ParseCommandLine() {
     const bool fromConsole = tav::sysconsole::ConsoleCalled();
     UninstallMode mode = UninstallMode::None;
