@@ -1,7 +1,9 @@
 #include <windows.h>
 
 #include "uninstaller/MainUnit.h"
+#include "platform/Application.h"
 #include "platform/UniqueHandle.h"
+#include "uninstaller/UninstallerWindow.h"
 #include "utilities/InstallReport.h"
 #include "utilities/Paths.h"
 #include "utilities/TestHooks.h"
@@ -67,6 +69,13 @@ std::wstring WindowStateText() {
     return L"StartPage=" + std::to_wstring(StartPage) + L" AutoDelete=" + std::to_wstring(AutoDelete) +
            L" CloseAfterFinish=" + std::to_wstring(CloseAfterFinish) +
            L" RemoveProgramData=" + std::to_wstring(AppOptions.RemoveProgramData) + L" Report=" + ReportPath;
+}
+
+void RunMainWindow() {
+    auto* window = new TUninstaller(nullptr);
+    platform::Application::Current()->SetMainForm(window);
+    platform::Application::Current()->Run();
+    delete window;
 }
 
 } // namespace
@@ -150,6 +159,7 @@ void WaitForLauncherInInstallFolder() {
 }
 
 int UninstallerMain() {
+    platform::Application application;
     IsAdmin = tav::IsAdministrator();
     LocateReport();
     RelaunchFromTemp();
@@ -157,10 +167,8 @@ int UninstallerMain() {
     ParseCommandLine();
     // A test run without a window behaves as if the window opened and was closed at once.
     if (tav::testhooks::SuppressMainWindow(WindowStateText())) CloseApp();
-    // The window arrives with the framework; until then a start without -silent says so.
-    ShowMessageDialog(L"Uninstall " + AppOptions.AppName,
-                      L"The uninstaller window is not available in this build. Use -silent to uninstall.");
-    return 0;
+    RunMainWindow();
+    EndProgram();
 }
 
 } // namespace uninstaller
