@@ -5,7 +5,7 @@
 #   payload/        the files to install, with their folders (may be empty)
 #   CMakeLists.txt  optional: builds payload programs and lists their targets in
 #                   PKG_PAYLOAD_TARGETS (set with PARENT_SCOPE); they join the payload's top folder
-#   logo.png, license.txt
+#   logo.png, license.txt, cover.png (the tall picture at the wizard's left; optional)
 # package.cmake may point PKG_PAYLOAD_DIR, PKG_LOGO and PKG_LICENSE elsewhere, or name a finished
 # archive in PKG_PAYLOAD_ZIP (test packages
 # reuse the sample's payload that way). tav_add_package(<dir> TEST_ONLY) builds only the
@@ -28,7 +28,7 @@ endfunction()
 
 function(tav_add_package dir)
   cmake_parse_arguments(ARG "TEST_ONLY" "" "" ${ARGN})
-  foreach(v PAYLOAD_ZIP PAYLOAD_DIR LOGO LICENSE APP_NAME APP_FULL_NAME PUBLISHER VERSION HELP_LINK UPDATE_LINK SUPPORT_LINK EXECUTABLE
+  foreach(v PAYLOAD_ZIP PAYLOAD_DIR LOGO LICENSE COVER APP_NAME APP_FULL_NAME PUBLISHER VERSION HELP_LINK UPDATE_LINK SUPPORT_LINK EXECUTABLE
             INSTALL_SUPPORT PAYLOAD_TARGETS OPTION1 OPTION2 OPTION3 EXTENSION1 EXTENSION2 EXTENSION3)
     unset(PKG_${v})
   endforeach()
@@ -45,6 +45,13 @@ function(tav_add_package dir)
   endif()
   if(NOT PKG_LICENSE)
     set(PKG_LICENSE ${dir}/license.txt)
+  endif()
+  if(NOT PKG_COVER AND EXISTS ${dir}/cover.png)
+    set(PKG_COVER ${dir}/cover.png)
+  endif()
+  set(cover_rc "")
+  if(PKG_COVER)
+    set(cover_rc "COVER RCDATA \"${PKG_COVER}\"\n")
   endif()
   set(out ${CMAKE_BINARY_DIR}/packages/${name})
 
@@ -115,12 +122,12 @@ function(tav_add_package dir)
 UNINSTALL RCDATA \"${dest}/Uninstall.exe\"
 APPLOGO RCDATA \"${PKG_LOGO}\"
 LICENSE RCDATA \"${PKG_LICENSE}\"
-1 24 \"${TAV_MANIFEST}\"
+${cover_rc}1 24 \"${TAV_MANIFEST}\"
 ")
     add_executable(${exe} WIN32 ${CMAKE_SOURCE_DIR}/installer/WinMain.cpp ${out}/PackageConfig.cpp
                    ${out}/${variant}/resources.rc)
     set_source_files_properties(${out}/${variant}/resources.rc PROPERTIES
-      OBJECT_DEPENDS "${out}/program.zip;${dest}/Uninstall.exe;${PKG_LOGO};${PKG_LICENSE};${TAV_MANIFEST}")
+      OBJECT_DEPENDS "${out}/program.zip;${dest}/Uninstall.exe;${PKG_LOGO};${PKG_LICENSE};${PKG_COVER};${TAV_MANIFEST}")
     add_dependencies(${exe} ${name}_payload ${uninstaller})
     target_link_libraries(${exe} PRIVATE tav_installer tav_utilities ${hooks})
     tav_gui_program(${exe})

@@ -58,6 +58,8 @@ const std::map<wchar_t, Shape>& Shapes() {
         {0xE77F, {{Op::Box, {5, 4, 14, 17, 1}}, {Op::FillBox, {9, 2, 6, 4, 1}}}},          // paste
         {0xE7A7, {{Op::Line, {4, 4, 4, 10, 10, 10}}, {Op::Arc, {13, 14, 8, 200, 250}}}},   // undo
         {0xE8B3, {{Op::Box, {3, 3, 18, 18, 0}}, {Op::FillBox, {8, 8, 8, 8, 0}}}},          // select all
+        {0xF0E3, {{Op::Box, {3, 9, 18, 12, 1}}, {Op::Line, {3, 9, 6, 4, 18, 4, 21, 9}}, {Op::Line, {12, 4, 12, 9}},
+                  {Op::Line, {9, 14, 15, 14}}}},                                                 // package
     };
     return shapes;
 }

@@ -161,6 +161,10 @@ void Control::Click() {
     if (OnClick) OnClick(this);
 }
 
+void Control::DblClick() {
+    if (OnDblClick) OnDblClick(this);
+}
+
 void Control::Resize() {
     if (OnResize) OnResize(this);
 }

@@ -101,7 +101,7 @@ public:
     // Loading, destroying or orphaned: the state checks of the framework's controls.
     bool IsReading() const noexcept { return IsLoading(); }
 
-    NotifyEvent OnClick, OnMouseEnter, OnMouseLeave, OnResize;
+    NotifyEvent OnClick, OnDblClick, OnMouseEnter, OnMouseLeave, OnResize;
     MouseEvent OnMouseDown, OnMouseUp;
     MouseMoveEvent OnMouseMove;
 
@@ -112,6 +112,7 @@ public:
     void DispatchMouseEnter() { mouseInside_ = true; MouseEnter(); }
     void DispatchMouseLeave() { mouseInside_ = false; MouseLeave(); }
     void DispatchClick() { Click(); }
+    void DispatchDblClick() { DblClick(); }
     virtual void ChangeScale(int multiplier, int divider);
     // Called by the parent when its client area changed size: anchored controls follow.
     void ParentResized(int oldClientWidth, int oldClientHeight, int newClientWidth, int newClientHeight);
@@ -124,6 +125,8 @@ protected:
     virtual void MouseEnter();
     virtual void MouseLeave();
     virtual void Click();
+    // The left button's second press of a double click (after its MouseDown).
+    virtual void DblClick();
     virtual void Resize();
     virtual void EnabledChanged() {}
     virtual void VisibleChanged() {}

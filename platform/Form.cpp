@@ -65,6 +65,10 @@ void Form::CreateWindowHandle() {
     if (!HandleAllocated()) return;
     dpi_ = static_cast<int>(::GetDpiForWindow(WindowHandle()));
     if (dpi_ <= 0) dpi_ = 96;
+    // Creation measured the frame without the custom title bar: measure it again.
+    if (titleBar_.Enabled() && !Parent())
+        ::SetWindowPos(WindowHandle(), nullptr, 0, 0, 0, 0,
+                       SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ApplyAlpha();
 }
 
@@ -75,7 +79,8 @@ RECT Form::FrameInsets() const {
     RECT r{0, 0, 0, 0};
     ::AdjustWindowRectEx(&r, p.Style, FALSE, p.ExStyle);
     RECT insets{-r.left, -r.top, r.right, r.bottom};
-    if (titleBar_.Enabled() && (p.Style & WS_CAPTION)) insets.top = insets.bottom;
+    // The custom title bar takes the caption's place up to the window's top edge (see WM_NCCALCSIZE).
+    if (titleBar_.Enabled() && (p.Style & WS_CAPTION)) insets.top = 0;
     return insets;
 }
 
@@ -88,6 +93,31 @@ RECT Form::ClientRect() const {
     RECT f = FrameInsets();
     int w = Width() - f.left - f.right, h = Height() - f.top - f.bottom;
     return RECT{0, 0, w < 0 ? 0 : w, h < 0 ? 0 : h};
+}
+
+void Form::SetClientSize(int width, int height) {
+    RECT f = FrameInsets();
+    SetBounds(Left(), Top(), width + f.left + f.right, height + f.top + f.bottom);
+    if (!HandleAllocated()) return;
+    // The system may frame the window otherwise than the style predicts (menus, themes).
+    RECT c = ClientRect();
+    int dw = width - platform::Width(c), dh = height - platform::Height(c);
+    if (dw != 0 || dh != 0) SetBounds(Left(), Top(), Width() + dw, Height() + dh);
+}
+
+void Form::ScaleToWindowDpi() {
+    HWND h = Handle();
+    if (!h) return;
+    int dpi = static_cast<int>(::GetDpiForWindow(h));
+    if (dpi <= 0) dpi = 96;
+    dpi_ = dpi;
+    if (dpi == layoutDpi_) return;
+    RECT c = ClientRect();
+    const int old = layoutDpi_;
+    layoutDpi_ = dpi;
+    if (titleBar_.Enabled()) titleBar_.SetHeight(::MulDiv(titleBar_.Height(), dpi, old));
+    for (auto* ctl : std::vector<Control*>(Controls())) ctl->ChangeScale(dpi, old);
+    SetClientSize(::MulDiv(platform::Width(c), dpi, old), ::MulDiv(platform::Height(c), dpi, old));
 }
 
 POINT Form::ClientToScreen(POINT p) const {
@@ -314,6 +344,7 @@ void Form::GetMinMaxInfo(MINMAXINFO&) {}
 void Form::DpiChanged(int newDpi, int oldDpi, const RECT& suggested) {
     for (auto* c : std::vector<Control*>(Controls())) c->ChangeScale(newDpi, oldDpi);
     dpi_ = newDpi;
+    layoutDpi_ = newDpi;
     SetBoundsRect(suggested);
 }
 

@@ -63,6 +63,15 @@ public:
     // Moves the focus to the next (or previous) tab stop after `current`, wrapping around.
     void SelectNext(WinControl* current, bool forward);
     RECT ClientRect() const override;
+    // Sizes the window so that its client area (below a custom title bar too) has this size.
+    void SetClientSize(int width, int height);
+    void SetClientWidth(int width) { SetClientSize(width, ClientHeight()); }
+    void SetClientHeight(int height) { SetClientSize(ClientWidth(), height); }
+    // The window's pixels per inch (96 before it exists).
+    int Dpi() const noexcept { return dpi_; }
+    // Scales the controls, the title bar and the client area from the pixels per inch they were
+    // laid out for (96 at first) to the window's; creates the window when needed.
+    void ScaleToWindowDpi();
     POINT ClientToScreen(POINT p) const override;
     RECT MonitorBounds();
 
@@ -109,6 +118,7 @@ private:
     bool shownOnce_ = false;
     WinControl* activeControl_ = nullptr;
     int dpi_ = 96;
+    int layoutDpi_ = 96;
 };
 
 } // namespace platform

@@ -6,7 +6,8 @@ namespace platform {
 
 enum class MouseButton { Left, Right, Middle };
 
-enum ShiftFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32 };
+// ssDouble marks the press that completes a double click.
+enum ShiftFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
 using ShiftState = unsigned;
 
 // The shift state of the keyboard and mouse right now.

@@ -50,7 +50,8 @@ RECT TitleBarPanel::ButtonRect(CaptionButton b) const {
             if (c == b) return RECT{};
             continue;
         }
-        if (c == b) return RECT{Width() - (slot + 1) * kButtonWidth, 0, Width() - slot * kButtonWidth, Height()};
+        const int w = ::MulDiv(kButtonWidth, f->Dpi(), 96);
+        if (c == b) return RECT{Width() - (slot + 1) * w, 0, Width() - slot * w, Height()};
         ++slot;
     }
     return RECT{};
@@ -81,9 +82,9 @@ void TitleBarPanel::Paint() {
     if (bar.ShowCaption) {
         c.Brush().Style = BrushStyle::Clear;
         c.Font().SetName(L"Segoe UI");
-        c.Font().SetHeight(-12);
+        c.Font().SetHeight(-::MulDiv(12, f->Dpi(), 96));
         c.Font().SetColor(active ? bar.ForegroundColor : bar.InactiveForegroundColor);
-        RECT text{12, 0, right - 8, Height()};
+        RECT text{::MulDiv(12, f->Dpi(), 96), 0, right - 8, Height()};
         c.TextRect(text, f->Caption(), DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
     }
 }

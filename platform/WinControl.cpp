@@ -123,6 +123,9 @@ LRESULT WinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDOWN: RouteMouseDown(MouseButton::Left, wp, lp); return 0;
     case WM_RBUTTONDOWN: RouteMouseDown(MouseButton::Right, wp, lp); return 0;
     case WM_MBUTTONDOWN: RouteMouseDown(MouseButton::Middle, wp, lp); return 0;
+    case WM_LBUTTONDBLCLK: RouteMouseDown(MouseButton::Left, wp, lp, true); return 0;
+    case WM_RBUTTONDBLCLK: RouteMouseDown(MouseButton::Right, wp, lp, true); return 0;
+    case WM_MBUTTONDBLCLK: RouteMouseDown(MouseButton::Middle, wp, lp, true); return 0;
     case WM_LBUTTONUP: RouteMouseUp(MouseButton::Left, wp, lp); return 0;
     case WM_RBUTTONUP: RouteMouseUp(MouseButton::Right, wp, lp); return 0;
     case WM_MBUTTONUP: RouteMouseUp(MouseButton::Middle, wp, lp); return 0;
@@ -247,15 +250,22 @@ void WinControl::MouseLeft() {
     DispatchMouseLeave();
 }
 
-void WinControl::RouteMouseDown(MouseButton b, WPARAM wp, LPARAM lp) {
+// The second press of a double click is a press like the first (its release clicks, as a
+// native button's does), marked ssDouble; the left one then raises DblClick, after the press
+// handling has placed whatever the press places (an edit box's caret).
+void WinControl::RouteMouseDown(MouseButton b, WPARAM wp, LPARAM lp, bool doubleClick) {
     POINT p = PointFrom(lp);
     HideHintOf(nullptr);
     Control* target = GraphicChildAt(p);
     ::SetCapture(hwnd_.get());
     pressed_ = true;
     captured_ = target;
-    if (target) target->DispatchMouseDown(b, MouseShiftState(wp), p.x - target->Left(), p.y - target->Top());
-    else MouseDown(b, MouseShiftState(wp), p.x, p.y);
+    ShiftState shift = MouseShiftState(wp) | (doubleClick ? ssDouble : 0u);
+    if (target) target->DispatchMouseDown(b, shift, p.x - target->Left(), p.y - target->Top());
+    else MouseDown(b, shift, p.x, p.y);
+    if (!doubleClick || b != MouseButton::Left) return;
+    if (target) target->DispatchDblClick();
+    else DblClick();
 }
 
 void WinControl::RouteMouseUp(MouseButton b, WPARAM wp, LPARAM lp) {

@@ -72,7 +72,8 @@ protected:
         DWORD ExStyle = 0;
         HWND Parent = nullptr;
         const wchar_t* ClassName = L"OrvaWindow";
-        UINT ClassStyle = 0;
+        // Double clicks arrive as such; a class name is registered with the style of its first window.
+        UINT ClassStyle = CS_DBLCLKS;
         int X = 0, Y = 0, Width = 0, Height = 0;
     };
     virtual void GetCreateParams(CreateParams& params);
@@ -103,7 +104,7 @@ private:
     static LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
     void CreateChildHandles();
     Control* GraphicChildAt(POINT p) const;
-    void RouteMouseDown(MouseButton b, WPARAM wp, LPARAM lp);
+    void RouteMouseDown(MouseButton b, WPARAM wp, LPARAM lp, bool doubleClick = false);
     void RouteMouseUp(MouseButton b, WPARAM wp, LPARAM lp);
     void RouteMouseMove(WPARAM wp, LPARAM lp);
     void MouseLeft();
