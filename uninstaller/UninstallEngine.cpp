@@ -100,7 +100,12 @@ void Navigation_TerminateClick() { FoundProcess.KillProcess(); }
 void UninstallTickTimer() {
     if (View) View->SetProgress(static_cast<int>(std::nearbyint(StepCounter / 3.0 * 100)));
     ++StepCounter;
-    if (StepCounter > 3 || Failed) Finish();
+    // After a failed step the record stays: the Fail page asks the user to retry, and the list
+    // of programs is where a retry starts.
+    if (StepCounter > 3 || Failed) {
+        Finish();
+        return;
+    }
     RunStep(StepCounter);
 }
 

@@ -171,6 +171,27 @@ case_tampered_report() {
   expect_closed_and_copy_gone "tampered"
 }
 
+# Closed on the Uninstall page between two steps: the steps still to come do not run, and what
+# is left can be finished: either the folder is still there and the next start uninstalls, or the
+# folder went and the record went with it.
+case_close_mid_uninstall() {
+  fresh_install data
+  un_start "$INSTALL" || { fail "mid-uninstall: no window"; return; }
+  un_click uninstall
+  sleep 1.5
+  wiz_key alt+F4
+  expect_closed_and_copy_gone "closed mid-uninstall"
+  if [ -e "$INSTALL/Uninstall.exe" ]; then
+    pass "closed mid-uninstall: stopped before the folders"
+    un_start "$INSTALL" -start || { fail "mid-uninstall: no window at the next start"; return; }
+    wait_gone "$INSTALL" 10
+    sleep 2
+    un_click close
+    expect_closed_and_copy_gone "the next start"
+  fi
+  expect_everything_gone "closed mid-uninstall, then finished"
+}
+
 # The keyboard alone: Enter on Uninstall, then Enter on Close.
 case_keyboard_alone() {
   fresh_install data
@@ -190,5 +211,6 @@ case_running_application
 case_start_options
 case_close_after_finish
 case_tampered_report
+case_close_mid_uninstall
 case_keyboard_alone
 finish
