@@ -74,4 +74,14 @@ enum class FXIconType { Image, BitMap, ImageList, SegoeIcon };
 enum class FXFocusFlag { CatchTab, CatchLeft, CatchUp, CatchRight, CatchDown };
 using FXFocusFlags = EnumSet<FXFocusFlag>;
 
+// The look and behaviour of a button.
+enum class FXButtonKind { Normal, Accent, Toggle, Dropdown, Link, Flat };
+// What a button draws around its surface.
+enum class FXDetailType { None, Underline, Outline };
+// Where an image sits relative to the text.
+enum class FXDrawLayout { Left, Top, Right, Bottom };
+// Alignment along one direction.
+enum class FXLayout { Beginning, Center, Ending };
+enum class FXCheckBoxState { Checked, Unchecked, Grayed };
+
 } // namespace orva
