@@ -128,6 +128,12 @@ void TUninstaller::StartAnimation(tav::CPanel* NewPage, tav::CPanel* PreviousPag
     slide->Start();
 }
 
+bool TUninstaller::PreTranslateMessage(MSG& Msg) {
+    if (Msg.message != WM_KEYDOWN || Msg.wParam != VK_ESCAPE || !Navigation_Close->Visible()) return false;
+    Close();
+    return true;
+}
+
 void TUninstaller::SetProgress(int percent) { Uninstall_Progress->SetValue(static_cast<float>(percent)); }
 
 void TUninstaller::StopTimer() { UninstallTick->SetEnabled(false); }

@@ -38,6 +38,8 @@ public:
     void StopTimer() override;
     void ShowResultPage(bool failed) override { GoToPage(failed ? 5 : 4); }
     void Close() override { platform::Form::Close(); }
+    // Esc does what Close does where Close is shown.
+    bool PreTranslateMessage(MSG& Msg) override;
 
     platform::TitleBarPanel* TitleBarPanel1 = nullptr;
     tav::CImage* Cover_Image = nullptr;

@@ -192,16 +192,20 @@ case_close_mid_uninstall() {
   expect_everything_gone "closed mid-uninstall, then finished"
 }
 
-# The keyboard alone: Enter on Uninstall, then Enter on Close.
+# The keyboard alone: Tab to the check box, Space unchecks it, Tab back to Uninstall, Enter; Esc
+# closes the Success page.
 case_keyboard_alone() {
   fresh_install data
   un_start "$INSTALL" || { fail "keyboard: no window"; return; }
-  wiz_key Return
+  wiz_key Tab space Tab Return
   wait_gone "$INSTALL" 10
   sleep 2
-  expect_everything_gone "keyboard"
-  wiz_key Return
+  [ ! -e "$INSTALL" ] && pass "keyboard: the install folder is gone" || fail "keyboard: the install folder remains"
+  [ -f "$DATA/notes.txt" ] && pass "keyboard: Space unchecked the data box" || fail "keyboard: the data folder went"
+  record_exists && fail "keyboard: the record remains" || pass "keyboard: the record is gone"
+  wiz_key Escape
   expect_closed_and_copy_gone "keyboard"
+  rm -rf "$DATA"
 }
 
 case_full_uninstall

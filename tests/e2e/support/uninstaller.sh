@@ -26,7 +26,14 @@ un_click() {
   wiz_click_at "$WIZ_WIN" ${at}
 }
 
-un_running() { pgrep -f -i 'uninstaller_temp\.exe|Uninstall\.exe' >/dev/null; }
+# The uninstaller processes of this Wine prefix (other prefixes on the machine are not ours).
+un_pids() {
+  local p
+  for p in $(pgrep -f -i 'uninstaller_temp\.exe|Uninstall\.exe'); do
+    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$p"
+  done
+}
+un_running() { [ -n "$(un_pids)" ]; }
 
 un_wait_closed() { # seconds
   local n=$(( ${1:-20} * 10 ))
@@ -49,6 +56,7 @@ un_copy_gone() { # seconds
 # Ends whatever uninstaller process a failed test left open.
 un_stop() {
   local pids
-  pids=$(pgrep -f -i 'uninstaller_temp\.exe|Uninstall\.exe') || return 0
-  kill $pids 2>/dev/null || true
+  pids=$(un_pids)
+  [ -n "$pids" ] && kill $pids 2>/dev/null
+  return 0
 }
