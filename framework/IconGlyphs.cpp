@@ -145,6 +145,14 @@ bool IsFontInstalled(const std::wstring& face) {
 
 bool HasBuiltInGlyph(wchar_t glyph) { return Shapes().count(glyph) != 0; }
 
+int IconGlyphWidth(platform::Canvas& canvas, wchar_t glyph) {
+    if (!IsFontInstalled(canvas.Font().Name()) && HasBuiltInGlyph(glyph)) {
+        canvas.RequireFont();
+        return EmSize(canvas);
+    }
+    return canvas.TextWidth(std::wstring(1, glyph));
+}
+
 void DrawIconGlyphs(platform::Canvas& canvas, RECT r, const std::wstring& glyphs) {
     if (!canvas.HandleAllocated() || glyphs.empty()) return;
     bool builtIn = !IsFontInstalled(canvas.Font().Name());

@@ -12,6 +12,8 @@ bool IsFontInstalled(const std::wstring& face);
 bool HasBuiltInGlyph(wchar_t glyph);
 // Draws each glyph centred on one line in `r` with the canvas's font and font colour, later
 // glyphs over earlier ones. Glyphs of a missing face are drawn from the built-in shapes.
+// The width of the glyph in the canvas's font; a built-in shape stands for a glyph one em wide.
+int IconGlyphWidth(platform::Canvas& canvas, wchar_t glyph);
 void DrawIconGlyphs(platform::Canvas& canvas, RECT r, const std::wstring& glyphs);
 
 } // namespace orva
