@@ -2,7 +2,7 @@
 #include "uninstaller/UninstallerWindow.h"
 
 #include "framework/Button.h"
-#include "framework/Checkbox.h"
+#include "framework/CheckBox.h"
 #include "framework/IconView.h"
 #include "framework/Panels.h"
 #include "framework/Progress.h"
@@ -132,7 +132,8 @@ void TUninstaller::BuildWelcomePage() {
     Option_RemoveProgramData->SetText(L"Remove leftover program data");
     Option_RemoveProgramData->SetChecked(true);
     Option_RemoveProgramData->IconFont().SetName(L"Segoe Fluent Icons");
-    Option_RemoveProgramData->SetImageScale(1.5);
+    Option_RemoveProgramData->Image().SetSelectSegoe(Glyph(0xE734));
+    Option_RemoveProgramData->SetImageScale(1.5f);
     Option_RemoveProgramData->SetTabStop(true);
 }
 

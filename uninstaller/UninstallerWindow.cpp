@@ -2,7 +2,7 @@
 
 #include "animation/TavAnimations.h"
 #include "framework/Button.h"
-#include "framework/Checkbox.h"
+#include "framework/CheckBox.h"
 #include "framework/Panels.h"
 #include "framework/Progress.h"
 #include "framework/TextBox.h"
