@@ -4,6 +4,7 @@
 // control starts its buffer from the buffers of the framework controls beneath it (lower
 // component index), so soft edges blend with them.
 #include "framework/Classes.h"
+#include "framework/PopupMenu.h"
 #include "framework/Types.h"
 #include "platform/Bitmap.h"
 #include "platform/GraphicControl.h"
@@ -12,12 +13,6 @@
 
 namespace orva {
 
-// What a control's PopupMenu property refers to; the framework's popup menu implements it.
-class FXPopupComponent : public FXComponent {
-public:
-    using FXComponent::FXComponent;
-    virtual void PopupAtPoint(POINT ScreenPoint) = 0;
-};
 
 // A windowed control that owns a drawing canvas.
 class FXCustomControl : public platform::WinControl {

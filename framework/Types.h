@@ -16,6 +16,14 @@ enum class FXControlState { None, Hover, Press };
 enum class FXDarkSetting { Auto, ForceDark, ForceLight };
 enum class FXThemeType { Redraw, Colorization, AppTheme };
 
+// What a blur material shows behind it, and when it refreshes that picture.
+enum class FXBlurVersion { WallpaperBlurred, Wallpaper, Screenshot, None };
+enum class FXGlassRefreshMode { Automatic, Manual, Timer };
+// How a popup menu window opens.
+enum class FXAnimateSelection { Instant, Opacity, Linear, Square };
+// The kind of a message dialog (stored only).
+enum class FXMessageType { Information, Error, Question, Sucess, Warning, Star };
+
 // Resolves a system-colour reference to its RGB value; plain colours come back unchanged.
 // Outside Windows (the host build) a system-colour reference resolves to black.
 TColor ColorToRGB(TColor Color);

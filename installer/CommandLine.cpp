@@ -31,13 +31,14 @@ void PickInstallType(TInstallPick pick) {
     InstallOptions.InstallPick = pick;
 }
 
-// The folder that would contain the path must exist; the path itself need not.
+// The folder that would contain the path must exist; the path itself need not. A path with no
+// absolute form (relative, drive-relative, an unknown variable) would land wherever the program
+// happens to run, so it is invalid, as is a drive root, which no folder contains.
 void ApplyInstallPath(const std::wstring& given, bool fromConsole) {
-    std::wstring p = tav::ExcludeTrailingPathDelimiter(tav::ExpandPath(given));
-    size_t cut = p.find_last_of(L'\\');
-    std::wstring folder = cut == std::wstring::npos ? std::wstring() : p.substr(0, cut);
-    if (tav::DirectoryExists(folder)) {
-        InstallOptions.InstallPath = given;
+    const std::wstring path = InstallFolderFromOutside(given);
+    const std::wstring absolute = tav::AbsolutePath(path);
+    if (!absolute.empty() && !tav::IsRootPath(absolute) && tav::DirectoryExists(tav::ExtractFileDir(absolute))) {
+        InstallOptions.InstallPath = path;
         return;
     }
     if (fromConsole)

@@ -57,8 +57,14 @@ void StepPrepare() {
     if (InstallOptions.InstallPath.empty())
         InstallOptions.InstallPath = InstallOptions.InstallPick == TInstallPick::AllUser ? InstallOptions.InstallPathAll
                                                                                         : InstallOptions.InstallPathUser;
-    const bool existed = tav::DirectoryExists(tav::ExcludeTrailingPathDelimiter(InstallOptions.InstallPath));
-    if (!CreateFolderTree(InstallOptions.InstallPath)) {
+    // Whatever set it, a folder with no absolute form would be made relative to the working folder.
+    const std::wstring absolute = tav::AbsolutePath(InstallOptions.InstallPath);
+    if (absolute.empty()) {
+        StepFailed(L"The install folder is not an absolute path: " + InstallOptions.InstallPath);
+        return;
+    }
+    const bool existed = tav::DirectoryExists(absolute);
+    if (!CreateFolderTree(absolute)) {
         StepFailed(L"The install folder could not be created: " + InstallOptions.InstallPath);
         return;
     }

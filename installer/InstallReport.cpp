@@ -1,5 +1,6 @@
 #include "installer/MainUnit.h"
 #include "utilities/InstallReport.h"
+#include "utilities/Paths.h"
 
 #include <system_error>
 

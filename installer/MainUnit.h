@@ -82,6 +82,11 @@ enum class TDialogButtons { Ok, YesNo };
 enum class TModalResult { Ok, Yes, No };
 TModalResult ShowMessageDialog(const std::wstring& title, const std::wstring& text, TDialogButtons buttons);
 
+// A folder from outside (command line, registry) in the form the installer keeps and writes into
+// the record and the report: absolute, variables expanded, with a trailing delimiter when it was
+// given one. Empty when it has no absolute form.
+std::wstring InstallFolderFromOutside(const std::wstring& text);
+
 // The main routine; returns the process exit status.
 int InstallerMain();
 // Ends the process at once with the given status (0 unless a safety rule says otherwise).

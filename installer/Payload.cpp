@@ -8,6 +8,7 @@
 #include "platform/UniqueHandle.h"
 #include "utilities/Processes.h"
 #include "zip/ZipExtractor.h"
+#include "utilities/Paths.h"
 
 namespace installer {
 

@@ -1,5 +1,6 @@
 #include "installer/MainUnit.h"
 #include "utilities/Registry.h"
+#include "utilities/Paths.h"
 
 namespace installer {
 namespace {
@@ -24,11 +25,14 @@ void FindRecord(tav::TWinRegistry& reg, std::wstring& key) {
 void TakeInstallLocation(tav::TWinRegistry& reg, const std::wstring& key) {
     if (!reg.GetValueExists(key, L"InstallLocation")) return;
     PreviousInstall.InstallPath = reg.GetStringValue(key, L"InstallLocation");
-    InstallOptions.InstallPath = PreviousInstall.InstallPath;
-    InstallOptions.InstallPathAll = PreviousInstall.InstallPath;
-    InstallOptions.InstallPathUser = PreviousInstall.InstallPath;
+    // A location with no absolute form names no folder: it counts as missing.
+    const std::wstring folder = InstallFolderFromOutside(PreviousInstall.InstallPath);
+    if (folder.empty()) return;
+    InstallOptions.InstallPath = folder;
+    InstallOptions.InstallPathAll = folder;
+    InstallOptions.InstallPathUser = folder;
     // The installation stays where it is.
-    if (tav::DirectoryExists(PreviousInstall.InstallPath)) InstallOptions.AllowCustomPath = false;
+    if (tav::DirectoryExists(folder)) InstallOptions.AllowCustomPath = false;
 }
 
 // A version text that is no version (hand-edited, another product's) must not stop the

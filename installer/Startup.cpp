@@ -47,6 +47,12 @@ std::wstring TAppOptions::ExeLocation() const {
     return tav::IncludeTrailingPathDelimiter(InstallOptions.InstallPath) + ExeOfPath;
 }
 
+std::wstring InstallFolderFromOutside(const std::wstring& text) {
+    const std::wstring absolute = tav::NormalisePath(text);
+    if (absolute.empty() || text.empty() || (text.back() != L'\\' && text.back() != L'/')) return absolute;
+    return tav::IncludeTrailingPathDelimiter(absolute);
+}
+
 TModalResult ShowMessageDialog(const std::wstring& title, const std::wstring& text, TDialogButtons buttons) {
     const bool yesNo = buttons == TDialogButtons::YesNo;
     if (auto answer = tav::testhooks::AnswerDialog(title, text, yesNo ? L"YesNo" : L"OK")) {

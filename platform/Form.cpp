@@ -35,13 +35,15 @@ HWND Form::FormHandle() const noexcept { return Parent() ? nullptr : WindowHandl
 
 void Form::GetCreateParams(CreateParams& p) {
     WinControl::GetCreateParams(p);
+    const bool layered = alphaBlend_ || transparentColor_;
     if (Parent()) {
-        if (alphaBlend_) p.ExStyle |= WS_EX_LAYERED;
+        if (layered) p.ExStyle |= WS_EX_LAYERED;
         return;
     }
     p.Parent = nullptr;
     p.Style = WS_CLIPCHILDREN;
-    p.ExStyle = alphaBlend_ ? WS_EX_LAYERED : 0;
+    p.ExStyle = layered ? WS_EX_LAYERED : 0;
+    if (formStyle_ == platform::FormStyle::StayOnTop) p.ExStyle |= WS_EX_TOPMOST;
     bool sizeable = false, icons = false;
     switch (borderStyle_) {
     case platform::BorderStyle::None: p.Style |= WS_POPUP; break;
@@ -152,9 +154,11 @@ void Form::ApplyAlpha() {
     HWND h = WindowHandle();
     if (!h) return;
     LONG_PTR ex = ::GetWindowLongPtrW(h, GWL_EXSTYLE);
-    if (alphaBlend_) {
+    if (alphaBlend_ || transparentColor_) {
         if (!(ex & WS_EX_LAYERED)) ::SetWindowLongPtrW(h, GWL_EXSTYLE, ex | WS_EX_LAYERED);
-        ::SetLayeredWindowAttributes(h, 0, alphaValue_, LWA_ALPHA);
+        DWORD flags = (alphaBlend_ ? LWA_ALPHA : 0) | (transparentColor_ ? LWA_COLORKEY : 0);
+        ::SetLayeredWindowAttributes(h, static_cast<COLORREF>(transparentColorValue_ & 0xFFFFFF),
+                                     alphaBlend_ ? alphaValue_ : 255, flags);
     } else if (ex & WS_EX_LAYERED) {
         ::SetWindowLongPtrW(h, GWL_EXSTYLE, ex & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
         ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
@@ -181,6 +185,28 @@ void Form::SetAlphaBlend(bool v) {
 void Form::SetAlphaBlendValue(BYTE v) {
     alphaValue_ = v;
     ApplyAlpha();
+}
+
+void Form::SetTransparentColor(bool v) {
+    transparentColor_ = v;
+    ApplyAlpha();
+}
+
+void Form::SetTransparentColorValue(int color) {
+    transparentColorValue_ = color;
+    ApplyAlpha();
+}
+
+void Form::SetOwnerWindow(HWND owner) {
+    if (HWND h = Handle(); h && !Parent() && owner != h)
+        ::SetWindowLongPtrW(h, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+}
+
+void Form::SetFormStyle(platform::FormStyle s) {
+    formStyle_ = s;
+    if (HWND h = WindowHandle(); h && !Parent())
+        ::SetWindowPos(h, s == platform::FormStyle::StayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void Form::TitleBarChanged() {

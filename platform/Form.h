@@ -15,10 +15,12 @@ enum class FormPosition { Designed, ScreenCenter };
 enum BorderIconFlag : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
 using BorderIcons = unsigned;
 enum class CloseAction { None, Hide, Free, Minimize };
+enum class FormStyle { Normal, StayOnTop };
 
 // Modal results.
 constexpr int mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6,
-              mrNo = 7, mrClose = 8;
+              mrNo = 7, mrClose = 8, mrHelp = 9, mrTryAgain = 10, mrContinue = 11, mrAll = 12,
+              mrNoToAll = 13, mrYesToAll = 14;
 
 class Form : public WinControl, public FormBase {
 public:
@@ -53,6 +55,15 @@ public:
     void SetAlphaBlend(bool v);
     BYTE AlphaBlendValue() const noexcept { return alphaValue_; }
     void SetAlphaBlendValue(BYTE v);
+    // Pixels of exactly TransparentColorValue (0x00BBGGRR) are left out of the window.
+    bool TransparentColor() const noexcept { return transparentColor_; }
+    void SetTransparentColor(bool v);
+    int TransparentColorValue() const noexcept { return transparentColorValue_; }
+    void SetTransparentColorValue(int color);
+    // The window this one stays above and hands the activation back to when it hides.
+    void SetOwnerWindow(HWND owner);
+    platform::FormStyle FormStyle() const noexcept { return formStyle_; }
+    void SetFormStyle(platform::FormStyle s);
 
     platform::CustomTitleBar& CustomTitleBar() noexcept { return titleBar_; }
     // The title-bar panel's area in client coordinates, empty when the custom title bar is off.
@@ -113,6 +124,9 @@ private:
     platform::WindowState windowState_ = platform::WindowState::Normal;
     bool alphaBlend_ = false;
     BYTE alphaValue_ = 255;
+    bool transparentColor_ = false;
+    int transparentColorValue_ = 0;
+    platform::FormStyle formStyle_ = platform::FormStyle::Normal;
     bool modal_ = false;
     int modalResult_ = mrNone;
     bool shownOnce_ = false;

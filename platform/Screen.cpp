@@ -24,4 +24,9 @@ POINT CursorPos() {
     return p;
 }
 
+int ScreenDpi() {
+    const UINT dpi = ::GetDpiForSystem();
+    return dpi ? static_cast<int>(dpi) : 96;
+}
+
 } // namespace platform

@@ -11,5 +11,7 @@ RECT MonitorBoundsAt(POINT p);
 // The work area (without task bars) of the monitor at a screen point.
 RECT WorkAreaAt(POINT p);
 POINT CursorPos();
+// Pixels per inch of the screen (96 at 100 %, 144 at 150 %).
+int ScreenDpi();
 
 } // namespace platform

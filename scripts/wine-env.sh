@@ -4,8 +4,9 @@ export TAV_WINE_ROOT=${TAV_WINE_ROOT:-$TAV_ROOT/build/wine}
 export WINEPREFIX=${WINEPREFIX:-$TAV_WINE_ROOT/prefix}
 export WINEARCH=win64
 export WINEDEBUG=${WINEDEBUG:--all}
-# Never offer to install Mono or Gecko: with a display that offer is a modal window.
-export WINEDLLOVERRIDES="mscoree=d;mshtml=d"
+# Never offer to install Mono or Gecko (with a display that offer is a modal window), and write no
+# menu entries into the home folder: they appear late and outlive the shortcuts a test removes.
+export WINEDLLOVERRIDES="mscoree=d;mshtml=d;winemenubuilder.exe=d"
 # Wine maps desktop and documents to $HOME: keep them out of the real home.
 export HOME=$TAV_WINE_ROOT/home
 mkdir -p "$HOME"

@@ -61,8 +61,17 @@ std::wstring ReportInWorkingDirectory() {
     return found;
 }
 
+// Folders compare in their absolute form, so that "C:\App", "c:/app/" and a short name agree.
 std::wstring LowerFolder(const std::wstring& path) {
-    return tav::LowerCase(tav::IncludeTrailingPathDelimiter(path));
+    return tav::LowerCase(tav::IncludeTrailingPathDelimiter(tav::AbsolutePath(path)));
+}
+
+// A folder named by the report in the one form every later check and deletion uses. Empty stays
+// empty (nothing to remove); text with no absolute form is kept as written, so that the steps
+// can say which value they refuse.
+std::wstring FolderFromReport(const std::wstring& text) {
+    const std::wstring absolute = tav::NormalisePath(text);
+    return absolute.empty() ? text : absolute;
 }
 
 std::wstring WindowStateText() {
@@ -91,8 +100,8 @@ void ReadReport(const std::wstring& path) {
         EndProgram();
     }
     AppOptions.AppName = report.AppName;
-    AppOptions.InstallPath = report.InstallPath;
-    AppOptions.AppDataPath = report.AppDataPath;
+    AppOptions.InstallPath = FolderFromReport(report.InstallPath);
+    AppOptions.AppDataPath = FolderFromReport(report.AppDataPath);
     AppOptions.ExeLocation = report.ExeLocation;
     AppOptions.CreateStartMenu = report.CreateStartMenu;
     AppOptions.CreateDesktop = report.CreateDesktop;

@@ -34,8 +34,22 @@ tav::TDeleteResult DeleteInstallFolder() {
 
 bool Succeeded(tav::TDeleteResult r) { return r == tav::TDeleteResult::Deleted || r == tav::TDeleteResult::Missing; }
 
+// Whether the report's folders can be used at all: an empty one names nothing, any other must be
+// absolute. A report that fails this removes nothing, shortcuts and record included; the first
+// step says why.
+bool ReportFoldersUsable(int step) {
+    for (const std::wstring* path : {&AppOptions.InstallPath, &AppOptions.AppDataPath})
+        if (!path->empty() && tav::AbsolutePath(*path).empty()) {
+            Failed = true;
+            if (step == 1)
+                ConsoleLine(L"<!> Error: The install report names a folder that is not an absolute path: " + *path);
+            return false;
+        }
+    return true;
+}
+
 void StepDeleteFolders() {
-    if (!Succeeded(DeleteInstallFolder())) {
+    if (!AppOptions.InstallPath.empty() && !Succeeded(DeleteInstallFolder())) {
         Failed = true;
         return;
     }
@@ -72,6 +86,7 @@ void RemoveRegistryRecord() {
 }
 
 void RunStep(int step) {
+    if (step >= 1 && step <= 3 && !ReportFoldersUsable(step)) return;
     switch (step) {
     case 1:
         DeleteShortcut(AppOptions.CreateStartMenu, 13);

@@ -8,6 +8,7 @@
 #include "platform/UniqueHandle.h"
 #include "utilities/Processes.h"
 #include "utilities/TextFunctions.h"
+#include "utilities/Paths.h"
 
 namespace tav {
 namespace {

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <lmcons.h>
 
+#include <algorithm>
 #include <system_error>
 
 #include "platform/UniqueHandle.h"
@@ -55,6 +56,97 @@ void ForceDirectories(const std::wstring& folder) {
     if (!parent.empty() && parent != path) ForceDirectories(parent);
     if (!CreateDirectoryW(path.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
         throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "Unable to create directory");
+}
+
+
+bool IsDriveLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
+
+bool IsDriveAbsolute(const std::wstring& p) {
+    return p.size() >= 3 && IsDriveLetter(p[0]) && p[1] == L':' && p[2] == L'\\';
+}
+
+// "\\server\share", followed by anything; "?" and "." as server names are device namespaces.
+bool IsUncAbsolute(const std::wstring& p) {
+    if (p.size() < 5 || p[0] != L'\\' || p[1] != L'\\') return false;
+    const size_t serverEnd = p.find(L'\\', 2);
+    if (serverEnd == std::wstring::npos) return false;
+    const std::wstring server = p.substr(2, serverEnd - 2);
+    const size_t shareEnd = p.find(L'\\', serverEnd + 1);
+    const std::wstring share =
+        p.substr(serverEnd + 1, shareEnd == std::wstring::npos ? std::wstring::npos : shareEnd - serverEnd - 1);
+    auto usable = [](const std::wstring& name) {
+        return !name.empty() && name != L"." && name != L".." && name != L"?" && name.find(L':') == std::wstring::npos;
+    };
+    return usable(server) && usable(share);
+}
+
+// "\\?\C:\x" and "\\.\C:\x" name "C:\x", "\\?\UNC\server\share" names "\\server\share"; any
+// other device path is not a folder these programs work with (false).
+bool StripDevicePrefix(std::wstring& p) {
+    if (p.rfind(L"\\\\?\\", 0) != 0 && p.rfind(L"\\\\.\\", 0) != 0) return true;
+    const std::wstring rest = p.substr(4);
+    if (rest.size() >= 4 && LowerCase(rest.substr(0, 4)) == L"unc\\") {
+        p = L"\\\\" + rest.substr(4);
+        return true;
+    }
+    if (!IsDriveAbsolute(rest)) return false;
+    p = rest;
+    return true;
+}
+
+std::wstring FullPathName(const std::wstring& path) {
+    std::wstring buf(path.size() + MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetFullPathNameW(path.c_str(), static_cast<DWORD>(buf.size()), buf.data(), nullptr);
+        if (n == 0) return {};
+        if (n < buf.size()) return buf.substr(0, n);
+        buf.resize(n + 1);
+    }
+}
+
+// Windows drops trailing dots and spaces from names; doing it here keeps "C:\Windows." from
+// passing for a folder other than "C:\Windows". A name made only of them disappears.
+std::wstring DropTrailingDotsAndSpaces(const std::wstring& path, size_t rootLength) {
+    std::wstring out = path.substr(0, rootLength);
+    size_t at = rootLength;
+    while (at <= path.size()) {
+        size_t end = path.find(L'\\', at);
+        if (end == std::wstring::npos) end = path.size();
+        std::wstring name = path.substr(at, end - at);
+        while (!name.empty() && (name.back() == L'.' || name.back() == L' ')) name.pop_back();
+        if (!name.empty()) out += (out.back() == L'\\' ? L"" : L"\\") + name;
+        at = end + 1;
+    }
+    return out;
+}
+
+// Long names for the part of the path that exists; the rest (a folder still to be made) as given.
+std::wstring LongNames(const std::wstring& path, size_t rootLength) {
+    std::wstring head = path, tail;
+    while (head.size() > rootLength) {
+        const std::wstring query = LongPathForm(head);
+        std::wstring buf(query.size() + MAX_PATH, L'\0');
+        const DWORD n = GetLongPathNameW(query.c_str(), buf.data(), static_cast<DWORD>(buf.size()));
+        if (n > 0 && n < buf.size()) {
+            std::wstring found = buf.substr(0, n);
+            if (found.rfind(L"\\\\?\\UNC\\", 0) == 0) found = L"\\\\" + found.substr(8);
+            else if (found.rfind(L"\\\\?\\", 0) == 0) found = found.substr(4);
+            return found + tail;
+        }
+        const size_t cut = head.find_last_of(L'\\');
+        if (cut == std::wstring::npos || cut < rootLength) break;
+        tail = head.substr(cut) + tail;
+        head.resize(cut);
+    }
+    return path;
+}
+
+// Length of "C:\" or "\\server\share\" at the front of an absolute path.
+size_t RootLength(const std::wstring& p) {
+    if (IsDriveAbsolute(p)) return 3;
+    const size_t serverEnd = p.find(L'\\', 2);
+    const size_t shareEnd = p.find(L'\\', serverEnd + 1);
+    return shareEnd == std::wstring::npos ? p.size() : shareEnd + 1;
 }
 
 } // namespace
@@ -148,6 +240,74 @@ std::wstring UserShellFolderValueName(UserFolderKind kind) {
 std::wstring UserShellFolder(UserFolderKind kind) {
     if (kind == UserFolder::Profile) return ExpandPath(L"%USERPROFILE%");
     return ExpandPath(TWinRegistry().GetStringValue(UserShellFoldersKey, UserShellFolderValueName(kind)));
+}
+
+
+
+std::wstring ExtractFileDir(const std::wstring& path) {
+    size_t at = path.find_last_of(L"\\/:");
+    if (at == std::wstring::npos) return {};
+    // A drive root keeps its delimiter, as "C:\" names a folder while "C:" does not.
+    if (path[at] == L':' || (at == 2 && path[1] == L':')) return path.substr(0, at + 1);
+    return path.substr(0, at);
+}
+
+std::wstring ExtractFileName(const std::wstring& path) {
+    size_t at = path.find_last_of(L"\\/:");
+    return at == std::wstring::npos ? path : path.substr(at + 1);
+}
+
+std::wstring IncludeTrailingPathDelimiter(const std::wstring& path) {
+    if (!path.empty() && path.back() == L'\\') return path;
+    return path + L"\\";
+}
+
+std::wstring ExcludeTrailingPathDelimiter(const std::wstring& path) {
+    std::wstring p = path;
+    if (!p.empty() && p.back() == L'\\') p.pop_back();
+    return p;
+}
+
+bool DirectoryExists(const std::wstring& path) {
+    if (path.empty()) return false;
+    DWORD a = GetFileAttributesW(LongPathForm(path).c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool FileExists(const std::wstring& path) {
+    if (path.empty()) return false;
+    DWORD a = GetFileAttributesW(LongPathForm(path).c_str());
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::wstring NormalisePath(const std::wstring& text) { return AbsolutePath(ExpandPath(text)); }
+
+std::wstring AbsolutePath(const std::wstring& path) {
+    std::wstring p = path;
+    std::replace(p.begin(), p.end(), L'/', L'\\');
+    if (!StripDevicePrefix(p)) return {};
+    if (!IsDriveAbsolute(p) && !IsUncAbsolute(p)) return {};
+    p = FullPathName(p);
+    // Checked again: resolving ".." must not have climbed out of the root.
+    if (!IsDriveAbsolute(p) && !IsUncAbsolute(p)) return {};
+    const size_t root = RootLength(p);
+    p = LongNames(DropTrailingDotsAndSpaces(p, root), root);
+    if (p.size() > root && p.back() == L'\\') p.pop_back();
+    if (!IsDriveAbsolute(p) && p.back() == L'\\') p.pop_back();  // "\\server\share\"
+    return p;
+}
+
+bool IsRootPath(const std::wstring& absolute) {
+    if (IsDriveAbsolute(absolute)) return absolute.size() == 3;
+    return IsUncAbsolute(absolute) && RootLength(absolute) >= absolute.size();
+}
+
+std::wstring LongPathForm(const std::wstring& absolute) {
+    // Below the limit of the folder functions (MAX_PATH less an 8.3 name) nothing is needed.
+    if (absolute.size() < MAX_PATH - 12) return absolute;
+    if (IsDriveAbsolute(absolute)) return L"\\\\?\\" + absolute;
+    if (IsUncAbsolute(absolute)) return L"\\\\?\\UNC\\" + absolute.substr(2);
+    return absolute;
 }
 
 } // namespace tav

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "platform/UniqueHandle.h"
+#include "utilities/Paths.h"
 #include "utilities/TestHooks.h"
 
 namespace tav {
@@ -168,48 +169,10 @@ std::wstring ExecutablePath() {
     return buf;
 }
 
-std::wstring ExtractFileDir(const std::wstring& path) {
-    size_t at = path.find_last_of(L"\\/:");
-    if (at == std::wstring::npos) return {};
-    // A drive root keeps its delimiter, as "C:\" names a folder while "C:" does not.
-    if (path[at] == L':' || (at == 2 && path[1] == L':')) return path.substr(0, at + 1);
-    return path.substr(0, at);
-}
-
-std::wstring ExtractFileName(const std::wstring& path) {
-    size_t at = path.find_last_of(L"\\/:");
-    return at == std::wstring::npos ? path : path.substr(at + 1);
-}
-
-std::wstring IncludeTrailingPathDelimiter(const std::wstring& path) {
-    if (!path.empty() && path.back() == L'\\') return path;
-    return path + L"\\";
-}
-
-std::wstring ExcludeTrailingPathDelimiter(const std::wstring& path) {
-    std::wstring p = path;
-    if (!p.empty() && p.back() == L'\\') p.pop_back();
-    return p;
-}
-
-bool DirectoryExists(const std::wstring& path) {
-    if (path.empty()) return false;
-    DWORD a = GetFileAttributesW(path.c_str());
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool FileExists(const std::wstring& path) {
-    if (path.empty()) return false;
-    DWORD a = GetFileAttributesW(path.c_str());
-    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-} // namespace tav
-
-namespace tav {
 std::wstring ParamStr(int n) {
     auto args = Arguments();
     if (n < 0 || n >= static_cast<int>(args.size())) return {};
     return n == 0 ? ExecutablePath() : args[static_cast<size_t>(n)];
 }
+
 } // namespace tav

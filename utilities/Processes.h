@@ -35,19 +35,10 @@ std::wstring AllParamsText();
 void CreateShortcut(const std::wstring& target, const std::wstring& linkFile,
                     const std::wstring& description, const std::wstring& arguments);
 
-// Full path of the running executable.
-std::wstring ExecutablePath();
-// Folder part of a path (everything before the last delimiter), without the delimiter.
-std::wstring ExtractFileDir(const std::wstring& path);
-std::wstring ExtractFileName(const std::wstring& path);
-std::wstring IncludeTrailingPathDelimiter(const std::wstring& path);
-std::wstring ExcludeTrailingPathDelimiter(const std::wstring& path);
-bool DirectoryExists(const std::wstring& path);
-bool FileExists(const std::wstring& path);
-
-} // namespace tav
-
-namespace tav {
 // Argument N exactly as given (no "/" rule); empty when there is none.
 std::wstring ParamStr(int n);
+
+// Full path of the running executable.
+std::wstring ExecutablePath();
+
 } // namespace tav

@@ -2,6 +2,7 @@
 
 #include "utilities/Processes.h"
 #include "utilities/TestHooks.h"
+#include "utilities/Paths.h"
 
 namespace tav {
 namespace {

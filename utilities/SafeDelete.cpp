@@ -9,7 +9,7 @@
 
 #include "platform/UniqueHandle.h"
 #include "utilities/InstallManifest.h"
-#include "utilities/Processes.h"
+#include "utilities/Paths.h"
 #include "utilities/TextFunctions.h"
 
 namespace tav {
@@ -35,26 +35,19 @@ std::vector<std::wstring> ProtectedFolders() {
         &FOLDERID_Profile,      &FOLDERID_Desktop,         &FOLDERID_Documents,       &FOLDERID_Downloads,
         &FOLDERID_Pictures,     &FOLDERID_Music,           &FOLDERID_Videos,          &FOLDERID_StartMenu,
         &FOLDERID_Programs,     &FOLDERID_RoamingAppData,  &FOLDERID_LocalAppData,    &FOLDERID_LocalAppDataLow,
-        &FOLDERID_UserProfiles,
+        &FOLDERID_UserProfiles, &FOLDERID_ProgramData,     &FOLDERID_Public,
     };
     std::vector<std::wstring> list;
     for (const auto* id : ids) list.push_back(KnownFolder(*id));
     for (const wchar_t* env : {L"SystemRoot", L"windir", L"ProgramFiles", L"ProgramFiles(x86)", L"ProgramW6432",
-                               L"USERPROFILE", L"APPDATA", L"LOCALAPPDATA", L"TEMP", L"TMP"})
+                               L"ProgramData", L"USERPROFILE", L"APPDATA", L"LOCALAPPDATA", L"TEMP", L"TMP"})
         list.push_back(EnvironmentFolder(env));
     wchar_t temp[MAX_PATH + 1];
     if (DWORD n = GetTempPathW(MAX_PATH + 1, temp)) list.emplace_back(temp, n);
     std::vector<std::wstring> normalised;
     for (const auto& f : list)
-        if (!f.empty()) normalised.push_back(NormalisedFolder(f));
+        if (const std::wstring n = NormalisedFolder(f); !n.empty()) normalised.push_back(n);
     return normalised;
-}
-
-bool IsRoot(const std::wstring& n) {
-    // "c:", or "\\server\share" (no further component).
-    if (n.size() == 2 && n[1] == L':') return true;
-    if (n.rfind(L"\\\\", 0) == 0) return std::count(n.begin() + 2, n.end(), L'\\') <= 1;
-    return n.empty();
 }
 
 bool IsSameOrInside(const std::wstring& inner, const std::wstring& outer) {
@@ -65,16 +58,18 @@ bool IsSameOrInside(const std::wstring& inner, const std::wstring& outer) {
 bool IsLink(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
 
 void RemoveEntry(const std::wstring& path, DWORD attributes) {
-    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    const std::wstring p = LongPathForm(path);
+    SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_NORMAL);
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        RemoveDirectoryW(path.c_str());
+        RemoveDirectoryW(p.c_str());
     else
-        DeleteFileW(path.c_str());
+        DeleteFileW(p.c_str());
 }
 
+// `folder` is absolute and not a root, so "folder\*" is the folder's own listing.
 void DeleteContents(const std::wstring& folder) {
     WIN32_FIND_DATAW fd;
-    platform::UniqueFind find(FindFirstFileW((folder + L"\\*").c_str(), &fd));
+    platform::UniqueFind find(FindFirstFileW(LongPathForm(folder + L"\\*").c_str(), &fd));
     if (!find) return;
     do {
         const std::wstring name = fd.cFileName;
@@ -87,60 +82,61 @@ void DeleteContents(const std::wstring& folder) {
 
 } // namespace
 
-std::wstring NormalisedFolder(const std::wstring& folder) {
-    std::wstring expanded = folder;
-    wchar_t full[32768];
-    DWORD n = GetFullPathNameW(expanded.c_str(), 32768, full, nullptr);
-    std::wstring path = n > 0 && n < 32768 ? std::wstring(full, n) : expanded;
-    wchar_t longer[32768];
-    n = GetLongPathNameW(path.c_str(), longer, 32768);
-    if (n > 0 && n < 32768) path.assign(longer, n);
-    while (path.size() > 1 && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
-    std::replace(path.begin(), path.end(), L'/', L'\\');
-    return LowerCase(path);
-}
+std::wstring NormalisedFolder(const std::wstring& folder) { return LowerCase(AbsolutePath(folder)); }
 
 bool IsProtectedFolder(const std::wstring& folder) {
     const std::wstring candidate = NormalisedFolder(folder);
-    if (IsRoot(candidate)) return true;
+    // A path with no absolute form could mean anything, the working folder included.
+    if (candidate.empty() || IsRootPath(candidate)) return true;
     for (const auto& p : ProtectedFolders())
         if (IsSameOrInside(p, candidate)) return true;
     return false;
 }
 
-TDeleteResult DeleteFolderTree(const std::wstring& folder) {
-    if (folder.empty()) return TDeleteResult::Invalid;
-    const std::wstring path = ExcludeTrailingPathDelimiter(folder);
-    const DWORD attributes = GetFileAttributesW(path.c_str());
+namespace {
+
+// What a deletion may start from: the folder's absolute form, and whether it is a usable one.
+TDeleteResult CheckFolder(const std::wstring& folder, std::wstring& root, DWORD& attributes) {
+    root = AbsolutePath(folder);
+    if (root.empty()) return TDeleteResult::Invalid;
+    attributes = GetFileAttributesW(LongPathForm(root).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD err = GetLastError();
         return err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND ? TDeleteResult::Missing
                                                                            : TDeleteResult::Invalid;
     }
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return TDeleteResult::Invalid;
-    if (IsProtectedFolder(path)) return TDeleteResult::Protected;
-    if (!IsLink(attributes)) DeleteContents(path);
-    RemoveEntry(path, attributes);
+    if (IsProtectedFolder(root)) return TDeleteResult::Protected;
+    return TDeleteResult::Deleted;
+}
+
+} // namespace
+
+// The check and the deletion work on the one string `root`: nothing is re-derived in between.
+TDeleteResult DeleteFolderTree(const std::wstring& folder) {
+    std::wstring root;
+    DWORD attributes = 0;
+    if (const TDeleteResult r = CheckFolder(folder, root, attributes); r != TDeleteResult::Deleted) return r;
+    if (!IsLink(attributes)) DeleteContents(root);
+    RemoveEntry(root, attributes);
     return TDeleteResult::Deleted;
 }
 
 TDeleteResult DeleteManifestEntries(const std::wstring& folder, const TInstallManifest& manifest) {
-    const std::wstring root = ExcludeTrailingPathDelimiter(folder);
-    const DWORD attributes = GetFileAttributesW(root.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return TDeleteResult::Missing;
-    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return TDeleteResult::Invalid;
-    if (IsProtectedFolder(root)) return TDeleteResult::Protected;
-    const std::wstring rootKey = NormalisedFolder(root);
+    std::wstring root;
+    DWORD attributes = 0;
+    if (const TDeleteResult r = CheckFolder(folder, root, attributes); r != TDeleteResult::Deleted) return r;
+    const std::wstring rootKey = LowerCase(root);
     // Only names that stay inside the folder are touched, whatever the manifest says.
     auto inside = [&](const std::wstring& rel, std::wstring& full) {
-        full = root + L"\\" + rel;
-        const std::wstring n = NormalisedFolder(full);
+        full = AbsolutePath(root + L"\\" + rel);
+        const std::wstring n = LowerCase(full);
         return !rel.empty() && n.size() > rootKey.size() + 1 && IsSameOrInside(n, rootKey);
     };
     std::wstring full;
     for (const auto& f : manifest.Files) {
         if (!inside(f, full)) continue;
-        const DWORD a = GetFileAttributesW(full.c_str());
+        const DWORD a = GetFileAttributesW(LongPathForm(full).c_str());
         if (a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY)) RemoveEntry(full, a);
     }
     std::vector<std::wstring> folders = manifest.Folders;
@@ -149,8 +145,8 @@ TDeleteResult DeleteManifestEntries(const std::wstring& folder, const TInstallMa
         return std::count(a.begin(), a.end(), L'\\') > std::count(b.begin(), b.end(), L'\\');
     });
     for (const auto& d : folders)
-        if (inside(d, full)) RemoveDirectoryW(full.c_str());  // fails, as it should, when not empty
-    RemoveDirectoryW(root.c_str());
+        if (inside(d, full)) RemoveDirectoryW(LongPathForm(full).c_str());  // fails, as it should, when not empty
+    RemoveDirectoryW(LongPathForm(root).c_str());
     return TDeleteResult::Deleted;
 }
 

@@ -147,3 +147,87 @@ TEST(UserFolders, FolderSizeCountsEveryFileBelow) {
     RemoveDirectoryW((root + L"\\sub").c_str());
     RemoveDirectoryW(root.c_str());
 }
+
+namespace {
+
+std::wstring Lower(std::wstring s) {
+    for (auto& c : s) c = static_cast<wchar_t>(towlower(c));
+    return s;
+}
+
+std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
+
+} // namespace
+
+// Every spelling of a folder gives one absolute form, whatever the working folder; forms that
+// only mean something relative to a working folder give none.
+TEST(AbsolutePath, OneFormPerFolderAndNoneForRelativeForms) {
+    const std::wstring windows = Env(L"SystemRoot");
+    wchar_t oldDir[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, oldDir);
+    struct Case { std::wstring in, out; };
+    const Case cases[] = {
+        {L"C:\\", L"C:\\"},
+        {L"c:/", L"c:\\"},
+        {L"C:\\\\", L"C:\\"},
+        {L"C:\\Windows\\..", L"C:\\"},
+        {L"C:\\..\\..", L"C:\\"},
+        {L"\\\\?\\C:\\", L"C:\\"},
+        {L"\\\\.\\C:\\", L"C:\\"},
+        {windows + L"\\", windows},
+        {windows + L".", windows},
+        {windows + L". . .\\", windows},
+        {windows + L"\\system32\\..\\.", windows},
+        {L"\\\\?\\" + windows, windows},
+        {L"C:\\No Such Folder\\sub.\\App\\", L"C:\\No Such Folder\\sub\\App"},
+        {L"\\\\?\\UNC\\server\\share\\x\\", L"\\\\server\\share\\x"},
+        {L"\\\\server\\share\\", L"\\\\server\\share"},
+        {L"C:", L""},
+        {L"C:.", L""},
+        {L"C:dir", L""},
+        {L"\\Windows", L""},
+        {L"Windows", L""},
+        {L".", L""},
+        {L"..\\..", L""},
+        {L"", L""},
+        {L"\\\\server", L""},
+        {L"\\\\?\\C:", L""},
+        {L"\\\\?\\UNC\\?\\C:\\Windows", L""},
+        {L"\\\\.\\PhysicalDrive0", L""},
+        {L"\\\\?\\Volume{00000000-0000-0000-0000-000000000000}\\", L""},
+    };
+    for (const wchar_t* dir : {static_cast<const wchar_t*>(L"C:\\"), static_cast<const wchar_t*>(oldDir), windows.c_str()}) {
+        SetCurrentDirectoryW(dir);
+        for (const auto& c : cases)
+            EXPECT_EQ(Lower(AbsolutePath(c.in)), Lower(c.out))
+                << "for '" << Narrow(c.in) << "' from " << Narrow(dir);
+    }
+    SetCurrentDirectoryW(oldDir);
+}
+
+TEST(AbsolutePath, ShortNamesBecomeLongAndVariablesExpandOnce) {
+    const std::wstring folder = Env(L"TEMP") + L"\\A Rather Long Folder Name " + std::to_wstring(GetCurrentProcessId());
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    wchar_t shortName[MAX_PATH];
+    const DWORD n = GetShortPathNameW(folder.c_str(), shortName, MAX_PATH);
+    ASSERT_GT(n, 0u);
+    EXPECT_NE(Lower(shortName), Lower(folder));
+    EXPECT_EQ(Lower(AbsolutePath(std::wstring(shortName) + L"\\Not Yet\\")), Lower(folder + L"\\Not Yet"));
+    ScopedVariables vars{{L"TAVDIR", folder.c_str()}, {L"TAVLOOP", L"%TAVLOOP%"}};
+    EXPECT_EQ(Lower(NormalisePath(L"%TAVDIR%\\x")), Lower(folder + L"\\x"));
+    EXPECT_EQ(NormalisePath(L"%TAVLOOP%\\x"), L"") << "an unexpanded variable is no absolute path";
+    RemoveDirectoryW(folder.c_str());
+}
+
+TEST(AbsolutePath, RootsAndLongPathForm) {
+    EXPECT_TRUE(IsRootPath(L"C:\\"));
+    EXPECT_TRUE(IsRootPath(L"\\\\server\\share"));
+    EXPECT_FALSE(IsRootPath(L"C:\\Windows"));
+    EXPECT_FALSE(IsRootPath(L"\\\\server\\share\\x"));
+    EXPECT_FALSE(IsRootPath(L"C:"));
+    const std::wstring deep = L"C:\\" + std::wstring(300, L'a');
+    EXPECT_EQ(LongPathForm(L"C:\\short"), L"C:\\short");
+    EXPECT_EQ(LongPathForm(deep), L"\\\\?\\" + deep);
+    EXPECT_EQ(LongPathForm(L"\\\\server\\share\\" + std::wstring(300, L'b')),
+              L"\\\\?\\UNC\\server\\share\\" + std::wstring(300, L'b'));
+}

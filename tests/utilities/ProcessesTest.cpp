@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "utilities/Processes.h"
+#include "utilities/Paths.h"
 
 using namespace tav;
 

@@ -38,19 +38,48 @@ struct Scratch {
 
 } // namespace
 
-TEST(SafeDelete, RefusesSystemAndUserFoldersAndTheirParents) {
+TEST(SafeDelete, RefusesSystemAndUserFoldersAndTheirParentsFromAnyWorkingFolder) {
     const std::wstring profile = Env(L"USERPROFILE");
+    const std::wstring windows = Env(L"SystemRoot");
     const std::wstring cases[] = {
-        L"C:\\", L"C:", L"c:\\", Env(L"SystemRoot"), Env(L"ProgramFiles"), Env(L"ProgramFiles") + L"\\",
+        L"C:\\", L"C:", L"c:\\", L"c:/", L"C:.", L"\\\\?\\C:\\", L"\\\\.\\C:\\", L"C:\\Windows\\..", windows,
+        windows + L".", windows + L"\\system32\\..", Env(L"ProgramFiles"), Env(L"ProgramFiles") + L"\\", Env(L"ProgramData"),
         profile, profile + L"\\", profile + L"\\..", UserShellFolder(5) /* desktop */, UserShellFolder(3) /* documents */,
         Env(L"APPDATA"), Env(L"LOCALAPPDATA"), Env(L"TEMP"), L"C:\\users", Env(L"LOCALAPPDATA") + L"\\..\\..",
+        L".", L"..", L"sub\\App", L"\\Windows", L"",
     };
-    for (const auto& c : cases) EXPECT_TRUE(IsProtectedFolder(c)) << "should refuse " << std::string(c.begin(), c.end());
     const std::wstring allowed[] = {
         Env(L"LOCALAPPDATA") + L"\\TavrenSoftware\\Quillfetcher\\", Env(L"ProgramFiles") + L"\\Quillfetch",
         L"C:\\Games\\Quill",
     };
-    for (const auto& c : allowed) EXPECT_FALSE(IsProtectedFolder(c)) << "should allow " << std::string(c.begin(), c.end());
+    wchar_t oldDir[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, oldDir);
+    Scratch s;
+    for (const std::wstring& dir : {std::wstring(L"C:\\"), s.root, profile, windows}) {
+        SetCurrentDirectoryW(dir.c_str());
+        for (const auto& c : cases)
+            EXPECT_TRUE(IsProtectedFolder(c)) << "should refuse '" << std::string(c.begin(), c.end()) << "' from "
+                                              << std::string(dir.begin(), dir.end());
+        for (const auto& c : allowed)
+            EXPECT_FALSE(IsProtectedFolder(c)) << "should allow " << std::string(c.begin(), c.end());
+    }
+    SetCurrentDirectoryW(oldDir);
+}
+
+// A relative path names nothing the deletion will touch, even when the working folder has it.
+TEST(SafeDelete, RelativePathsAreInvalidWhateverTheWorkingFolder) {
+    wchar_t oldDir[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, oldDir);
+    Scratch s;
+    s.Folder(L"app");
+    const std::wstring kept = s.File(L"app\\kept.txt");
+    SetCurrentDirectoryW(s.root.c_str());
+    for (const wchar_t* rel : {L"app", L".\\app", L"app\\..\\app", L"."}) {
+        EXPECT_EQ(DeleteFolderTree(rel), TDeleteResult::Invalid) << std::string(rel, rel + wcslen(rel));
+        EXPECT_EQ(DeleteManifestEntries(rel, TInstallManifest{}), TDeleteResult::Invalid);
+    }
+    SetCurrentDirectoryW(oldDir);
+    EXPECT_TRUE(FileExists(kept));
 }
 
 TEST(SafeDelete, ProtectedFolderIsLeftWholeAndReported) {
