@@ -82,6 +82,12 @@ enum class FXIconType { Image, BitMap, ImageList, SegoeIcon };
 enum class FXFocusFlag { CatchTab, CatchLeft, CatchUp, CatchRight, CatchDown };
 using FXFocusFlags = EnumSet<FXFocusFlag>;
 
+// Which of the theme's surfaces a panel fills itself with.
+enum class FXBackgroundColor { Background, Content };
+
+// What a progress bar shows: a percentage, an endless sliding segment, or a stopped state.
+enum class FXProgressKind { Normal, Intermediate, Paused, Error };
+
 // The look and behaviour of a button.
 enum class FXButtonKind { Normal, Accent, Toggle, Dropdown, Link, Flat };
 // What a button draws around its surface.

@@ -5,6 +5,18 @@
 
 namespace platform {
 
+ControlMargins& ControlMargins::operator=(const platform::Margins& m) {
+    Set(m.Left, m.Top, m.Right, m.Bottom);
+    return *this;
+}
+
+void ControlMargins::Set(int l, int t, int r, int b) {
+    if (l == m_.Left && t == m_.Top && r == m_.Right && b == m_.Bottom) return;
+    m_ = platform::Margins{l, t, r, b};
+    // Only a control aligned with its margins moves; the page slides rely on this re-alignment.
+    if (owner_.AlignWithMargins()) owner_.RequestParentRealign();
+}
+
 Control::Control(Component* owner) : Component(owner) {}
 
 Control::~Control() {
@@ -17,6 +29,7 @@ void Control::SetParent(WinControl* parent) {
     if (parent == parent_) return;
     if (parent_) parent_->RemoveControl(this);
     if (parent) parent->InsertControl(this);
+    AdoptParentColor();
     ParentChanged();
 }
 
@@ -92,9 +105,25 @@ void Control::BringToFront() {
 }
 
 void Control::SetColor(int c) {
+    parentColor_ = false;
+    ApplyColor(c);
+}
+
+void Control::ApplyColor(int c) {
     if (c == color_) return;
     color_ = c;
     Invalidate();
+    ColorChanged();
+}
+
+void Control::SetParentColor(bool v) {
+    if (v == parentColor_) return;
+    parentColor_ = v;
+    AdoptParentColor();
+}
+
+void Control::AdoptParentColor() {
+    if (parentColor_ && parent_) ApplyColor(parent_->Color());
 }
 
 void Control::SetText(const std::wstring& t) {

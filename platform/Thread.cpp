@@ -1,4 +1,7 @@
 #include "platform/Thread.h"
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace platform {
 
@@ -30,9 +33,23 @@ void Thread::Start() {
     }
 }
 
+namespace {
+void ApplyPriority(ThreadPriority p) {
+#ifdef _WIN32
+    static const int levels[] = {THREAD_PRIORITY_IDLE, THREAD_PRIORITY_LOWEST, THREAD_PRIORITY_BELOW_NORMAL,
+                                 THREAD_PRIORITY_NORMAL, THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST,
+                                 THREAD_PRIORITY_TIME_CRITICAL};
+    if (p != ThreadPriority::Normal) ::SetThreadPriority(::GetCurrentThread(), levels[static_cast<int>(p)]);
+#else
+    (void)p;
+#endif
+}
+} // namespace
+
 void Thread::Run(Thread* self) {
     SyncQueue* queue = self->queue_;
     const bool freeSelf = self->selfFreeing_;
+    ApplyPriority(self->priority_);
     try {
         self->Execute();
     } catch (...) {

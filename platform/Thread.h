@@ -23,6 +23,9 @@
 
 namespace platform {
 
+// Scheduling priority of a worker, from idle to time-critical.
+enum class ThreadPriority { Idle, Lowest, Lower, Normal, Higher, Highest, TimeCritical };
+
 class Thread {
 public:
     Thread();
@@ -44,6 +47,10 @@ public:
     // or deleted by anyone once started.
     void SetFreeOnFinish(bool value) noexcept { freeOnFinish_ = value; }
     bool FreeOnFinish() const noexcept { return freeOnFinish_; }
+    // Takes effect only when set before Start: the thread applies it to itself first thing
+    // (on Windows; elsewhere it is kept and ignored).
+    void SetPriority(ThreadPriority value) noexcept { priority_ = value; }
+    ThreadPriority Priority() const noexcept { return priority_; }
     // What Execute threw, if it threw.
     std::exception_ptr FatalException() const noexcept { return fatal_; }
 
@@ -66,6 +73,7 @@ private:
     std::atomic<bool> terminated_{false};
     std::atomic<bool> freeOnFinish_{false};
     bool selfFreeing_ = false;
+    ThreadPriority priority_ = ThreadPriority::Normal;
     std::exception_ptr fatal_;
 };
 

@@ -350,9 +350,9 @@ void WinControl::ClientSizeChanged() {
 void WinControl::Realign() {
     if (aligning_) return;
     aligning_ = true;
-    RECT r = ClientRect();
+    RECT r = AlignRect();
     auto margins = [](Control* c) {
-        return c->AlignWithMargins() ? c->Margins() : platform::Margins{0, 0, 0, 0};
+        return c->AlignWithMargins() ? c->Margins().Value() : platform::Margins{0, 0, 0, 0};
     };
     for (auto kind : {Align::Top, Align::Bottom, Align::Left, Align::Right, Align::Client}) {
         std::vector<Control*> list;
@@ -465,6 +465,10 @@ void WinControl::ShowWindowState(int cmd) {
 
 void WinControl::TextChanged() {
     if (hwnd_) ::SetWindowTextW(hwnd_.get(), Text().c_str());
+}
+
+void WinControl::ColorChanged() {
+    for (auto* c : std::vector<Control*>(controls_)) c->AdoptParentColor();
 }
 
 void WinControl::Broadcast(UINT msg, WPARAM wp, LPARAM lp) {

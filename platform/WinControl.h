@@ -98,6 +98,9 @@ protected:
     void TextChanged() override;
     // Called after the client area changed size: anchored children follow, aligned ones re-align.
     void ClientSizeChanged();
+    void ColorChanged() override;
+    // Where aligned children go: the client area, less what a subclass keeps for its borders.
+    virtual RECT AlignRect() const { return ClientRect(); }
     void ShowWindowState(int cmd);
 
 private:

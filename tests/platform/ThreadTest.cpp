@@ -9,6 +9,9 @@
 
 #include "platform/SyncQueue.h"
 #include "platform/Thread.h"
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -191,3 +194,21 @@ TEST_F(ThreadTest, WaitForFromAnotherWorker) {
 }
 
 } // namespace
+
+#ifdef _WIN32
+TEST_F(ThreadTest, APriorityChosenBeforeStartIsTheWorkersOwn) {
+    struct Case { platform::ThreadPriority priority; int expected; } cases[] = {
+        {platform::ThreadPriority::Lowest, THREAD_PRIORITY_LOWEST},
+        {platform::ThreadPriority::Normal, THREAD_PRIORITY_NORMAL},
+        {platform::ThreadPriority::Idle, THREAD_PRIORITY_IDLE},
+    };
+    for (const auto& k : cases) {
+        std::atomic<int> seen{-99};
+        Worker w([&](Worker&) { seen = ::GetThreadPriority(::GetCurrentThread()); });
+        w.SetPriority(k.priority);
+        w.Start();
+        w.WaitFor();
+        EXPECT_EQ(seen.load(), k.expected) << static_cast<int>(k.priority);
+    }
+}
+#endif
