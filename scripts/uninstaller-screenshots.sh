@@ -14,7 +14,6 @@ export TAV_WINE_ROOT=$root/build/wine-shots
 source "$root/scripts/wine-env.sh"
 unset DISPLAY
 source "$root/scripts/xvfb.sh"
-source "$root/tests/e2e/support/wizard.sh"
 source "$root/tests/e2e/support/uninstaller.sh"
 tav_wine_init
 # Wine lacks "timeout", which the uninstaller's self-removal runs.
@@ -47,7 +46,7 @@ install_sample() {
   mkdir -p "$base/Quillfetch" && echo "user data" >"$base/Quillfetch/notes.txt"
 }
 
-shot() { wiz_park_pointer; wiz_shot "$out/$1-$2.png"; echo "$out/$1-$2.png"; }
+shot() { un_shot "$out/$1-$2.png"; echo "$out/$1-$2.png"; }
 
 round() { # theme dpi
   local tag="$1-$2" app

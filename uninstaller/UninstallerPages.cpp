@@ -32,8 +32,9 @@ std::wstring Glyph(wchar_t Code) { return std::wstring(1, Code); }
 
 orva::FXButton* NavigationButton(platform::Component* Owner, platform::WinControl* Parent, int Tag,
                                  const std::wstring& Text, wchar_t Code) {
+    // The window never changes size, so the designed anchoring at the right and bottom edges is
+    // left out: it only moved the buttons while the title bar took the caption's place.
     auto* b = Place<orva::FXButton>(Owner, Parent, 586, 410, 140, 35);
-    b->SetAnchors(platform::akRight | platform::akBottom);
     b->SetTag(Tag);
     b->SetText(Text);
     b->Image().Enabled = true;
@@ -53,11 +54,6 @@ tav::CPanel* PlainPanel(platform::Component* Owner, platform::WinControl* Parent
 } // namespace
 
 void TUninstaller::BuildFrame() {
-    TitleBarPanel1 = TitleBarControl();
-    if (TitleBarPanel1) {
-        TitleBarPanel1->SetAlign(platform::Align::Top);
-        TitleBarPanel1->SetHeight(22);
-    }
     Cover_Image = new tav::CImage(this);
     Cover_Image->SetBounds(8, 25, 225, 433);
     Cover_Image->SetAlign(platform::Align::Left);
@@ -98,6 +94,8 @@ orva::FXTextBox* TUninstaller::AddText(platform::WinControl* Parent, RECT Bounds
     t->Font().SetName(L"Segoe UI");
     t->Font().SetHeight(FontHeight);
     t->SetText(Text);
+    // The size given, not the one the default text took before automatic sizing went off.
+    t->SetBoundsRect(Bounds);
     return t;
 }
 
@@ -110,7 +108,8 @@ void TUninstaller::AddHeader(tav::CPanel* Page, const std::wstring& Glyphs, cons
     auto* icon = Place<orva::FXIconView>(this, header, 0, 0, 45, 50);
     icon->SetAlign(platform::Align::Left);
     icon->Image().SetSelectSegoe(Glyphs);
-    auto* text = AddText(header, RECT{45, 0, 458, 50}, Text, 24, false);
+    // Wrapped: the longer headings need two lines at this height.
+    auto* text = AddText(header, RECT{45, 0, 458, 50}, Text, 24, true);
     text->SetAlign(platform::Align::Client);
     text->SetLayoutVertical(orva::FXLayout::Center);
     text->Font().SetName(L"Segoe UI Semibold");
@@ -125,7 +124,8 @@ void TUninstaller::BuildWelcomePage() {
     Program_Title = AddText(title, RECT{0, 0, 350, 74}, L"Welcome to %S uninstaller");
     Program_Title->SetAlign(platform::Align::Client);
     Program_Title->SetLayoutVertical(orva::FXLayout::Center);
-    AddText(Page_Welcome, RECT{16, 114, 424, 197},
+    // Four lines at this height: the designed 83 pixels clipped the last one.
+    AddText(Page_Welcome, RECT{16, 112, 424, 218},
             L"This application will help you uninstall this program from your computer and automatically "
             L"remove any leftover files. To continue press Uninstall.");
     Option_RemoveProgramData = Place<orva::FXCheckBox>(this, Page_Welcome, 16, 222, 401, 30);
@@ -140,10 +140,11 @@ void TUninstaller::BuildWelcomePage() {
 void TUninstaller::BuildProcessesPage() {
     Page_Processes = AddPage(2);
     AddHeader(Page_Processes, Glyph(0xF259), L"The following processes need to be closed");
-    AddText(Page_Processes, RECT{16, 85, 424, 170},
+    // Four lines at this height, so the name goes below them rather than at the designed 177.
+    AddText(Page_Processes, RECT{16, 85, 424, 190},
             L"The following processed are interrupting the installation from continuinc. Please save any work "
             L"you may have, and close the.");
-    Process_Name = AddText(Page_Processes, RECT{44, 177, 417, 200}, L"application.exe", 24, false);
+    Process_Name = AddText(Page_Processes, RECT{44, 197, 417, 227}, L"application.exe", 24, false);
     Process_Name->Font().SetName(L"Segoe UI Bold");
     Navigation_Terminate = Place<orva::FXButton>(this, Page_Processes, 118, 287, 211, 35);
     Navigation_Terminate->SetTag(5);
@@ -158,10 +159,14 @@ void TUninstaller::BuildUninstallPage() {
     Page_Uninstall = AddPage(3);
     auto* icon = Place<orva::FXIconView>(this, Page_Uninstall, 195, 18, 72, 60);
     icon->Image().SetSelectSegoe(Glyph(0xE107));
+    // The panel's caption is drawn by a text box in it, in the theme's text colour.
     auto* caption = Place<orva::FXPanel>(this, Page_Uninstall, 0, 83, 478, 50);
     caption->SetBevelOuter(platform::BevelCut::None);
-    caption->SetCaption(L"Uninstalling....");
-    caption->Font().SetHeight(24);
+    caption->SetShowCaption(false);
+    auto* text = AddText(caption, RECT{0, 0, 478, 50}, L"Uninstalling....", 24, false);
+    text->SetAlign(platform::Align::Client);
+    text->SetLayoutHorizontal(orva::FXLayout::Center);
+    text->SetLayoutVertical(orva::FXLayout::Center);
     Uninstall_Progress = Place<orva::FXProgress>(this, Page_Uninstall, 17, 206, 423, 20);
     Uninstall_Progress->SetAnimations(true);
     AddText(Page_Uninstall, RECT{16, 177, 146, 200}, L"| Prepare", -13, false);

@@ -14,6 +14,7 @@ namespace uninstaller {
 namespace {
 constexpr int kClientWidth = 734;
 constexpr int kClientHeight = 461;
+constexpr int kTitleBarHeight = 22;
 
 // The designed texts carry one "%S" for the application's name.
 std::wstring FormatName(std::wstring Pattern) {
@@ -32,13 +33,16 @@ TUninstaller::TUninstaller(platform::Component* AOwner)
     SetPosition(platform::FormPosition::ScreenCenter);
     orva::FXForm::Font().SetName(L"Segoe UI");
     orva::FXForm::Font().SetHeight(-16);
+    // The client area takes its size before the anchored buttons are placed in it, and with the
+    // custom title bar already in the caption's place.
+    SetUpTitleBar();
+    SetClientSize(kClientWidth, kClientHeight);
     BuildFrame();
     BuildWelcomePage();
     BuildProcessesPage();
     BuildUninstallPage();
     BuildSuccessPage();
     BuildFailPage();
-    SetClientSize(kClientWidth, kClientHeight);
     UninstallTick->OnTimer = [] { UninstallTickTimer(); };
     OnCloseQuery = [this](platform::Form* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
     UpdateTheme(true);
@@ -50,6 +54,20 @@ TUninstaller::TUninstaller(platform::Component* AOwner)
 TUninstaller::~TUninstaller() {
     FSlideToken.reset();
     if (View == this) View = nullptr;
+}
+
+void TUninstaller::SetUpTitleBar() {
+    TitleBarPanel1 = TitleBarControl();
+    if (!TitleBarPanel1) return;
+    TitleBarPanel1->SetAlign(platform::Align::Top);
+    TitleBarPanel1->SetHeight(kTitleBarHeight);
+    auto& bar = CustomTitleBar();
+    bar.SystemButtons = false;
+    bar.SystemColors = false;
+    bar.SystemHeight = false;
+    bar.SetHeight(kTitleBarHeight);
+    bar.SetControl(TitleBarPanel1);
+    bar.SetEnabled(true);
 }
 
 void TUninstaller::FormCreate() {

@@ -60,6 +60,7 @@ public:
     tav::CPanel* Page_Fail = nullptr;
 
 private:
+    void SetUpTitleBar();
     void FormCreate();
     void FormCloseQuery(platform::Form* Sender, bool& CanClose);
     void NavClicker(platform::Control* Sender);

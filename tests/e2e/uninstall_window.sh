@@ -6,7 +6,6 @@ source "$(dirname "$0")/lib.sh"
 unset DISPLAY
 source "$TAV_ROOT/scripts/xvfb.sh"
 [ -n "${DISPLAY:-}" ] || { echo "FAIL: no virtual display"; exit 1; }
-source "$(dirname "$0")/support/wizard.sh"
 source "$(dirname "$0")/support/uninstaller.sh"
 trap 'un_stop; kill $TAV_XVFB_PID 2>/dev/null || true' EXIT
 
@@ -31,7 +30,7 @@ fresh_install() { # [with data folder]
   if [ "${1:-data}" = data ]; then mkdir -p "$DATA" && echo "user data" >"$DATA/notes.txt"; fi
 }
 record_exists() { tav_wine reg query "$KEY" >/dev/null 2>&1; }
-shot() { wiz_park_pointer; wiz_shot "$SHOTS/$1.png"; }
+shot() { un_shot "$SHOTS/$1.png"; }
 
 # The window closed; a few seconds later neither a process nor the temporary copy is left.
 expect_closed_and_copy_gone() { # what
@@ -84,12 +83,12 @@ case_no_data_folder_hides_check_box() {
   un_start "$INSTALL" || { fail "no data: no window"; return; }
   shot welcome-no-data
   local spread
-  spread=$(convert "$SHOTS/welcome-no-data.png" -crop "$(wiz_scaled 380)x$(wiz_scaled 26)+$(( $(wiz_scaled 266) + WIZ_INSET ))+$(( $(wiz_scaled 264) + WIZ_INSET ))" \
+  spread=$(convert "$SHOTS/welcome-no-data.png" -crop "$(un_scaled 380)x$(un_scaled 26)+$(( $(un_scaled 266) + UN_INSET ))+$(( $(un_scaled 264) + UN_INSET ))" \
     -colorspace gray -format '%[fx:standard_deviation*1000]' info: 2>/dev/null)
   if [ "${spread%.*}" -lt 5 ] 2>/dev/null; then pass "no data folder: the check box is hidden"
   else fail "no data folder: something shows where the check box would be (spread $spread)"; fi
   # Closed on the Welcome page through the system menu's shortcut: nothing is uninstalled.
-  wiz_key alt+F4
+  un_key alt+F4
   expect_closed_and_copy_gone "closed on Welcome"
   [ -f "$INSTALL/Quillrun.exe" ] && record_exists && pass "closed on Welcome: nothing was removed" \
     || fail "closed on Welcome: something was removed"
@@ -179,7 +178,7 @@ case_close_mid_uninstall() {
   un_start "$INSTALL" || { fail "mid-uninstall: no window"; return; }
   un_click uninstall
   sleep 1.5
-  wiz_key alt+F4
+  un_key alt+F4
   expect_closed_and_copy_gone "closed mid-uninstall"
   if [ -e "$INSTALL/Uninstall.exe" ]; then
     pass "closed mid-uninstall: stopped before the folders"
@@ -197,13 +196,13 @@ case_close_mid_uninstall() {
 case_keyboard_alone() {
   fresh_install data
   un_start "$INSTALL" || { fail "keyboard: no window"; return; }
-  wiz_key Tab space Tab Return
+  un_key Tab space Tab Return
   wait_gone "$INSTALL" 10
   sleep 2
   [ ! -e "$INSTALL" ] && pass "keyboard: the install folder is gone" || fail "keyboard: the install folder remains"
   [ -f "$DATA/notes.txt" ] && pass "keyboard: Space unchecked the data box" || fail "keyboard: the data folder went"
   record_exists && fail "keyboard: the record remains" || pass "keyboard: the record is gone"
-  wiz_key Escape
+  un_key Escape
   expect_closed_and_copy_gone "keyboard"
   rm -rf "$DATA"
 }

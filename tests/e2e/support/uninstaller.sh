@@ -1,8 +1,10 @@
-# Sourced after support/wizard.sh: drives the uninstaller's window on the current X display as a
-# person would, with the wizard's pointer and key helpers (the two windows share a client width).
+# Sourced: drives the uninstaller's window on the current X display as a person would, with real
+# pointer and key events (xdotool). Needs DISPLAY and the Wine helpers (wine-env.sh).
 #
+#   un_click_at X Y           click at client pixels at 96 per inch; un_key KEY... presses keys
+#   un_shot FILE              screenshot of the window, the pointer parked in a corner first
 #   un_start DIR ARGS...      start DIR\Uninstall.exe from DIR as the list of programs does and
-#                             wait for the window (sets WIZ_WIN); the relaunched copy shows it
+#                             wait for the window (sets UN_WIN); the relaunched copy shows it
 #   un_click NAME             click a control by its name in the table below
 #   un_wait_closed [SECONDS]  wait until the window and every uninstaller process are gone
 #   un_copy_gone [SECONDS]    wait until the temporary copy has deleted itself
@@ -12,18 +14,62 @@ declare -A UN_AT=(
   [uninstall]="656 427" [close]="656 427" [appdata]="300 277" [terminate]="471 344"
 )
 
+UN_SCALE_NUM=${UN_SCALE_NUM:-96}
+
+# The window ids of visible top-level windows whose name matches.
+un_find() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
+
+un_wait_window() { # pattern [tries of 0.1 s]
+  local id="" n=${2:-300}
+  for _ in $(seq "$n"); do
+    id=$(un_find "$1" | tail -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# Learns the scale and the frame from the window's width: the client is 734 wide at 96 per inch.
+un_measure() {
+  local WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$UN_WIN" | grep -E '^(WIDTH|HEIGHT)=')"
+  UN_SCALE_NUM=$(( (WIDTH * 96 + 367) / 734 ))
+  for s in 96 120 144 168 192; do
+    if [ $((UN_SCALE_NUM - s)) -ge -8 ] && [ $((UN_SCALE_NUM - s)) -le 12 ]; then UN_SCALE_NUM=$s; fi
+  done
+  UN_INSET=$(( (WIDTH - 734 * UN_SCALE_NUM / 96) / 2 ))
+}
+
+un_scaled() { echo $(( $1 * UN_SCALE_NUM / 96 )); }
+
+un_click_at() { # x y
+  xdotool mousemove --window "$UN_WIN" $(( $(un_scaled "$1") + UN_INSET )) $(( $(un_scaled "$2") + UN_INSET )) \
+    sleep 0.15 click 1
+  sleep 0.4
+}
+
+un_key() {
+  xdotool windowfocus --sync "$UN_WIN" 2>/dev/null || true
+  for k in "$@"; do
+    xdotool key --clearmodifiers "$k"
+    sleep 0.3
+  done
+}
+
+un_shot() { xdotool mousemove 1 1; sleep 0.3; import -window "$UN_WIN" "$1"; }
+
 un_start() { # dir args...
   local dir=$1; shift
   (cd "$dir" && tav_wine "$(tav_winpath "$dir/Uninstall.exe")" "$@" >/dev/null 2>&1 </dev/null &)
-  WIZ_WIN=$(wiz_wait_window ' Uninstaller$') || { echo "the uninstaller window did not appear" >&2; return 1; }
+  UN_WIN=$(un_wait_window ' Uninstaller$') || { echo "the uninstaller window did not appear" >&2; return 1; }
   # The first page slides in and the theme settles.
   sleep 1
-  wiz_measure "$WIZ_WIN"
+  un_measure
 }
 
 un_click() {
   local at=${UN_AT[$1]:?unknown control $1}
-  wiz_click_at "$WIZ_WIN" ${at}
+  un_click_at ${at}
 }
 
 # The uninstaller processes of this Wine prefix (other prefixes on the machine are not ours).
@@ -38,7 +84,7 @@ un_running() { [ -n "$(un_pids)" ]; }
 un_wait_closed() { # seconds
   local n=$(( ${1:-20} * 10 ))
   for _ in $(seq "$n"); do
-    if ! wiz_find ' Uninstaller$' >/dev/null && ! un_running; then return 0; fi
+    if ! un_find ' Uninstaller$' >/dev/null && ! un_running; then return 0; fi
     sleep 0.1
   done
   return 1
