@@ -198,11 +198,6 @@ void FXProgress::StartTicker(std::shared_ptr<Token> token, std::function<bool()>
 }
 
 void FXProgress::UpdateColors() {
-    FDrawColors->Assign(*ThemeManager->SystemColor);
-    if (!Enabled()) {
-        FDrawColors->SetForeGround(0x808080);
-        return;
-    }
     const bool dark = ThemeManager->DarkTheme();
     if (FCustomColors->Enabled()) {
         FDrawColors->LoadFrom(*FCustomColors, dark);
@@ -217,6 +212,8 @@ void FXProgress::UpdateColors() {
         FOtherColors->SetBackGround(dark ? 0xA499FF : 0x1C2BC4);
         FOtherColors->SetForeGround(dark ? 0x00E1FC : 0x005D9D);
     }
+    // Disabled, only the foreground changes: the bar keeps its surface and colours.
+    if (!Enabled()) FDrawColors->SetForeGround(0x808080);
 }
 
 void FXProgress::UpdateRects() {

@@ -4,7 +4,8 @@
 # Usage: scripts/gallery-screenshot.sh [output folder] [light|dark ...]
 #   FrameworkGallery.exe is taken from $TAV_DIST_DIR (default: dist/).
 #   GALLERY_PAGES and GALLERY_SCALES choose pages and scales (default: all pages, "100 150").
-#   Writes gallery-<page>-<theme>-<scale>.png (default folder: build/screenshots).
+#   Writes gallery-<page>-<theme>-<scale>.png (default folder: build/screenshots). Pages whose
+#   name ends in "-open" open a menu or a dialog of their own, which the picture includes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$root/build/screenshots}
@@ -13,7 +14,7 @@ themes=("$@")
 [ ${#themes[@]} -eq 0 ] && themes=(light dark)
 exe=${TAV_DIST_DIR:-$root/dist}/FrameworkGallery.exe
 [ -f "$exe" ] || { echo "no $exe: build the FrameworkGallery target first" >&2; exit 1; }
-read -r -a pages <<<"${GALLERY_PAGES:-overview buttons choices panels images}"
+read -r -a pages <<<"${GALLERY_PAGES:-overview buttons choices menus menus-open panels images}"
 read -r -a scales <<<"${GALLERY_SCALES:-100 150}"
 mkdir -p "$out"
 source "$root/scripts/wine-env.sh"
@@ -79,7 +80,16 @@ shoot() (
   park_pointer || true
   sleep 2 # the first paint and the theme fade
   file="$out/gallery-$page-$theme-$scale.png"
-  import -window "$id" "$file"
+  if [[ "$page" == *-open ]]; then
+    # Menus and dialogs are windows of their own: take the screen where the gallery lies. Under
+    # Wine a blurred screenshot of a large screen takes seconds: give the page time to open them.
+    sleep 8
+    geometry=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+      /Width:/ {w=$NF} /Height:/ {h=$NF} END {print w "x" h "+" x "+" y}')
+    import -window root -crop "$geometry" +repage "$file"
+  else
+    import -window "$id" "$file"
+  fi
   kill "$pid" 2>/dev/null || true
   wineserver -k 2>/dev/null || true
   wait "$pid" 2>/dev/null || true

@@ -32,8 +32,9 @@ void ExpectNoLeak(platform::Application& app, Make make) {
     // round trips (a thousand screen paints take minutes under Wine).
     platform::Bitmap surface(400, 300);
     surface.Canvas();
-    // The first round creates what lives for the process (fonts, caches, window classes).
-    delete make(form);
+    // The first rounds create what lives for the process (fonts, caches, window classes), once
+    // for every variant the loop goes through.
+    for (int i = 0; i < 8; ++i) delete make(form);
     app.ProcessMessages();
     const GuiCounts before = CountGuiObjects();
     for (int i = 0; i < 1000; ++i) {

@@ -115,6 +115,9 @@ TEST_F(ProgressBars, TheBackgroundIsTheParentsSurface) {
     bar->SetParent(panel);
     EXPECT_EQ(bar->Background(), 0xFBFBFB) << "the panel's interior";
     EXPECT_EQ(bar->BufferBitmap().PixelColor(100, 1), 0xFBFBFB);
+    bar->SetEnabled(false);
+    EXPECT_EQ(bar->DrawColors().ForeGround(), 0x808080) << "disabled: a gray foreground";
+    EXPECT_EQ(bar->BufferBitmap().PixelColor(100, 1), 0xFBFBFB) << "on the same surface";
 }
 
 TEST_F(ProgressBars, IndeterminateAtDesignTimeIsAFullWidthBarWithoutATrack) {

@@ -43,7 +43,9 @@ TEST(Leaks, AThousandLegacyPanelsAndImagesLeaveNoGdiOrUserObjects) {
         panel->PaintTo(surface.Canvas().Handle());
         delete panel;
     };
-    round(0);
+    // The first rounds create what lives for the process (fonts, caches, window classes), once for
+    // every combination of kind, draw mode and cache the loop goes through.
+    for (int i = 0; i < 36; ++i) round(i);
     app.ProcessMessages();
     const GuiCounts before = CountGuiObjects();
     for (int i = 0; i < 1000; ++i) {
