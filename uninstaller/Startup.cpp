@@ -2,7 +2,9 @@
 
 #include "uninstaller/MainUnit.h"
 #include "shared/MessageDialog.h"
+#include "platform/Application.h"
 #include "platform/UniqueHandle.h"
+#include "uninstaller/UninstallerWindow.h"
 #include "utilities/InstallReport.h"
 #include "utilities/Paths.h"
 #include "utilities/TestHooks.h"
@@ -84,6 +86,13 @@ std::wstring WindowStateText() {
            L" RemoveProgramData=" + std::to_wstring(AppOptions.RemoveProgramData) + L" Report=" + ReportPath;
 }
 
+void RunMainWindow() {
+    auto* window = new TUninstaller(nullptr);
+    platform::Application::Current()->SetMainForm(window);
+    platform::Application::Current()->Run();
+    delete window;
+}
+
 } // namespace
 
 void ReadReport(const std::wstring& path) {
@@ -133,6 +142,7 @@ void LocateReport() {
 }
 
 int UninstallerMain() {
+    platform::Application application;
     IsAdmin = tav::IsAdministrator();
     LocateReport();
     RelaunchFromTemp();
@@ -141,12 +151,9 @@ int UninstallerMain() {
     if (!LauncherWaits()) WaitForLauncherInInstallFolder();
     ParseCommandLine();
     // A test run without a window behaves as if the window opened and was closed at once.
-    if (!tav::testhooks::SuppressMainWindow(WindowStateText()))
-        // The window arrives with the framework; until then a start without -silent says so.
-        ShowMessageDialog(L"Uninstall " + AppOptions.AppName,
-                          L"The uninstaller window is not available in this build. Use -silent to uninstall.");
-    CloseApp();
-    return 0;
+    if (tav::testhooks::SuppressMainWindow(WindowStateText())) CloseApp();
+    RunMainWindow();
+    EndProgram();
 }
 
 } // namespace uninstaller
