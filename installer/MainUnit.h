@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "shared/MessageDialog.h"
+#include "shared/ProgramConsole.h"
 #include "utilities/Processes.h"
 #include "utilities/Version.h"
 
@@ -77,10 +79,10 @@ extern const std::wstring HelpText;
 extern std::wstring TempFolder;
 extern tav::TProcess FoundProcess;
 
-// Message dialogs: the button sets and results the programs use.
-enum class TDialogButtons { Ok, YesNo };
-enum class TModalResult { Ok, Yes, No };
-TModalResult ShowMessageDialog(const std::wstring& title, const std::wstring& text, TDialogButtons buttons);
+using tav::shared::ConsoleLine;
+using tav::shared::ShowMessageDialog;
+using tav::shared::TDialogButtons;
+using tav::shared::TModalResult;
 
 // A folder from outside (command line, registry) in the form the installer keeps and writes into
 // the record and the report: absolute, variables expanded, with a trailing delimiter when it was
@@ -95,7 +97,6 @@ int InstallerMain();
 void ConfigureInstaller();
 void DetectPreviousInstall();
 void ParseCommandLine();
-void ConsoleLine(const std::wstring& text);
 [[noreturn]] void RestartElevated(std::wstring prefix);
 void RunFinishAction();
 void StartAppAndClose();
