@@ -96,17 +96,26 @@ void ConfigureInstaller() {
 namespace {
 
 // A second copy from the same path runs only when "-force" is among its arguments.
-void CheckSingleInstance() {
-    if (!tav::AnotherInstanceRunning()) return;
+TProgramEnd CheckSingleInstance() {
+    if (!tav::AnotherInstanceRunning()) return TProgramEnd::GoOn();
     for (int i = 1; i <= tav::ParamCount(); ++i)
         if (tav::ParamText(i) == L"-force") {
             ForceMode = true;
             break;
         }
-    if (ForceMode) return;
+    if (ForceMode) return TProgramEnd::GoOn();
     ShowMessageDialog(L"Program is already running", L"A instance of the installer is already running.",
                       TDialogButtons::Ok);
-    EndProgram();
+    return TProgramEnd::EndNow();
+}
+
+// Everything before the window, in the order the installer takes it.
+TProgramEnd StartUp() {
+    IsAdmin = tav::IsAdministrator();
+    if (const TProgramEnd end = CheckSingleInstance()) return end;
+    ConfigureInstaller();
+    if (const TProgramEnd end = DetectPreviousInstall()) return end;
+    return ParseCommandLine();
 }
 
 // What the window would open with, for the tests' record.
@@ -123,11 +132,7 @@ std::wstring WindowStateText() {
 } // namespace
 
 int InstallerMain() {
-    IsAdmin = tav::IsAdministrator();
-    CheckSingleInstance();
-    ConfigureInstaller();
-    DetectPreviousInstall();
-    ParseCommandLine();
+    if (const TProgramEnd end = StartUp()) EndProgram(end.Status());
     if (tav::testhooks::SuppressMainWindow(WindowStateText())) return 0;
     // The window arrives with the wizard; until then a non-silent start has nothing to show.
     ShowMessageDialog(AppOptions.AppFullName + TitleSuffix,

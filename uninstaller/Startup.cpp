@@ -95,7 +95,7 @@ void RunMainWindow() {
 
 } // namespace
 
-void ReadReport(const std::wstring& path) {
+TProgramEnd ReadReport(const std::wstring& path) {
     tav::TInstallReport report;
     // Missing installation keys keep what the reader holds already.
     report.UserInstall = AppOptions.UserInstall;
@@ -103,7 +103,7 @@ void ReadReport(const std::wstring& path) {
     report.RegistryHIVE = AppOptions.RegistryHIVE;
     if (!tav::ReadInstallReportFile(path, report)) {
         ShowMessageDialog(L"Error", L"The installer report version is mismatched. Installation cannot continue");
-        EndProgram();
+        return TProgramEnd::EndNow();
     }
     AppOptions.ManifestExpected = report.FileType == tav::InstallReportFileType;
     AppOptions.AppName = report.AppName;
@@ -115,9 +115,10 @@ void ReadReport(const std::wstring& path) {
     AppOptions.UserInstall = report.UserInstall;
     AppOptions.RegistryRecord = report.RegistryRecord;
     AppOptions.RegistryHIVE = report.RegistryHIVE;
+    return TProgramEnd::GoOn();
 }
 
-void LocateReport() {
+TProgramEnd LocateReport() {
     const int count = tav::ParamCount();
     for (int i = 1; i <= count; ++i)
         if (tav::ParamText(i) == L"-r") {
@@ -132,26 +133,36 @@ void LocateReport() {
     }
     if (!tav::FileExists(ReportPath)) {
         ShowMessageDialog(L"Error", L"The uninstaller cannot start as there is no install report file avalabile");
-        EndProgram();
+        return TProgramEnd::EndNow();
     }
     // The private-profile functions look for a bare name in the Windows folder.
     wchar_t full[MAX_PATH * 4];
     DWORD n = GetFullPathNameW(ReportPath.c_str(), MAX_PATH * 4, full, nullptr);
-    ReadReport(n > 0 && n < MAX_PATH * 4 ? std::wstring(full, n) : ReportPath);
+    if (const TProgramEnd end = ReadReport(n > 0 && n < MAX_PATH * 4 ? std::wstring(full, n) : ReportPath)) return end;
     AppOptions.RemoveProgramData = true;
+    return TProgramEnd::GoOn();
 }
 
-int UninstallerMain() {
-    platform::Application application;
+namespace {
+
+// Everything before the window, in the order the uninstaller takes it.
+TProgramEnd StartUp() {
     IsAdmin = tav::IsAdministrator();
-    LocateReport();
-    RelaunchFromTemp();
+    if (const TProgramEnd end = LocateReport()) return end;
+    if (const TProgramEnd end = RelaunchFromTemp()) return end;
     // A launcher that waits for this copy's result ends only after it; one that does not is
     // waited for, so that its executable does not survive the uninstall.
     if (!LauncherWaits()) WaitForLauncherInInstallFolder();
-    ParseCommandLine();
+    return ParseCommandLine();
+}
+
+} // namespace
+
+int UninstallerMain() {
+    platform::Application application;
+    if (const TProgramEnd end = StartUp()) EndProgram(end.Status());
     // A test run without a window behaves as if the window opened and was closed at once.
-    if (tav::testhooks::SuppressMainWindow(WindowStateText())) CloseApp();
+    if (tav::testhooks::SuppressMainWindow(WindowStateText())) EndProgram(CloseApp().Status());
     RunMainWindow();
     EndProgram();
 }
