@@ -28,12 +28,7 @@ tav::TProcess FoundProcess;
 // Fourteen lines, each ended by a carriage return: split at them, the text gives fifteen
 // pieces, the second and the last empty.
 const std::wstring HelpText =
-    L"Avalabile Parameters:\r"
-    L"\r"
-    L"------------------------\r"
-    L"-help -> Shows this information\r"
-    L"-silent -> Installs the program in the background with no GUI\r"
-    L"-start -> Starts the instalation process after opening the program\r"
+    std::wstring(tav::shared::HelpTextOpening) +
     L"-startafterfinish -> Starts the program after the installation is finished\r"
     L"-closeafterfinish -> Close the installer after the installation is finnished\r"
     L"-installpath <PATH> -> Set the install path\r"

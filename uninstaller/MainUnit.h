@@ -7,21 +7,14 @@
 #include "shared/ProgramConsole.h"
 #include "shared/ProgramEnd.h"
 #include "shared/Restarts.h"
+#include "utilities/InstallReport.h"
 #include "utilities/Processes.h"
 
 namespace uninstaller {
 
-// What the install report says about the installation.
-struct TAppOptions {
-    std::wstring AppName;
-    std::wstring InstallPath;
-    std::wstring AppDataPath;
-    std::wstring ExeLocation;
-    bool UserInstall = false;
-    std::wstring RegistryRecord;
-    std::wstring RegistryHIVE;
-    bool CreateStartMenu = false;
-    bool CreateDesktop = false;
+// What the install report says about the installation (its folders in their absolute form), and
+// what the uninstall makes of it.
+struct TAppOptions : tav::TInstallReport {
     bool RemoveProgramData = false;
     // The report names this installer as its writer, so a manifest must lie beside it.
     bool ManifestExpected = false;

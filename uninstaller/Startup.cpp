@@ -26,12 +26,7 @@ TUninstallView* View = nullptr;
 
 // Ten lines, each ended by a carriage return: split at them, eleven pieces, the last empty.
 const std::wstring HelpText =
-    L"Avalabile Parameters:\r"
-    L"\r"
-    L"------------------------\r"
-    L"-help -> Shows this information\r"
-    L"-silent -> Installs the program in the background with no GUI\r"
-    L"-start -> Starts the instalation process after opening the program\r"
+    std::wstring(tav::shared::HelpTextOpening) +
     L"-closeafterfinish -> Close the installer after the installation is finnished\r"
     L"-keepappdata -> Set the install path\r"
     L"-ad -> Auto-delete installer when closed\r"
@@ -96,25 +91,16 @@ void RunMainWindow() {
 } // namespace
 
 TProgramEnd ReadReport(const std::wstring& path) {
-    tav::TInstallReport report;
     // Missing installation keys keep what the reader holds already.
-    report.UserInstall = AppOptions.UserInstall;
-    report.RegistryRecord = AppOptions.RegistryRecord;
-    report.RegistryHIVE = AppOptions.RegistryHIVE;
+    tav::TInstallReport report = AppOptions;
     if (!tav::ReadInstallReportFile(path, report)) {
         ShowMessageDialog(L"Error", L"The installer report version is mismatched. Installation cannot continue");
         return TProgramEnd::EndNow();
     }
+    static_cast<tav::TInstallReport&>(AppOptions) = report;
     AppOptions.ManifestExpected = report.FileType == tav::InstallReportFileType;
-    AppOptions.AppName = report.AppName;
     AppOptions.InstallPath = FolderFromReport(report.InstallPath);
     AppOptions.AppDataPath = FolderFromReport(report.AppDataPath);
-    AppOptions.ExeLocation = report.ExeLocation;
-    AppOptions.CreateStartMenu = report.CreateStartMenu;
-    AppOptions.CreateDesktop = report.CreateDesktop;
-    AppOptions.UserInstall = report.UserInstall;
-    AppOptions.RegistryRecord = report.RegistryRecord;
-    AppOptions.RegistryHIVE = report.RegistryHIVE;
     return TProgramEnd::GoOn();
 }
 
