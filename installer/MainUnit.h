@@ -91,10 +91,9 @@ using tav::shared::TProgramEnd;
 // given one. Empty when it has no absolute form.
 std::wstring InstallFolderFromOutside(const std::wstring& text);
 
-// The main routine: the only place that ends the process; returns the exit status.
+// The main routine: the only place that ends the process (its EndProgram is its own); returns the
+// exit status.
 int InstallerMain();
-// Ends the process at once with the given status (0 unless a safety rule says otherwise).
-[[noreturn]] void EndProgram(int status = 0);
 
 // The start-up steps, the command line and the finish actions say when the program must end;
 // their caller ends it.

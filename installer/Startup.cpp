@@ -48,8 +48,6 @@ std::wstring InstallFolderFromOutside(const std::wstring& text) {
     return tav::IncludeTrailingPathDelimiter(absolute);
 }
 
-void EndProgram(int status) { ExitProcess(static_cast<UINT>(status)); }
-
 void ConfigureInstaller() {
     const PackageConfig& pkg = BuiltPackage();
     AppOptions.AppName = pkg.AppName;
@@ -103,6 +101,9 @@ TProgramEnd CheckSingleInstance() {
                       TDialogButtons::Ok);
     return TProgramEnd::EndNow();
 }
+
+// Ends the process at once with the given status (0 unless a safety rule says otherwise).
+[[noreturn]] void EndProgram(int status) { ExitProcess(static_cast<UINT>(status)); }
 
 // Everything before the window, in the order the installer takes it.
 TProgramEnd StartUp() {

@@ -46,9 +46,8 @@ extern TUninstallView* View;
 
 using tav::shared::TProgramEnd;
 
-// The main routine: the only place that ends the process.
+// The main routine: the only place that ends the process (its EndProgram is its own).
 int UninstallerMain();
-[[noreturn]] void EndProgram(int status = 0);
 void ShowMessageDialog(const std::wstring& title, const std::wstring& text);
 
 // The start-up steps and the command line say when the program must end; their caller ends it.

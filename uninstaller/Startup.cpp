@@ -32,12 +32,6 @@ const std::wstring HelpText =
     L"-ad -> Auto-delete installer when closed\r"
     L"-r <filename> -> Load installer report\r";
 
-// However the program ends, the temporary copy does not stay behind.
-void EndProgram(int status) {
-    if (RunningAsTemporaryCopy()) tav::shared::ScheduleSelfDeletion();
-    ExitProcess(static_cast<UINT>(status));
-}
-
 void ShowMessageDialog(const std::wstring& title, const std::wstring& text) {
     tav::shared::ShowMessageDialog(title, text, tav::shared::TDialogButtons::Ok);
 }
@@ -130,6 +124,12 @@ TProgramEnd LocateReport() {
 }
 
 namespace {
+
+// However the program ends, the temporary copy does not stay behind.
+[[noreturn]] void EndProgram(int status = 0) {
+    if (RunningAsTemporaryCopy()) tav::shared::ScheduleSelfDeletion();
+    ExitProcess(static_cast<UINT>(status));
+}
 
 // Everything before the window, in the order the uninstaller takes it.
 TProgramEnd StartUp() {
