@@ -46,7 +46,9 @@ TModalResult ShowMessageDialog(const std::wstring& title, const std::wstring& te
         }
     }
     const int result = ShowFrameworkDialog(title, text, yesNo);
-    return result == platform::mrYes ? TModalResult::Yes : result == platform::mrNo ? TModalResult::No : TModalResult::Ok;
+    // A question closed without an answer (its close glyph) is not a yes.
+    if (yesNo) return result == platform::mrYes ? TModalResult::Yes : TModalResult::No;
+    return TModalResult::Ok;
 }
 
 } // namespace tav::shared
