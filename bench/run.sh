@@ -95,7 +95,7 @@ run_variants() {
 }
 
 # The spread of a floor's rounds as a share of its median, in percent.
-spread() { tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { m = v[int((NR + 1) / 2)]; printf "%d", m > 0 ? (v[NR] - v[1]) * 100 / m : 0 }'; }
+spread() { tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { m = v[int((NR + 1) / 2)]; printf "%d", (m > 0 ? (v[NR] - v[1]) * 100 / m : 0) }'; }
 minimum() { tr ' ' '\n' | grep . | sort -g | head -1; }
 
 # Prints the rows: median and minimum wall time, cpu, peak memory, and each row's ratio to its
