@@ -120,7 +120,7 @@ report() {
            else ratios+=" $(ratio "$wall" "${medians[$f]}") ${f#wine: }"; fi
          done ;;
     esac
-    printf '  %-34s median %6.2f s  min %6.2f s  cpu %6.2f s  peak %4d MB %s\n' "${names[$i]}" "$wall" \
+    printf '  %-38s median %6.2f s  min %6.2f s  cpu %6.2f s  peak %4d MB %s\n' "${names[$i]}" "$wall" \
       "$(echo "${walls[$i]}" | minimum)" "$cpu" $((${peaks[$i]} / 1024)) "$ratios"
   done
 }
