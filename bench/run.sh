@@ -44,7 +44,7 @@ for kind in small large; do
   fi
 done
 say "Building (log: $log)..."
-cmake --preset windows -B "$win" -DTAV_DIST_DIR="$work/dist" \
+cmake --preset windows -B "$win" -DTAV_DIST_DIR="$work/dist" -DTAV_STEP_PROFILE=ON \
   -DTAV_EXTRA_PACKAGES="$work/pkg-small;$work/pkg-large" >>"$log" 2>&1
 cmake --build "$win" -j2 --target BenchSmallSetup BenchLargeSetup QuillfetchSetup bench_floor zip_extract inflate_floor >>"$log" 2>&1
 # The host side without sanitizers: it is timed against unzip.
@@ -120,7 +120,7 @@ report() {
            else ratios+=" $(ratio "$wall" "${medians[$f]}") ${f#wine: }"; fi
          done ;;
     esac
-    printf '  %-34s median %6.2f s  min %6.2f s  cpu %6.2f s  peak %4d MB %s\n' "${names[$i]}" "$wall" \
+    printf '  %-38s median %6.2f s  min %6.2f s  cpu %6.2f s  peak %4d MB %s\n' "${names[$i]}" "$wall" \
       "$(echo "${walls[$i]}" | minimum)" "$cpu" $((${peaks[$i]} / 1024)) "$ratios"
   done
 }
@@ -143,6 +143,11 @@ floor_written() {
   "$winebin" "$win/bench/bench_floor.exe" "$list_w" 'C:\bench\floor' 2 >>"$log" 2>&1
 }
 
+# The benchmark's build of the installer appends each silent install step's time here.
+export TAV_STEP_PROFILE_FILE
+TAV_STEP_PROFILE_FILE=$(tav_winpath "$work/steps.txt")
+step_names=("" Prepare Export Extract Write Verify)
+
 say "Load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 for kind in small large; do
   pkg=$work/pkg-$kind
@@ -162,8 +167,16 @@ for kind in small large; do
   variant "wine: inflate floor" nothing "$winebin" "$win/bench/inflate_floor.exe" "C:\\bench\\program-$kind.zip" 0
   variant "wine: zip_extract alone" clean_zx "$winebin" "$win/bench/zip_extract.exe" "C:\\bench\\program-$kind.zip" 'C:\bench\zx' 0
   variant "wine: silent install" clean_install "$winebin" "$work/dist/${app}Setup.exe" -silent -installpath 'C:\bench\install'
+  : >"$work/steps.txt"
   run_variants
   report "host: unzip" "wine: write floor, one thread" "wine: inflate floor"
+  # Where the install's wall time goes: each step's median over the rounds.
+  profile="  silent install by step (median ms):"
+  for step in 1 2 3 4 5; do
+    profile+=" ${step_names[$step]} $(awk -F'\t' -v s=$step '$1 == s { print $2 }' "$work/steps.txt" | median)"
+  done
+  say "$profile"
+  : >"$work/steps.txt"
   names=() preps=() cmds=()
   variant "wine: delete floor" floor_written "$winebin" "$win/bench/bench_floor.exe" "$list_w" 'C:\bench\floor' 1 delete
   variant "wine: silent uninstall" installed "$winebin" 'C:\bench\install\Uninstall.exe' -silent

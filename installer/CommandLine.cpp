@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "installer/MainUnit.h"
+#include "platform/UniqueHandle.h"
 #include "shared/Restarts.h"
 #include "utilities/Console.h"
 #include "utilities/Paths.h"
@@ -65,11 +66,31 @@ TProgramEnd ApplyOption(const std::wstring& id, const std::wstring& value, bool 
     return TProgramEnd::GoOn();
 }
 
+#ifdef TAV_STEP_PROFILE
+// One "step<TAB>milliseconds" line per step, appended to the file the benchmark names.
+void RecordStepTime(int step, ULONGLONG started) {
+    wchar_t file[MAX_PATH];
+    const DWORD n = GetEnvironmentVariableW(L"TAV_STEP_PROFILE_FILE", file, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return;
+    const std::string line = std::to_string(step) + "\t" + std::to_string(GetTickCount64() - started) + "\n";
+    const platform::UniqueFile out(
+        CreateFileW(file, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    if (out) WriteFile(out.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+}
+#endif
+
 TProgramEnd RunSilentInstall() {
     MakeTempFolder();
     for (int step = 1; step <= 5 && !Failed; ++step) {
         StepCounter = step;
+#ifdef TAV_STEP_PROFILE
+        const ULONGLONG started = GetTickCount64();
         RunStep(step);
+        RecordStepTime(step, started);
+#else
+        RunStep(step);
+#endif
     }
     ConsoleLine(Failed ? L"(!) Installation has failed" : L"(!) Installation successfull");
     // Every finish action of a silent install ends the program; this is the backstop.

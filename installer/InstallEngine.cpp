@@ -15,6 +15,9 @@ namespace {
 
 // What this install placed, for the uninstaller (see InstallManifest.h).
 tav::TInstallManifest gManifest;
+// The package and what extracting it placed (step 2 and step 3).
+tav::ZipArchiveSource gPayload;
+uint64_t gPayloadBytes = 0;
 
 std::wstring ArchiveFile() { return TempFolder + L"program.zip"; }
 std::wstring InstallFolder() { return tav::IncludeTrailingPathDelimiter(InstallOptions.InstallPath); }
@@ -71,16 +74,18 @@ bool StepPrepare() {
     return true;
 }
 
+// The package is read where it lies in this executable: copying it out first cost a write and a
+// read of the whole archive before extraction could start.
 bool StepExport() {
-    if (!SaveResourceToFile(L"PROGRAM", ArchiveFile()))
-        return StepFailed(L"The package could not be saved to " + ArchiveFile());
+    gPayload = {};
+    if (!LocateResource(L"PROGRAM", gPayload)) return StepFailed(L"The package could not be found in the installer");
     return true;
 }
 
 bool StepExtract() {
-    if (!tav::FileExists(ArchiveFile())) return StepFailed(L"The package file is missing: " + ArchiveFile());
+    if (gPayload.Path.empty()) return StepFailed(L"The package has not been located");
     std::wstring error;
-    if (!ExtractPayload(ArchiveFile(), InstallOptions.InstallPath, gManifest, ManifestFile(), error))
+    if (!ExtractPayload(gPayload, InstallOptions.InstallPath, gManifest, ManifestFile(), error, gPayloadBytes))
         return StepFailed(L"The package could not be extracted: " + error);
     return true;
 }
@@ -121,6 +126,21 @@ bool StepVerify() {
 }
 
 } // namespace
+
+void UsePayload(const tav::ZipArchiveSource& payload) {
+    gPayload = payload;
+    gPayloadBytes = 0;
+}
+
+uint64_t InstalledBytes() {
+    uint64_t bytes = gPayloadBytes;
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (InstallOptions.EnableUninstaller &&
+        GetFileAttributesExW(tav::LongPathForm(InstallFolder() + tav::shared::UninstallerName).c_str(),
+                             GetFileExInfoStandard, &data))
+        bytes += (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    return bytes;
+}
 
 void MakeTempFolder() {
     const std::wstring name = L"Tavren Installer";

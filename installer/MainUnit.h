@@ -9,6 +9,7 @@
 #include "shared/ProgramEnd.h"
 #include "utilities/Processes.h"
 #include "utilities/Version.h"
+#include "zip/ZipExtractor.h"
 
 namespace installer {
 
@@ -111,6 +112,12 @@ void ConfigureInstaller();
 bool RunStep(int step);
 // Makes TempFolder (the window does it when created; a silent install before step 1).
 void MakeTempFolder();
+// The package step 3 extracts: step 2 locates it where it lies in this executable (no copy is
+// written); the engine's tests point it at an archive file.
+void UsePayload(const tav::ZipArchiveSource& payload);
+// What the install placed, in bytes: the package's files and the uninstaller, as the record's
+// size gives them.
+uint64_t InstalledBytes();
 // The uninstall registry record; false when it could not be written.
 bool WriteUninstallRecord();
 void RemoveRegistryRecord();

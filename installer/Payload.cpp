@@ -34,20 +34,27 @@ bool ImageFileOffset(const void* address, DWORD& offset) {
 
 // The bytes are read from the executable file through one buffer rather than copied out of the
 // mapped image: touching the image would grow the process's memory with the payload's size.
-bool SaveResourceToFile(const wchar_t* name, const std::wstring& file) {
+bool LocateResource(const wchar_t* name, tav::ZipArchiveSource& source) {
     HRSRC res = FindResourceW(nullptr, name, MAKEINTRESOURCEW(10) /* RT_RCDATA */);
     HGLOBAL data = res ? LoadResource(nullptr, res) : nullptr;
     const void* bytes = data ? LockResource(data) : nullptr;
     DWORD offset = 0;
     if (!bytes || !ImageFileOffset(bytes, offset)) return false;
-    const DWORD size = SizeofResource(nullptr, res);
     wchar_t self[MAX_PATH * 4];
     const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH * 4);
     if (n == 0 || n >= MAX_PATH * 4) return false;
-    platform::UniqueFile in(CreateFileW(self, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    source = tav::ZipArchiveSource{tav::LongPathForm(std::wstring(self, n)), offset, SizeofResource(nullptr, res)};
+    return true;
+}
+
+bool SaveResourceToFile(const wchar_t* name, const std::wstring& file) {
+    tav::ZipArchiveSource resource;
+    if (!LocateResource(name, resource)) return false;
+    const auto size = static_cast<DWORD>(resource.Length);
+    platform::UniqueFile in(CreateFileW(resource.Path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     LARGE_INTEGER at{};
-    at.QuadPart = offset;
+    at.QuadPart = static_cast<LONGLONG>(resource.Offset);
     if (!in || !SetFilePointerEx(in.get(), at, nullptr, FILE_BEGIN)) return false;
     const std::wstring target = tav::LongPathForm(file);
     SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -65,8 +72,8 @@ bool SaveResourceToFile(const wchar_t* name, const std::wstring& file) {
     return true;
 }
 
-bool ExtractPayload(const std::wstring& archive, const std::wstring& folder, tav::TInstallManifest& manifest,
-                    const std::wstring& manifestFile, std::wstring& error) {
+bool ExtractPayload(const tav::ZipArchiveSource& archive, const std::wstring& folder, tav::TInstallManifest& manifest,
+                    const std::wstring& manifestFile, std::wstring& error, uint64_t& bytes) {
     // A crash halfway through still leaves a manifest that names everything this install placed.
     auto record = [&](const std::vector<std::wstring>& folders, const std::vector<std::wstring>& files) {
         for (const auto& d : folders) manifest.AddFolder(d);
@@ -76,6 +83,7 @@ bool ExtractPayload(const std::wstring& archive, const std::wstring& folder, tav
     const tav::ZipExtractResult result =
         tav::ExtractZipArchive(archive, tav::ExcludeTrailingPathDelimiter(folder), 0, record);
     error = result.Reason;
+    bytes = result.Bytes;
     return result.Success;
 }
 

@@ -19,7 +19,7 @@ bool WriteUninstallRecord() {
         reg.WriteString(L"DisplayIcon", AppOptions.ExeLocation());
         reg.WriteString(L"DisplayName", AppOptions.AppFullName);
         reg.WriteString(L"DisplayVersion", AppOptions.ProgramVersion.ToString());
-        reg.WriteInteger(L"EstimatedSize", static_cast<int32_t>(tav::FolderSize(InstallOptions.InstallPath) / 1024));
+        reg.WriteInteger(L"EstimatedSize", static_cast<int32_t>(InstalledBytes() / 1024));
         reg.WriteString(L"InstallLocation", InstallOptions.InstallPath);
         reg.WriteInteger(L"NoModify", 1);
         reg.WriteInteger(L"NoRepair", 1);

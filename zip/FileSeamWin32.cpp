@@ -52,7 +52,8 @@ SourceFile::SourceFile() : impl_(std::make_unique<Impl>()) {}
 SourceFile::~SourceFile() = default;
 
 int SourceFile::Open(const std::wstring& path, uint64_t offset, uint64_t length) {
-    impl_->file.reset(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    // Shared for deletion too: the archive may be the running installer itself.
+    impl_->file.reset(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!impl_->file) return LastError();
     LARGE_INTEGER size{};

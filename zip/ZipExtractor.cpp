@@ -240,6 +240,7 @@ ZipExtractResult ExtractZipArchive(const ZipArchiveSource& archive, const std::w
             }
         }
         Extraction(archive, directory, root, plan).Run(workers, result);
+        for (size_t i : plan.Files) result.Bytes += directory.Entries[i].Size;
     } catch (const std::bad_alloc&) {
         result = {};
         result.Reason = L"out of memory";

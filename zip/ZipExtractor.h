@@ -26,6 +26,7 @@ struct ZipExtractResult {
     // file in archive order. After a failure: what may have been written so far, for cleanup.
     std::vector<std::wstring> Placed;
     size_t PlacedFolders = 0;  // how many of Placed, from the front, are folders
+    uint64_t Bytes = 0;        // the files' sizes together, from the archive's directory
 };
 
 // Told, once the whole directory has been checked and before anything is written, what the

@@ -45,12 +45,15 @@ protected:
         InstallOptions.InstallPath = FRoot + L"\\App";
         TempFolder = FRoot + L"\\Temp\\";
         CreateDirectoryW(TempFolder.c_str(), nullptr);
+        UsePayload({});
     }
     void TearDown() override { tav::DeleteFolderTree(FRoot); }
 
-    // The archive file step 3 extracts, as step 2 would have saved it.
+    // The package step 3 extracts, in an archive file of its own (step 2 finds it inside the
+    // installer, which this test program is not).
     void PlaceArchive(const std::vector<ziptest::Entry>& entries) const {
         std::ofstream(std::filesystem::path(TempFolder + L"program.zip"), std::ios::binary) << ziptest::Build(entries);
+        UsePayload({TempFolder + L"program.zip"});
     }
     std::wstring InApp(const std::wstring& name) const { return InstallOptions.InstallPath + L"\\" + name; }
 
@@ -102,9 +105,12 @@ TEST_F(InstallSteps, ExtractRecordsEntriesAndVerifyFindsTheExecutable) {
     EXPECT_FALSE(Failed);
 }
 
-TEST_F(InstallSteps, ExtractAndVerifyFail) {
+TEST_F(InstallSteps, ExportExtractAndVerifyFail) {
     ASSERT_TRUE(RunStep(1));
-    EXPECT_FALSE(RunStep(3));  // no archive file
+    EXPECT_FALSE(RunStep(2)) << "this program carries no package";
+    EXPECT_TRUE(Failed);
+    Failed = false;
+    EXPECT_FALSE(RunStep(3));  // no package located
     EXPECT_TRUE(Failed);
     Failed = false;
     PlaceArchive({ziptest::Entry("other.txt", "x")});
@@ -118,6 +124,8 @@ TEST_F(InstallSteps, RecordIsWrittenAndRemovedWithEverythingBelow) {
     ScratchKey scratch(HKEY_CURRENT_USER);
     RunStep(1);
     InstallOptions.RegistryRecord = scratch.Relative() + L"\\Enginetest";
+    PlaceArchive({ziptest::Entry("Engine.exe", std::string(300 * 1024, 'x')), ziptest::Entry("a.txt", "hello")});
+    ASSERT_TRUE(RunStep(3));
     ASSERT_TRUE(WriteUninstallRecord());
     tav::TWinRegistry reg;
     const std::wstring key = L"HKCU\\" + InstallOptions.RegistryRecord;
@@ -126,6 +134,7 @@ TEST_F(InstallSteps, RecordIsWrittenAndRemovedWithEverythingBelow) {
     EXPECT_EQ(reg.GetStringValue(key, L"DisplayVersion"), L"1.2.0");
     EXPECT_FALSE(reg.GetValueExists(key, L"URLUpdateInfo")) << "an empty link is left out";
     EXPECT_EQ(reg.GetIntValue(key, L"NoModify"), 1);
+    EXPECT_EQ(reg.GetIntValue(key, L"EstimatedSize"), 300) << "kilobytes of what the package placed";
     scratch.PutString(L"Enginetest\\Sub\\Deeper", L"x", L"y");
     RemoveRegistryRecord();
     EXPECT_FALSE(scratch.Has(L"Enginetest"));

@@ -259,6 +259,9 @@ TEST(ZipExtractor, ExtractsAnArchiveFromAWindowOfALargerFile) {
     const tav::ZipArchiveSource source{carrier.wstring(), before.size(), archive.size()};
     auto result = tav::ExtractZipArchive(source, box.Dest().wstring(), 2);
     ASSERT_TRUE(result.Success) << result.Reason;
+    uint64_t bytes = 0;
+    for (const auto& e : entries) bytes += e.data.size();
+    EXPECT_EQ(result.Bytes, bytes) << "the files' sizes together, as the uninstall record gives them";
     for (const auto& e : entries) {
         if (e.name.back() != '/') {
             EXPECT_EQ(ReadAll(box.Dest() / e.name), e.data) << e.name;
