@@ -147,8 +147,9 @@ void CloseInstaller() {
         const std::wstring params = L"/c \"timeout /t 3 && del \"" + tav::ExecutablePath() + L"\"\"";
         tav::ShellRun(L"cmd", false, params, false, tav::ExpandPath(L"%SYSTEMROOT%"));
     }
-    // The window closes itself through its own close handling once it exists; without one
-    // the program ends here. A failed install reports status 1.
+    // With the window shown, its close handling ends the program; without one it ends here.
+    // A failed install reports status 1.
+    if (CloseMainWindow()) return;
     EndProgram(Failed ? 1 : 0);
 }
 

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "installer/MainUnit.h"
 #include "platform/UniqueHandle.h"
@@ -17,6 +18,8 @@ constexpr wchar_t kReportName[] = L"InstallReport.ini";
 
 // What this install placed, for the uninstaller (see InstallManifest.h).
 tav::TInstallManifest gManifest;
+// The shortcuts this install made, for the cleanup after a failed or abandoned install.
+std::vector<std::wstring> gShortcuts;
 
 std::wstring ArchiveFile() { return TempFolder + L"program.zip"; }
 std::wstring InstallFolder() { return tav::IncludeTrailingPathDelimiter(InstallOptions.InstallPath); }
@@ -89,6 +92,7 @@ void MakeShortcut(tav::UserFolderKind folder) {
     const std::wstring link = tav::IncludeTrailingPathDelimiter(tav::UserShellFolder(folder)) + AppOptions.AppName + L".lnk";
     tav::CreateShortcut(AppOptions.ExeLocation(), link, AppOptions.AppFullName, L"");
     if (!tav::FileExists(link)) throw std::runtime_error("shortcut");
+    gShortcuts.push_back(link);
 }
 
 void StepWrite() {
@@ -142,7 +146,14 @@ void DeleteTemporaryFiles() {
     if (ShowMessageDialog(L"Are you sure?", L"Are you sure you want to delete all the temporary files",
                           TDialogButtons::YesNo) != TModalResult::Yes)
         return;
+    RemoveInstallLeftovers();
+}
+
+void RemoveInstallLeftovers() {
     DeleteFileW(ArchiveFile().c_str());
+    // A shortcut left behind would start nothing.
+    for (const auto& link : gShortcuts) DeleteFileW(link.c_str());
+    gShortcuts.clear();
     if (!InstallOptions.InstallPath.empty()) {
         // A folder the user had before the install keeps everything but what the install put there.
         const tav::TDeleteResult r = gManifest.CreatedFolder

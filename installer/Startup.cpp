@@ -63,7 +63,7 @@ TModalResult ShowMessageDialog(const std::wstring& title, const std::wstring& te
         }
     }
     // The platform's own box until the framework's dialog arrives; same title, text and buttons.
-    int r = MessageBoxW(nullptr, text.c_str(), title.c_str(),
+    int r = MessageBoxW(DialogParent(), text.c_str(), title.c_str(),
                         (yesNo ? MB_YESNO | MB_ICONQUESTION : MB_OK | MB_ICONINFORMATION) | MB_SETFOREGROUND);
     return r == IDYES ? TModalResult::Yes : r == IDNO ? TModalResult::No : TModalResult::Ok;
 }
@@ -144,11 +144,7 @@ int InstallerMain() {
     DetectPreviousInstall();
     ParseCommandLine();
     if (tav::testhooks::SuppressMainWindow(WindowStateText())) return 0;
-    // The window arrives with the wizard; until then a non-silent start has nothing to show.
-    ShowMessageDialog(AppOptions.AppFullName + TitleSuffix,
-                      L"The installer window is not available in this build. Use -silent to install.",
-                      TDialogButtons::Ok);
-    return 0;
+    return RunInstallerWindow();
 }
 
 } // namespace installer
