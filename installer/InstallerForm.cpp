@@ -64,6 +64,7 @@ orva::FXButton* NewButton(platform::Component* owner, platform::WinControl* pare
     b->Image().SetSelectSegoe(std::wstring(1, glyph));
     b->SetTag(tag);
     b->SetTabStop(true);
+    b->SetWordWrap(false);
     return b;
 }
 
@@ -89,19 +90,20 @@ TInstaller::TInstaller(platform::Component* AOwner) : orva::FXForm(AOwner, 0) {
     SetBorderIcons(platform::biSystemMenu | platform::biMinimize);
     SetPosition(platform::FormPosition::ScreenCenter);
     SetCaption(L"%S Installer");
-    CreateComponents();
-    // The title-bar panel exists before the form's set-up looks for it.
-    InitForm();
+    // The design's client size first: anchored controls keep their places from here on.
     SetClientSize(kClientWidth, kClientHeight);
+    CreateComponents();
+    // The form's set-up ran before the controls existed.
+    UpdateTheme(true);
     InstallTick.OnTimer = [this] { InstallTickTimer(); };
     OnCloseQuery = [this](platform::Form* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
     FormCreate();
 }
 
 void TInstaller::CreateComponents() {
-    TitleBarPanel1 = new platform::TitleBarPanel(this);
-    TitleBarPanel1->SetParent(this);
-    TitleBarPanel1->SetHeight(kTitleHeight);
+    // The form's set-up made the title-bar panel.
+    TitleBarPanel1 = TitleBarControl();
+    if (TitleBarPanel1) TitleBarPanel1->SetHeight(kTitleHeight);
 
     Cover_Image = new tav::CImage(this);
     Cover_Image->SetParent(this);
@@ -124,7 +126,8 @@ void TInstaller::CreateComponents() {
 void TInstaller::CreateNavigation() {
     const int right = kClientWidth - 16;
     auto at = [&](int x, int w) { return RECT{x, kButtonTop, x + w, kButtonTop + kButtonHeight}; };
-    Navigation_Info = NewButton(this, this, at(kContainer.left, 150), L"Package Info", 0xF167, 6);
+    Navigation_Info = NewButton(this, this, at(kContainer.left, 170), L"Package Info", 0xF167, 6);
+    Navigation_Info->SetWordWrap(false);
     Navigation_Previous = NewButton(this, this, at(right - 2 * kButtonWidth - 10, kButtonWidth), L"Previous", 0xE100, 1);
     Navigation_Next = NewButton(this, this, at(right - kButtonWidth, kButtonWidth), L"Next", 0xE101, 2);
     Navigation_Install = NewButton(this, this, at(right - kButtonWidth, kButtonWidth), L"Install", 0xE102, 2);
@@ -244,6 +247,11 @@ void TInstaller::CreateSettingsPage() {
         NewText(this, g, RECT{0, 0, 440, 28}, title, -16, false, L"Segoe UI Semibold");
         return g;
     };
+    Option_Path = group(84, L"Installation path");
+    Option_SetPath = new orva::FXEdit(this);
+    Place(Option_SetPath, Option_Path, 12, 34, 420, 34);
+    Option_SetPath->SetTabStop(true);
+    Option_SetPath->SetText(L"");
     Option_ShortCut = group(100, L"Create Shortcuts for the program in:");
     Create_Desktop = NewCheck(this, Option_ShortCut, 32, L"Desktop");
     Create_StartMenu = NewCheck(this, Option_ShortCut, 64, L"Start Menu");
@@ -255,13 +263,6 @@ void TInstaller::CreateSettingsPage() {
     Extension_1 = NewCheck(this, Option_Extensions, 32, L"");
     Extension_2 = NewCheck(this, Option_Extensions, 64, L"");
     Extension_3 = NewCheck(this, Option_Extensions, 96, L"");
-    // Aligned to the top in reverse: the path comes first.
-    Option_Path = group(84, L"Installation path");
-    Option_SetPath = new orva::FXEdit(this);
-    Place(Option_SetPath, Option_Path, 12, 34, 420, 34);
-    Option_SetPath->SetTabStop(true);
-    Option_SetPath->SetText(L"");
-    Option_Path->SetTop(0);
 }
 
 void TInstaller::CreateReadyPage() {

@@ -372,6 +372,8 @@ void TInstaller::FocusPrimaryButton() {
 
 void TInstaller::DoShow() {
     orva::FXForm::DoShow();
+    // Showing put the custom title bar in the caption's place: the client area grew by it.
+    SetClientSize(::MulDiv(734, Dpi(), 96), ::MulDiv(461, Dpi(), 96));
     FocusPrimaryButton();
 }
 

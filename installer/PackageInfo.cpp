@@ -91,6 +91,7 @@ std::vector<TSheetLine> PackageSheetLines() {
 TPackageInfo::TPackageInfo(platform::Component* AOwner) : orva::FXForm(AOwner, 0) {
     SetCaption(L"Installer Package Information");
     SetBorderStyle(platform::BorderStyle::SizeToolWin);
+    SetClientSize(534, 361);
 
     Top_Panel = new orva::FXPanel(this);
     Top_Panel->SetParent(this);
@@ -139,9 +140,14 @@ TPackageInfo::TPackageInfo(platform::Component* AOwner) : orva::FXForm(AOwner, 0
     DataSheet->Font().SetName(L"Segoe UI");
     DataSheet->Font().SetHeight(-17);
 
-    InitForm();
+    UpdateTheme(true);
     SetClientSize(534, 361);
     DataSheet->SetColor(Background());
+}
+
+void TPackageInfo::DoShow() {
+    orva::FXForm::DoShow();
+    SetClientSize(::MulDiv(534, Dpi(), 96), ::MulDiv(361, Dpi(), 96));
 }
 
 void TPackageInfo::GetMinMaxInfo(MINMAXINFO& Info) {

@@ -34,6 +34,7 @@ public:
 
 protected:
     void GetMinMaxInfo(MINMAXINFO& Info) override;
+    void DoShow() override;
 };
 
 } // namespace installer

@@ -12,7 +12,7 @@
 
 # Centres of the window's controls in client pixels at 96 per inch (the window's layout).
 declare -A WIZ_AT=(
-  [next]="653 435" [install]="653 435" [close]="653 435" [previous]="513 435" [info]="324 435"
+  [next]="653 435" [install]="653 435" [close]="653 435" [previous]="513 435" [info]="334 435"
   [alluser]="383 256" [thisuser]="582 256" [terminate]="363 257"
   [agree]="272 349" [disagree]="272 381"
   [path]="471 143" [desktop]="281 223" [startmenu]="281 255"
