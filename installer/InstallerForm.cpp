@@ -291,7 +291,7 @@ void TInstaller::CreateSuccessPage() {
     NewHeader(this, Page_Success, {0xEA3A, 0xE73E}, L"The installation was successfull");
     NewText(this, Page_Success, RECT{0, 56, kPageWidth, 130},
             L"The installation has completed successfully! You may now open the application.", kBodyHeight, true);
-    Navigation_Run = NewButton(this, Page_Success, RECT{0, 150, 200, 150 + kButtonHeight}, L"Open application", 0xE102, 4);
+    Navigation_Run = NewButton(this, Page_Success, RECT{0, 150, 240, 150 + kButtonHeight}, L"Open application", 0xE102, 4);
     Navigation_Run->SetButtonKind(orva::FXButtonKind::Accent);
     Navigation_Run->OnClick = [this](platform::Control* s) { NavClicker(s); };
 }

@@ -16,7 +16,7 @@ declare -A WIZ_AT=(
   [alluser]="383 256" [thisuser]="582 256" [terminate]="363 257"
   [agree]="272 349" [disagree]="272 381"
   [path]="471 143" [desktop]="281 223" [startmenu]="281 255"
-  [run]="349 211" [cleanup]="359 231"
+  [run]="369 211" [cleanup]="359 231"
 )
 # The package sheet's buttons, in its client pixels at 96 per inch.
 declare -A WIZ_SHEET_AT=([sheetclose]="462 333" [copy]="330 333")
