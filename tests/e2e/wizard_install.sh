@@ -22,7 +22,8 @@ LINKS=("$PROFILE/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Quillfetc
 snapshot() {
   (cd "$INSTALL" 2>/dev/null && find . -type f -print0 | sort -z | xargs -0 md5sum)
   tav_wine reg query "$KEY" 2>/dev/null | tr -d '\r' | grep -v '^HKEY' | sort
-  for l in "${LINKS[@]}"; do [ -f "$l" ] && echo "link $(basename "$(dirname "$l")") $(md5sum <"$l")"; done
+  # A shell link carries times of its own: compare where it points.
+  for l in "${LINKS[@]}"; do [ -f "$l" ] && echo "link $(basename "$(dirname "$l")") $(grep -ao 'Quillfetcher.Quillrun\.exe' "$l" | head -1)"; done
 }
 forget() {
   tav_wine reg delete "$KEY" /f >/dev/null 2>&1

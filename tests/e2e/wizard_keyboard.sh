@@ -42,6 +42,7 @@ wiz_key Escape
 wiz_wait_exit 10 && pass "Esc closes the success page" || fail "Esc did not close"
 [ "${WIZ_STATUS:-}" = 0 ] && pass "status 0" || fail "status ${WIZ_STATUS:-}"
 expect_no_log_match "$SHELL_LOG" 'Quillrun' "closing does not start the application"
+wiz_stop
 forget
 
 # Closed after the files were extracted, and after the record and the shortcuts were written.
@@ -50,6 +51,7 @@ for stage in Quillrun.exe InstallReport.ini; do
   wait_for_file "$INSTALL/$stage" && pass "closing after $stage: the install was under way" || fail "no $stage appeared"
   wiz_click_at "$WIZ_WIN" 711 16   # the title bar's close button
   wiz_wait_exit 10 && pass "closing after $stage: the window closes" || fail "closing after $stage: still open"
+  wiz_stop
   expect_nothing_left "closed after $stage"
   forget
 done

@@ -38,6 +38,7 @@ wiz_wait_window() { # pattern [tries of 0.1 s]
 
 wiz_start() {
   local exe=$1; shift
+  WIZ_EXE=$(basename "$exe")
   tav_wine "$exe" "$@" >/dev/null 2>&1 </dev/null &
   WIZ_PID=$!
   WIZ_WIN=$(wiz_wait_window ' Installer') || { echo "the wizard window did not appear" >&2; return 1; }
@@ -61,10 +62,14 @@ wiz_measure() { # window
 
 wiz_scaled() { echo $(( $1 * WIZ_SCALE_NUM / 96 )); }
 
-wiz_click_at() { # window x y (client pixels at 96 per inch)
-  local x y
-  x=$(( $(wiz_scaled "$2") + WIZ_INSET ))
-  y=$(( $(wiz_scaled "$3") + WIZ_INSET ))
+wiz_click_at() { # window x y [client width at 96 per inch] (client pixels at 96 per inch)
+  local x y inset=$WIZ_INSET
+  if [ -n "${4:-}" ]; then
+    eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^WIDTH=')"
+    inset=$(( (WIDTH - $(wiz_scaled "$4")) / 2 ))
+  fi
+  x=$(( $(wiz_scaled "$2") + inset ))
+  y=$(( $(wiz_scaled "$3") + inset ))
   xdotool mousemove --window "$1" "$x" "$y" sleep 0.15 click 1
   sleep 0.4
 }
@@ -75,7 +80,7 @@ wiz_click() {
     local sheet
     sheet=$(wiz_wait_window 'Installer Package Information') || { echo "no package sheet" >&2; return 1; }
     at=${WIZ_SHEET_AT[$name]}
-    wiz_click_at "$sheet" ${at}
+    wiz_click_at "$sheet" ${at} 534
     return
   fi
   at=${WIZ_AT[$name]:?unknown control $name}
@@ -100,7 +105,7 @@ wiz_shot() { # file [window]
 }
 
 wiz_dialog() { # title [tries]
-  WIZ_DIALOG=$(wiz_wait_window "^$1\$" "${2:-100}")
+  WIZ_DIALOG=$(wiz_wait_window "^$(printf '%s' "$1" | sed 's/[][\\.^$*+?(){}|]/\\&/g')\$" "${2:-100}")
 }
 
 wiz_answer() { # key
@@ -120,10 +125,12 @@ wiz_wait_exit() { # seconds
   WIZ_STATUS=$?
 }
 
-# Ends the installer if a test left it open.
+# Ends the installer if a test left it open (the Windows process too, or the next start of the
+# same executable would meet it as "already running").
 wiz_stop() {
   if [ -n "${WIZ_PID:-}" ] && kill -0 "$WIZ_PID" 2>/dev/null; then
     kill "$WIZ_PID" 2>/dev/null || true
     wait "$WIZ_PID" 2>/dev/null || true
   fi
+  [ -n "${WIZ_EXE:-}" ] && tav_wine taskkill /f /im "$WIZ_EXE" >/dev/null 2>&1 || true
 }
