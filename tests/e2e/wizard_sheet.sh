@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/../../scripts/xvfb.sh"
 [ -n "${DISPLAY:-}" ] || { echo "FAIL: no display for the wizard"; exit 1; }
 source "$(dirname "$0")/support/wizard.sh"
-trap 'wiz_stop' EXIT
+trap 'wiz_stop; kill ${TAV_XVFB_PID:-} 2>/dev/null || true' EXIT
 SETUP=$TAV_TEST_BIN/QuillfetchSetup.exe
 CLIP=$TAV_TEST_BIN/tools/clipboard.exe
 
