@@ -1,8 +1,6 @@
 #include "animation/IntAnimation.h"
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 #include "animation/AnimCollection.h"
 
@@ -63,13 +61,18 @@ bool IntAniEngine::UpdateFunction() {
     return true;
 }
 
-void IntAniEngine::Pause(std::uint32_t milliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
+void IntAniEngine::Pause(std::uint32_t milliseconds) { Sleep(milliseconds); }
 
 bool IntAniEngine::Deliver(const std::function<void()>& callback) {
-    // A dropped call means the application is shutting down: nothing can be shown any more.
-    return Synchronize(callback);
+    // An owner that stops an animation may be waiting for it: not one more callback then,
+    // also not one queued before the stop and served while the owner waits.
+    if (Terminated()) return false;
+    // A dropped call means the target is gone or the application is shutting down: nothing
+    // can be shown any more.
+    return Synchronize([&] {
+               if (!Terminated()) callback();
+           }) &&
+           !Terminated();
 }
 
 void IntAniEngine::Execute() {

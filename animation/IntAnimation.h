@@ -8,6 +8,10 @@
 // object and delete it when done (deleting waits for the thread, serving its callbacks), or
 // pass FreeOnFinish and forget it. An animation runs once. Callbacks run on the main thread,
 // in order; the thread waits for each.
+// Terminate stops it at the next step: no callback runs after it, so waiting for a stopped
+// animation costs at most the callback in progress. A free-on-finish animation whose callbacks
+// touch a control takes the control's token before Start: SetGuard(control->LifeToken());
+// it then ends at its next step once the control dies, without touching it.
 // No Windows header: this unit also builds in the host build.
 #include <atomic>
 #include <cstdint>
@@ -67,7 +71,8 @@ public:
 
 protected:
     void Execute() override;
-    // Waits between steps (and before the first); never called for a zero wait.
+    // Waits between steps (and before the first); never called for a zero wait. Terminate
+    // cuts it short.
     virtual void Pause(std::uint32_t milliseconds);
 
     std::atomic<double> FPercent{0};

@@ -61,6 +61,27 @@ FXGlyphLayout LayoutGlyphAndText(RECT d, FXDrawLayout Layout, int g, int sp, boo
     return l;
 }
 
+FXGlyphLayout MeasureGlyphLayout(platform::Canvas& c, platform::Font& IconFont, platform::Font& TextFont,
+                                 wchar_t Glyph, RECT DrawRect, FXDrawLayout Layout, int TextSpacing,
+                                 bool ImageEnabled, double ImageScale) {
+    c.SetFont(IconFont);
+    const int g = IconGlyphWidth(c, Glyph);
+    c.SetFont(TextFont);
+    const int th = c.TextHeight(L"ABC...");
+    return LayoutGlyphAndText(DrawRect, Layout, g, TextSpacing, ImageEnabled, ImageScale, th);
+}
+
+void DrawGlyphCaption(platform::Canvas& c, platform::Font& TextFont, TColor Color, RECT TextRect,
+                      const std::wstring& Text, FXLayout TextLayout, bool WordWrap) {
+    c.Brush().Style = platform::BrushStyle::Clear;
+    c.SetFont(TextFont);
+    c.Font().SetColor(Color);
+    FXTextFlags flags{FXTextFlag::VerticalCenter};
+    flags += TextLayout == FXLayout::Center ? FXTextFlag::Center : FXTextFlag::Left;
+    if (WordWrap) flags += FXTextFlag::WordWrap;
+    DrawTextRect(c, TextRect, Text, flags);
+}
+
 // Construction values.
 
 FXCheckBox::FXCheckBox(platform::Component* AOwner)
@@ -244,12 +265,8 @@ void FXCheckBox::UpdateColors() {
 
 void FXCheckBox::UpdateRects() {
     DrawRect = ClientRect();
-    auto& c = Buffer();
-    c.SetFont(*FIconFont);
-    const int g = IconGlyphWidth(c, kBoxOutline);
-    c.SetFont(Font());
-    const int th = c.TextHeight(L"ABC...");
-    FXGlyphLayout l = LayoutGlyphAndText(DrawRect, FLayout, g, FTextSpacing, FImage->Enabled, FImageScale, th);
+    const FXGlyphLayout l = MeasureGlyphLayout(Buffer(), *FIconFont, Font(), kBoxOutline, DrawRect, FLayout, FTextSpacing,
+                                               FImage->Enabled, FImageScale);
     IconRect = l.IconRect;
     TextRect = l.TextRect;
     ImageRect = l.ImageRect;
@@ -261,13 +278,7 @@ void FXCheckBox::UpdateRects() {
 void FXCheckBox::PaintBuffer() {
     FillBufferBackground();
     auto& c = Buffer();
-    c.Brush().Style = platform::BrushStyle::Clear;
-    c.SetFont(Font());
-    c.Font().SetColor(FDrawColors->ForeGround());
-    FXTextFlags flags{FXTextFlag::VerticalCenter};
-    flags += FTextLayout == FXLayout::Center ? FXTextFlag::Center : FXTextFlag::Left;
-    if (FWordWrap) flags += FXTextFlag::WordWrap;
-    DrawTextRect(c, TextRect, Text(), flags);
+    DrawGlyphCaption(c, Font(), FDrawColors->ForeGround(), TextRect, Text(), FTextLayout, FWordWrap);
 
     c.SetFont(*FIconFont);
     c.Font().SetColor(FIconAccentColors->GetColor(FInteraction));

@@ -20,6 +20,13 @@ struct FXGlyphLayout {
 // font (only used with an image).
 FXGlyphLayout LayoutGlyphAndText(RECT DrawRect, FXDrawLayout Layout, int g, int TextSpacing, bool ImageEnabled,
                                  double ImageScale, int th);
+// Measures Glyph in IconFont and the text height in TextFont, then lays out as above.
+FXGlyphLayout MeasureGlyphLayout(platform::Canvas& Canvas, platform::Font& IconFont, platform::Font& TextFont,
+                                 wchar_t Glyph, RECT DrawRect, FXDrawLayout Layout, int TextSpacing,
+                                 bool ImageEnabled, double ImageScale);
+// The text part of a check box or radio button, in TextFont and Color.
+void DrawGlyphCaption(platform::Canvas& Canvas, platform::Font& TextFont, TColor Color, RECT TextRect,
+                      const std::wstring& Text, FXLayout TextLayout, bool WordWrap);
 
 class FXCheckBox : public FXWindowsControl, public FXControl {
 public:

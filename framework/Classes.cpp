@@ -106,8 +106,15 @@ void FXIconSelect::DrawIcon(platform::Canvas& Canvas, const RECT& ARectangle) co
         if (FSegoeText.empty()) break;
         platform::Font saved(Canvas.Font());
         Canvas.Font().SetName(ThemeManager->IconFont());
-        FitFontHeight(Canvas, FSegoeText.substr(0, 1), ARectangle.right - ARectangle.left,
-                      ARectangle.bottom - ARectangle.top);
+        const int w = ARectangle.right - ARectangle.left, h = ARectangle.bottom - ARectangle.top;
+        const FittedHeight key{Canvas.Font().Name(), Canvas.Font().Style(), FSegoeText[0], w, h, 0};
+        if (FFitted.Face == key.Face && FFitted.Style == key.Style && FFitted.Glyph == key.Glyph &&
+            FFitted.Width == w && FFitted.Height == h) {
+            Canvas.Font().SetHeight(FFitted.FontHeight);
+        } else {
+            FFitted = key;
+            FFitted.FontHeight = FitFontHeight(Canvas, FSegoeText.substr(0, 1), w, h);
+        }
         DrawIconGlyphs(Canvas, ARectangle, FSegoeText);
         Canvas.Font().Assign(saved);
         break;

@@ -95,6 +95,14 @@ private:
     std::unique_ptr<platform::Bitmap> FBitMap;
     std::wstring FSegoeText = std::wstring(1, wchar_t(0xE734));
     int FImageIndex = 0;
+    // The last fitted glyph height: finding it makes a font per step, every render otherwise.
+    struct FittedHeight {
+        std::wstring Face;
+        unsigned Style = 0;
+        wchar_t Glyph = 0;
+        int Width = -1, Height = -1, FontHeight = 0;
+    };
+    mutable FittedHeight FFitted;
 };
 
 } // namespace orva

@@ -192,14 +192,12 @@ std::vector<RECT> LayoutGraphicRects(const RECT& r, int iw, int ih, TDrawMode mo
 void DrawGraphicInRect(Canvas& canvas, const RECT& r, const Bitmap* graphic, TDrawMode mode, int inset) {
     if (!graphic || graphic->Empty() || !canvas.HandleAllocated()) return;
     HDC dc = canvas.Handle();
-    // Covering layouts overflow the rectangle: nothing may spill out of it.
-    int saved = ::SaveDC(dc);
-    ::IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+    // Covering and tiling layouts reach past the rectangle on purpose: callers that want a
+    // clean edge clip themselves.
     for (RECT t : LayoutGraphicRects(r, graphic->Width(), graphic->Height(), mode)) {
         if (inset != 0) t = RECT{t.left + inset, t.top + inset, t.right - inset, t.bottom - inset};
         DrawBitmapHQ(dc, t, *graphic, 255, true, false);
     }
-    ::RestoreDC(dc, saved);
     canvas.Changed();
 }
 

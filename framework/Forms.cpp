@@ -16,7 +16,7 @@ FXForm::FXForm(platform::Component* aOwner, Members)
 
 FXForm::~FXForm() {
     MarkDestroying();
-    StopAnimation(ThemeFade);
+    ThemeFade.Revoke();
     StopAnimation(SmokeAnimation);
 }
 
@@ -84,7 +84,7 @@ void FXForm::UpdateTheme(bool UpdateChildren) {
     if (Visible() && FAllowThemeChangeAnim) {
         StartColorFade(prevColor, newBackground);
     } else {
-        StopAnimation(ThemeFade);
+        ThemeFade.Renew();
         SetColor(newBackground);
         if (FEnableTitlebar) ApplyTitleBarColors(newBackground, newForeground);
     }
@@ -106,29 +106,27 @@ void FXForm::UpdateTheme(bool UpdateChildren) {
 }
 
 void FXForm::StartColorFade(TColor PrevColor, TColor NewColor) {
-    // A fade still running would fight the new one over the colour.
-    StopAnimation(ThemeFade);
-    ThemeFade = std::make_unique<TIntAni>();
-    TIntAni* fade = ThemeFade.get();
-    fade->SetAniKind(akIn);
-    fade->SetAniFunctionKind(afkLinear);
-    fade->SetStartValue(25);
-    fade->SetDeltaValue(100);
+    // A fade still running would fight the new one over the colour: it ends at its next step
+    // without another callback. Waiting for it instead would stall input and painting.
+    ThemeFade.Renew();
+    auto* fade = new TIntAni(
+        true, akIn, afkLinear, 25, 100,
+        [this, PrevColor, NewColor](std::int32_t Value) {
+            if (IsDestroying()) return;
+            LockUpdates();
+            SetColor(MixColors(PrevColor, NewColor, Value));
+            if (FEnableTitlebar) ApplyTitleBarColors(Color(), FDrawColors->ForeGround());
+            platform::WinControl::Invalidate();
+            UnlockUpdates();
+        },
+        [this, NewColor] {
+            if (IsDestroying()) return;
+            SetColor(NewColor);
+            if (FEnableTitlebar) ApplyTitleBarColors(NewColor, FDrawColors->ForeGround());
+        });
     fade->SetDuration(200);
     fade->SetStep(6);
-    fade->SetOnSync([this, fade, PrevColor, NewColor](std::int32_t Value) {
-        if (fade->Terminated() || IsDestroying()) return;
-        LockUpdates();
-        SetColor(MixColors(PrevColor, NewColor, Value));
-        if (FEnableTitlebar) ApplyTitleBarColors(Color(), FDrawColors->ForeGround());
-        platform::WinControl::Invalidate();
-        UnlockUpdates();
-    });
-    fade->SetOnDone([this, fade, NewColor] {
-        if (fade->Terminated() || IsDestroying()) return;
-        SetColor(NewColor);
-        if (FEnableTitlebar) ApplyTitleBarColors(NewColor, FDrawColors->ForeGround());
-    });
+    fade->SetGuard(ThemeFade.Token());
     fade->Start();
 }
 

@@ -88,8 +88,8 @@ private:
     platform::TitleBarPanel* TTlCtrl = nullptr;
     platform::Form* Smoke = nullptr;
     std::unique_ptr<TIntAni> SmokeAnimation;
-    // The running colour fade: kept so that a form never goes before its fade.
-    std::unique_ptr<TIntAni> ThemeFade;
+    // The running colour fade frees itself; renewing this ends it at its next step unseen.
+    platform::Liveness ThemeFade;
 };
 
 } // namespace orva

@@ -200,12 +200,8 @@ void FXRadioButton::UpdateColors() {
 
 void FXRadioButton::UpdateRects() {
     DrawRect = ClientRect();
-    auto& c = Buffer();
-    c.SetFont(*FIconFont);
-    const int g = IconGlyphWidth(c, kMeasureGlyph);
-    c.SetFont(Font());
-    const int th = c.TextHeight(L"ABC...");
-    FXGlyphLayout l = LayoutGlyphAndText(DrawRect, FLayout, g, FTextSpacing, FImage->Enabled, FImageScale, th);
+    const FXGlyphLayout l = MeasureGlyphLayout(Buffer(), *FIconFont, Font(), kMeasureGlyph, DrawRect, FLayout, FTextSpacing,
+                                               FImage->Enabled, FImageScale);
     IconRect = l.IconRect;
     TextRect = l.TextRect;
     ImageRect = l.ImageRect;
@@ -217,13 +213,7 @@ void FXRadioButton::UpdateRects() {
 void FXRadioButton::PaintBuffer() {
     FillBufferBackground();
     auto& c = Buffer();
-    c.Brush().Style = platform::BrushStyle::Clear;
-    c.SetFont(Font());
-    c.Font().SetColor(FDrawColors->ForeGround());
-    FXTextFlags flags{FXTextFlag::VerticalCenter};
-    flags += FTextLayout == FXLayout::Center ? FXTextFlag::Center : FXTextFlag::Left;
-    if (FWordWrap) flags += FXTextFlag::WordWrap;
-    DrawTextRect(c, TextRect, Text(), flags);
+    DrawGlyphCaption(c, Font(), FDrawColors->ForeGround(), TextRect, Text(), FTextLayout, FWordWrap);
 
     c.SetFont(*FIconFont);
     c.Font().SetColor(FIconAccentColors->GetColor(FInteraction));

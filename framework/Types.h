@@ -82,6 +82,12 @@ enum class FXIconType { Image, BitMap, ImageList, SegoeIcon };
 enum class FXFocusFlag { CatchTab, CatchLeft, CatchUp, CatchRight, CatchDown };
 using FXFocusFlags = EnumSet<FXFocusFlag>;
 
+// Which of the theme's surfaces a panel fills itself with.
+enum class FXBackgroundColor { Background, Content };
+
+// What a progress bar shows: a percentage, an endless sliding segment, or a stopped state.
+enum class FXProgressKind { Normal, Intermediate, Paused, Error };
+
 // The look and behaviour of a button.
 enum class FXButtonKind { Normal, Accent, Toggle, Dropdown, Link, Flat };
 // What a button draws around its surface.
@@ -91,5 +97,8 @@ enum class FXDrawLayout { Left, Top, Right, Bottom };
 // Alignment along one direction.
 enum class FXLayout { Beginning, Center, Ending };
 enum class FXCheckBoxState { Checked, Unchecked, Grayed };
+// The case an edit box forces on its text.
+enum class FXCharCase { Both, Uppercase, Lowercase };
+enum class FXOrientation { Horizontal, Vertical };
 
 } // namespace orva

@@ -2,6 +2,7 @@
 #include "framework/Drawing.h"
 #include "framework/IconGlyphs.h"
 #include "framework/ThemeManager.h"
+#include "gallery/Pages.h"
 #include "gallery/Samples.h"
 
 namespace gallery {
@@ -24,15 +25,28 @@ const wchar_t kGlyphs[] = {0xE10A, 0xE100, 0xE101, 0xE102, 0xF167, 0xE97C, 0xE97
                            0xE73B, 0xECCA, 0xE91F, 0xE8C6, 0xE77F, 0xE7A7, 0xE8B3, 0xE915};
 } // namespace
 
-GalleryForm::GalleryForm(bool dark) : FXForm(nullptr) {
+std::vector<Page>& Pages() {
+    static std::vector<Page> pages;
+    return pages;
+}
+
+GalleryForm::GalleryForm(bool dark, const std::wstring& page) : FXForm(nullptr) {
     ThemeManager->SetDarkThemeMode(dark ? FXDarkSetting::ForceDark : FXDarkSetting::ForceLight);
     SetCaption(L"Framework gallery");
     SetPosition(platform::FormPosition::ScreenCenter);
     SetBounds(0, 0, 900, 620);
     BuildHeader();
-    BuildIcons(24, 130);
-    BuildDrawing(24, 390);
-    BuildComposition(470, 390);
+    const Page* chosen = nullptr;
+    for (const auto& p : Pages())
+        if (p.Name == page) chosen = &p;
+    if (chosen) {
+        SetCaption(L"Framework gallery: " + page);
+        chosen->Build(*this, GetTitlebarHeight() + 110);
+    } else {
+        BuildIcons(24, 130);
+        BuildDrawing(24, 390);
+        BuildComposition(470, 390);
+    }
     UpdateTheme(true);
 }
 

@@ -4,6 +4,7 @@
 #include "framework/Forms.h"
 #include "platform/Timer.h"
 #include <memory>
+#include <string>
 
 namespace gallery {
 
@@ -11,7 +12,8 @@ class Card;
 
 class GalleryForm : public orva::FXForm {
 public:
-    explicit GalleryForm(bool dark);
+    // An empty page name shows the overview.
+    GalleryForm(bool dark, const std::wstring& page);
 
 private:
     void BuildHeader();

@@ -1,6 +1,7 @@
 #include "gallery/Samples.h"
 #include "framework/Drawing.h"
 #include "framework/ThemeManager.h"
+#include <cmath>
 
 namespace gallery {
 
@@ -35,6 +36,11 @@ void Caption::PaintBuffer() {
     c.Font().SetColor(FFore);
     DrawTextRect(c, ClientRect(), Text(), {FXTextFlag::WordWrap, FXTextFlag::VerticalCenter});
     FXWindowsControl::PaintBuffer();
+}
+
+void Caption::ScaleChanged(float Scaling) {
+    ThemedControl::ScaleChanged(Scaling);
+    FHeight = static_cast<int>(std::lround(FHeight * Scaling));
 }
 
 Card::Card(platform::Component* owner) : ThemedControl(owner) { SetTabStop(false); }

@@ -28,6 +28,8 @@ public:
     Caption(platform::Component* owner, const std::wstring& text, int height, bool bold = false);
 protected:
     void PaintBuffer() override;
+    // The text grows with the control on a denser screen.
+    void ScaleChanged(float Scaling) override;
 private:
     int FHeight;
     bool FBold;

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "installer/MainUnit.h"
+#include "shared/Restarts.h"
 #include "utilities/Console.h"
 #include "utilities/Paths.h"
 #include "utilities/TextFunctions.h"
@@ -14,12 +15,10 @@ enum class InstallMode { None, Normal, Silent };
 constexpr int kInvalidCommandLine = 2;
 
 void PrintHelpAndEnd(bool fromConsole) {
-    if (!fromConsole) {
+    if (fromConsole)
+        tav::shared::PrintHelpLines(HelpText);
+    else
         ShowMessageDialog(L"Help", HelpText, TDialogButtons::Ok);
-        EndProgram();
-    }
-    for (const auto& line : tav::SplitText(HelpText, L"\r")) tav::sysconsole::QuickOutput(line);
-    tav::sysconsole::Disconnect();
     EndProgram();
 }
 
@@ -79,10 +78,6 @@ void RunSilentInstall() {
 
 } // namespace
 
-void ConsoleLine(const std::wstring& text) {
-    if (tav::sysconsole::ConsoleCalled()) tav::sysconsole::QuickOutput(text);
-}
-
 void ParseCommandLine() {
     const bool fromConsole = tav::sysconsole::ConsoleCalled();
     InstallMode mode = InstallMode::None;
@@ -116,14 +111,8 @@ void ParseCommandLine() {
     RunSilentInstall();
 }
 
-void RestartElevated(std::wstring prefix) {
-    if (!prefix.empty()) prefix += L" ";
-    const std::wstring params = prefix + L"-force " + tav::AllParamsText();
-    tav::ShellRun(tav::ExecutablePath(), true, params, true, L"");
-    // The marker must still be held when the new process starts, so that it gets ForceMode.
-    Sleep(500);
-    EndProgram();
-}
+// The new process gets ForceMode: this one still holds the single-instance marker meanwhile.
+void RestartElevated(std::wstring prefix) { EndProgram(tav::shared::RestartElevated(std::move(prefix))); }
 
 void RunFinishAction() {
     switch (FinishAction) {
@@ -143,10 +132,7 @@ void StartAppAndClose() {
 }
 
 void CloseInstaller() {
-    if (AutoDelete) {
-        const std::wstring params = L"/c \"timeout /t 3 && del \"" + tav::ExecutablePath() + L"\"\"";
-        tav::ShellRun(L"cmd", false, params, false, tav::ExpandPath(L"%SYSTEMROOT%"));
-    }
+    if (AutoDelete) tav::shared::ScheduleSelfDeletion();
     // With the window shown, its close handling ends the program; without one it ends here.
     // A failed install reports status 1.
     if (CloseMainWindow()) return;

@@ -4,17 +4,16 @@
 #include <vector>
 
 #include "installer/MainUnit.h"
-#include "platform/UniqueHandle.h"
+#include "installer/Payload.h"
+#include "shared/UninstallRecord.h"
 #include "utilities/InstallManifest.h"
+#include "utilities/InstallReport.h"
 #include "utilities/Paths.h"
 #include "utilities/SafeDelete.h"
-#include "installer/Payload.h"
 
 namespace installer {
 namespace {
 
-constexpr wchar_t kUninstallKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-constexpr wchar_t kReportName[] = L"InstallReport.ini";
 
 // What this install placed, for the uninstaller (see InstallManifest.h).
 tav::TInstallManifest gManifest;
@@ -23,6 +22,7 @@ std::vector<std::wstring> gShortcuts;
 
 std::wstring ArchiveFile() { return TempFolder + L"program.zip"; }
 std::wstring InstallFolder() { return tav::IncludeTrailingPathDelimiter(InstallOptions.InstallPath); }
+std::wstring ManifestFile() { return InstallFolder() + tav::kInstallManifestName; }
 
 // A failed step says why on the console; the window shows its error page instead.
 void StepFailed(const std::wstring& why) {
@@ -36,12 +36,13 @@ bool CreateFolderTree(const std::wstring& folder) {
     if (tav::DirectoryExists(path)) return true;
     const std::wstring parent = tav::ExtractFileDir(path);
     if (!parent.empty() && parent != path && !CreateFolderTree(parent)) return false;
-    return CreateDirectoryW(path.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+    return CreateDirectoryW(tav::LongPathForm(path).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
 // An update into a folder made by an earlier installation of this application keeps that
-// knowledge; a folder that existed for another reason is never claimed.
-void StartManifest(bool folderExisted) {
+// knowledge; a folder that existed for another reason is never claimed. The manifest is on disk
+// before anything is placed and is written again before each new entry is.
+bool StartManifest(bool folderExisted) {
     gManifest = tav::TInstallManifest{};
     gManifest.AppName = AppOptions.AppName;
     gManifest.CreatedFolder = !folderExisted;
@@ -51,10 +52,13 @@ void StartManifest(bool folderExisted) {
         gManifest.CreatedFolder = earlier.CreatedFolder;
         gManifest.Merge(earlier);
     }
+    gManifest.AddFile(tav::kInstallManifestName);
+    gManifest.AddFile(tav::InstallReportName);
+    return tav::WriteInstallManifest(ManifestFile(), gManifest);
 }
 
 void StepPrepare() {
-    InstallOptions.RegistryRecord = kUninstallKey + AppOptions.AppName;
+    InstallOptions.RegistryRecord = tav::shared::RecordKeyPath(AppOptions.AppName);
     InstallOptions.RegistryHIVE =
         InstallOptions.InstallPick == TInstallPick::User ? L"HKEY_CURRENT_USER" : L"HKEY_LOCAL_MACHINE";
     if (InstallOptions.InstallPath.empty())
@@ -71,7 +75,7 @@ void StepPrepare() {
         StepFailed(L"The install folder could not be created: " + InstallOptions.InstallPath);
         return;
     }
-    StartManifest(existed);
+    if (!StartManifest(existed)) StepFailed(L"The install manifest could not be written: " + ManifestFile());
 }
 
 void StepExport() {
@@ -84,12 +88,12 @@ void StepExtract() {
         return;
     }
     std::wstring error;
-    if (!ExtractPayload(ArchiveFile(), InstallOptions.InstallPath, gManifest, error))
+    if (!ExtractPayload(ArchiveFile(), InstallOptions.InstallPath, gManifest, ManifestFile(), error))
         StepFailed(L"The package could not be extracted: " + error);
 }
 
-void MakeShortcut(tav::UserFolderKind folder) {
-    const std::wstring link = tav::IncludeTrailingPathDelimiter(tav::UserShellFolder(folder)) + AppOptions.AppName + L".lnk";
+void MakeShortcut(tav::shared::TShortcutFolder folder) {
+    const std::wstring link = tav::shared::ShortcutPath(folder, AppOptions.AppName);
     tav::CreateShortcut(AppOptions.ExeLocation(), link, AppOptions.AppFullName, L"");
     if (!tav::FileExists(link)) throw std::runtime_error("shortcut");
     gShortcuts.push_back(link);
@@ -98,28 +102,28 @@ void MakeShortcut(tav::UserFolderKind folder) {
 void StepWrite() {
     DeleteFileW(ArchiveFile().c_str());
     try {
-        if (InstallOptions.CreateStartMenu) MakeShortcut(13);
-        if (InstallOptions.CreateDesktop) MakeShortcut(5);
+        if (InstallOptions.CreateStartMenu) MakeShortcut(tav::shared::TShortcutFolder::StartMenuPrograms);
+        if (InstallOptions.CreateDesktop) MakeShortcut(tav::shared::TShortcutFolder::Desktop);
     } catch (const std::exception&) {
         StepFailed(L"A shortcut could not be created");
         return;
     }
     if (InstallOptions.EnableUninstaller) {
-        if (!SaveResourceToFile(L"UNINSTALL", InstallFolder() + L"Uninstall.exe")) {
+        gManifest.AddFile(tav::shared::UninstallerName);
+        if (!tav::WriteInstallManifest(ManifestFile(), gManifest)) {
+            StepFailed(L"The install manifest could not be written: " + ManifestFile());
+            return;
+        }
+        if (!SaveResourceToFile(L"UNINSTALL", InstallFolder() + tav::shared::UninstallerName)) {
             StepFailed(L"Uninstall.exe could not be written");
             return;
         }
-        gManifest.AddFile(L"Uninstall.exe");
     }
     if (InstallOptions.AddRecordToRegistry && !WriteUninstallRecord()) {
         StepFailed(L"The uninstall record could not be written");
         return;
     }
-    gManifest.AddFile(kReportName);
-    gManifest.AddFile(tav::kInstallManifestName);
-    if (!WriteInstallReport(InstallOptions.InstallPath) ||
-        !tav::WriteInstallManifest(InstallFolder() + tav::kInstallManifestName, gManifest))
-        StepFailed(L"The install report could not be written");
+    if (!WriteInstallReport(InstallOptions.InstallPath)) StepFailed(L"The install report could not be written");
 }
 
 void StepVerify() {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "shared/MessageDialog.h"
+#include "shared/ProgramConsole.h"
 #include "utilities/Processes.h"
 #include "utilities/Version.h"
 
@@ -79,10 +81,9 @@ extern const std::wstring HelpText;
 extern std::wstring TempFolder;
 extern tav::TProcess FoundProcess;
 
-// Message dialogs: the button sets and results the programs use.
-enum class TDialogButtons { Ok, YesNo };
-enum class TModalResult { Ok, Yes, No };
-TModalResult ShowMessageDialog(const std::wstring& title, const std::wstring& text, TDialogButtons buttons);
+using tav::shared::ConsoleLine;
+using tav::shared::TDialogButtons;
+using tav::shared::TModalResult;
 
 // A folder from outside (command line, registry) in the form the installer keeps and writes into
 // the record and the report: absolute, variables expanded, with a trailing delimiter when it was
@@ -97,7 +98,6 @@ int InstallerMain();
 void ConfigureInstaller();
 void DetectPreviousInstall();
 void ParseCommandLine();
-void ConsoleLine(const std::wstring& text);
 [[noreturn]] void RestartElevated(std::wstring prefix);
 void RunFinishAction();
 void StartAppAndClose();
@@ -123,5 +123,7 @@ int RunInstallerWindow();
 bool CloseMainWindow();
 // The window a message dialog belongs to: the main window while it is shown, else none.
 HWND DialogParent();
+// The programs' shared message dialog, owned by the wizard window while it is shown.
+TModalResult ShowMessageDialog(const std::wstring& title, const std::wstring& text, TDialogButtons buttons);
 
 } // namespace installer

@@ -49,8 +49,10 @@ bool SaveResourceToFile(const wchar_t* name, const std::wstring& file) {
     LARGE_INTEGER at{};
     at.QuadPart = offset;
     if (!in || !SetFilePointerEx(in.get(), at, nullptr, FILE_BEGIN)) return false;
-    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
-    platform::UniqueFile out(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const std::wstring target = tav::LongPathForm(file);
+    SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+    platform::UniqueFile out(
+        CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!out) return false;
     std::vector<char> buffer(1u << 20);
     for (DWORD done = 0; done < size;) {
@@ -64,16 +66,15 @@ bool SaveResourceToFile(const wchar_t* name, const std::wstring& file) {
 }
 
 bool ExtractPayload(const std::wstring& archive, const std::wstring& folder, tav::TInstallManifest& manifest,
-                    std::wstring& error) {
-    const tav::ZipExtractResult result = tav::ExtractZipArchive(archive, tav::ExcludeTrailingPathDelimiter(folder));
-    // Recorded after a failure too: the cleanup then knows what the install placed.
-    // Folders come first in the list, then files.
-    for (size_t i = 0; i < result.Placed.size(); ++i) {
-        if (i < result.PlacedFolders)
-            manifest.AddFolder(result.Placed[i]);
-        else
-            manifest.AddFile(result.Placed[i]);
-    }
+                    const std::wstring& manifestFile, std::wstring& error) {
+    // A crash halfway through still leaves a manifest that names everything this install placed.
+    auto record = [&](const std::vector<std::wstring>& folders, const std::vector<std::wstring>& files) {
+        for (const auto& d : folders) manifest.AddFolder(d);
+        for (const auto& f : files) manifest.AddFile(f);
+        return tav::WriteInstallManifest(manifestFile, manifest);
+    };
+    const tav::ZipExtractResult result =
+        tav::ExtractZipArchive(archive, tav::ExcludeTrailingPathDelimiter(folder), 0, record);
     error = result.Reason;
     return result.Success;
 }

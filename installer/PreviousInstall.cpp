@@ -1,11 +1,12 @@
 #include "installer/MainUnit.h"
+#include "shared/UninstallRecord.h"
 #include "utilities/Registry.h"
 #include "utilities/Paths.h"
 
 namespace installer {
 namespace {
 
-const std::wstring kUninstallKey = L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+const std::wstring kUninstallKey = std::wstring(L"\\") + tav::shared::UninstallKeyPath;
 
 // Kind 1: the machine-wide record; kind 2: the current user's.
 void FindRecord(tav::TWinRegistry& reg, std::wstring& key) {

@@ -54,18 +54,7 @@ std::wstring InstallFolderFromOutside(const std::wstring& text) {
 }
 
 TModalResult ShowMessageDialog(const std::wstring& title, const std::wstring& text, TDialogButtons buttons) {
-    const bool yesNo = buttons == TDialogButtons::YesNo;
-    if (auto answer = tav::testhooks::AnswerDialog(title, text, yesNo ? L"YesNo" : L"OK")) {
-        switch (*answer) {
-        case tav::testhooks::DialogAnswer::Yes: return TModalResult::Yes;
-        case tav::testhooks::DialogAnswer::No: return TModalResult::No;
-        default: return TModalResult::Ok;
-        }
-    }
-    // The platform's own box until the framework's dialog arrives; same title, text and buttons.
-    int r = MessageBoxW(DialogParent(), text.c_str(), title.c_str(),
-                        (yesNo ? MB_YESNO | MB_ICONQUESTION : MB_OK | MB_ICONINFORMATION) | MB_SETFOREGROUND);
-    return r == IDYES ? TModalResult::Yes : r == IDNO ? TModalResult::No : TModalResult::Ok;
+    return tav::shared::ShowMessageDialog(title, text, buttons, DialogParent());
 }
 
 void EndProgram(int status) { ExitProcess(static_cast<UINT>(status)); }

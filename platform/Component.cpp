@@ -13,6 +13,7 @@ Component::Component(Component* owner) : owner_(owner) {
 
 Component::~Component() {
     destroying_ = true;
+    life_.Revoke();
     DestroyComponents();
     if (owner_) owner_->Remove(this);
 }
@@ -38,6 +39,7 @@ void Component::EndBuild() {
 
 void Component::MarkDestroying() noexcept {
     destroying_ = true;
+    life_.Revoke();
     for (auto* c : components_) c->MarkDestroying();
 }
 

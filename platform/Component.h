@@ -1,5 +1,6 @@
 #pragma once
 // Components: an owner frees what it owns; the owner's list gives each component its index.
+#include "platform/Liveness.h"
 #include "platform/Persistent.h"
 #include <string>
 #include <vector>
@@ -33,8 +34,10 @@ public:
     bool IsDestroying() const noexcept { return destroying_; }
     bool IsDesigning() const noexcept { return designing_; }
     void SetDesigning(bool value) noexcept { designing_ = value; }
-    // Marks this component and everything it owns as being destroyed.
+    // Marks this component and everything it owns as being destroyed; revokes their tokens.
     void MarkDestroying() noexcept;
+    // Alive until this component is marked as being destroyed (see Liveness.h).
+    LiveToken LifeToken() { return life_.Token(); }
 
     std::wstring ClassName() const override { return L"TComponent"; }
 
@@ -54,6 +57,7 @@ private:
     bool loading_ = false;
     bool destroying_ = false;
     bool designing_ = false;
+    Liveness life_;
 };
 
 } // namespace platform

@@ -5,6 +5,18 @@
 
 namespace platform {
 
+ControlMargins& ControlMargins::operator=(const platform::Margins& m) {
+    Set(m.Left, m.Top, m.Right, m.Bottom);
+    return *this;
+}
+
+void ControlMargins::Set(int l, int t, int r, int b) {
+    if (l == m_.Left && t == m_.Top && r == m_.Right && b == m_.Bottom) return;
+    m_ = platform::Margins{l, t, r, b};
+    // Only a control aligned with its margins moves; the page slides rely on this re-alignment.
+    if (owner_.AlignWithMargins()) owner_.RequestParentRealign();
+}
+
 Control::Control(Component* owner) : Component(owner) {}
 
 Control::~Control() {
@@ -17,6 +29,7 @@ void Control::SetParent(WinControl* parent) {
     if (parent == parent_) return;
     if (parent_) parent_->RemoveControl(this);
     if (parent) parent->InsertControl(this);
+    AdoptParentColor();
     ParentChanged();
 }
 
@@ -25,6 +38,12 @@ Form* Control::ParentForm() const {
     const Control* top = this;
     while (top->parent_) top = top->parent_;
     return dynamic_cast<Form*>(const_cast<Control*>(top));
+}
+
+Form* Control::TabForm() const {
+    for (const Control* c = this; c; c = c->parent_)
+        if (auto* f = dynamic_cast<const Form*>(c)) return const_cast<Form*>(f);
+    return nullptr;
 }
 
 void Control::SetBounds(int left, int top, int width, int height) {
@@ -49,6 +68,7 @@ void Control::BoundsChanged(bool sizeChanged) {
 
 void Control::RequestParentRealign() {
     if (parent_ && align_ != platform::Align::None) parent_->Realign();
+    if (parent_) parent_->ChildChanged(this);
 }
 
 void Control::SetAlign(platform::Align a) {
@@ -72,6 +92,7 @@ void Control::SetVisible(bool v) {
     if (parent_) {
         if (parent_->HandleAllocated()) parent_->InvalidateRect(nullptr);
         parent_->Realign();
+        parent_->ChildChanged(this);
     }
 }
 
@@ -92,9 +113,25 @@ void Control::BringToFront() {
 }
 
 void Control::SetColor(int c) {
+    parentColor_ = false;
+    ApplyColor(c);
+}
+
+void Control::ApplyColor(int c) {
     if (c == color_) return;
     color_ = c;
     Invalidate();
+    ColorChanged();
+}
+
+void Control::SetParentColor(bool v) {
+    if (v == parentColor_) return;
+    parentColor_ = v;
+    AdoptParentColor();
+}
+
+void Control::AdoptParentColor() {
+    if (parentColor_ && parent_) ApplyColor(parent_->Color());
 }
 
 void Control::SetText(const std::wstring& t) {

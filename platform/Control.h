@@ -21,6 +21,29 @@ struct Margins {
     int Left = 3, Top = 3, Right = 3, Bottom = 3;
 };
 
+// A control's outer distances for aligning with margins; a change re-aligns the parent.
+class ControlMargins {
+public:
+    explicit ControlMargins(Control& owner) noexcept : owner_(owner) {}
+    ControlMargins(const ControlMargins&) = delete;
+    // Sets all four at once (one re-alignment).
+    ControlMargins& operator=(const platform::Margins& m);
+    int Left() const noexcept { return m_.Left; }
+    int Top() const noexcept { return m_.Top; }
+    int Right() const noexcept { return m_.Right; }
+    int Bottom() const noexcept { return m_.Bottom; }
+    void SetLeft(int v) { Set(v, m_.Top, m_.Right, m_.Bottom); }
+    void SetTop(int v) { Set(m_.Left, v, m_.Right, m_.Bottom); }
+    void SetRight(int v) { Set(m_.Left, m_.Top, v, m_.Bottom); }
+    void SetBottom(int v) { Set(m_.Left, m_.Top, m_.Right, v); }
+    const platform::Margins& Value() const noexcept { return m_; }
+
+private:
+    void Set(int l, int t, int r, int b);
+    Control& owner_;
+    platform::Margins m_;
+};
+
 using NotifyEvent = std::function<void(Control* sender)>;
 using MouseEvent = std::function<void(Control* sender, MouseButton button, ShiftState shift, int x, int y)>;
 using MouseMoveEvent = std::function<void(Control* sender, ShiftState shift, int x, int y)>;
@@ -34,6 +57,9 @@ public:
     void SetParent(WinControl* parent);
     // The form this control lies on, walking up the parents.
     Form* ParentForm() const;
+    // The form whose tab order this control follows: the nearest form around it (itself when
+    // it is one), so that a sheet laid over a form keeps the focus among its own controls.
+    Form* TabForm() const;
 
     int Left() const noexcept { return left_; }
     int Top() const noexcept { return top_; }
@@ -53,7 +79,8 @@ public:
 
     platform::Align Align() const noexcept { return align_; }
     void SetAlign(platform::Align a);
-    platform::Margins& Margins() noexcept { return margins_; }
+    ControlMargins& Margins() noexcept { return margins_; }
+    const ControlMargins& Margins() const noexcept { return margins_; }
     bool AlignWithMargins() const noexcept { return alignWithMargins_; }
     void SetAlignWithMargins(bool v);
     platform::Anchors Anchors() const noexcept { return anchors_; }
@@ -75,9 +102,11 @@ public:
     platform::Cursor Cursor() const noexcept { return cursor_; }
     void SetCursor(platform::Cursor c) noexcept { cursor_ = c; }
     int Color() const noexcept { return color_; }
+    // An explicit colour ends ParentColor.
     virtual void SetColor(int c);
+    // On: the control takes its parent's colour now and follows every change of it.
     bool ParentColor() const noexcept { return parentColor_; }
-    void SetParentColor(bool v) noexcept { parentColor_ = v; }
+    void SetParentColor(bool v);
     const std::wstring& Text() const noexcept { return text_; }
     virtual void SetText(const std::wstring& t);
 
@@ -136,13 +165,19 @@ protected:
     // After bounds changed: the window moves; the parent re-aligns.
     virtual void BoundsChanged(bool sizeChanged);
     void RequestParentRealign();
+    // Stores the colour without touching ParentColor; invalidates and tells the children.
+    void ApplyColor(int c);
+    virtual void ColorChanged() {}
+    // With ParentColor on, takes the parent's current colour.
+    void AdoptParentColor();
 
 private:
     friend class WinControl;
+    friend class ControlMargins;
     WinControl* parent_ = nullptr;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     platform::Align align_ = platform::Align::None;
-    platform::Margins margins_;
+    ControlMargins margins_{*this};
     bool alignWithMargins_ = false;
     platform::Anchors anchors_ = akLeft | akTop;
     bool visible_ = true, enabled_ = true, showHint_ = true, parentColor_ = false, mouseInside_ = false;

@@ -81,7 +81,7 @@ LRESULT CALLBACK RichEdit::EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT
     case WM_KEYDOWN:
         // Tab leaves the box as it leaves every other control of the form.
         if (wp == VK_TAB && !(::GetKeyState(VK_CONTROL) & 0x8000)) {
-            if (Form* f = self->ParentForm()) f->SelectNext(self, !(::GetKeyState(VK_SHIFT) & 0x8000));
+            if (Form* f = self->TabForm()) f->SelectNext(self, !(::GetKeyState(VK_SHIFT) & 0x8000));
             return 0;
         }
         break;

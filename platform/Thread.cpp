@@ -1,4 +1,9 @@
 #include "platform/Thread.h"
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include <chrono>
 
 namespace platform {
 
@@ -30,9 +35,23 @@ void Thread::Start() {
     }
 }
 
+namespace {
+void ApplyPriority(ThreadPriority p) {
+#ifdef _WIN32
+    static const int levels[] = {THREAD_PRIORITY_IDLE, THREAD_PRIORITY_LOWEST, THREAD_PRIORITY_BELOW_NORMAL,
+                                 THREAD_PRIORITY_NORMAL, THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST,
+                                 THREAD_PRIORITY_TIME_CRITICAL};
+    if (p != ThreadPriority::Normal) ::SetThreadPriority(::GetCurrentThread(), levels[static_cast<int>(p)]);
+#else
+    (void)p;
+#endif
+}
+} // namespace
+
 void Thread::Run(Thread* self) {
     SyncQueue* queue = self->queue_;
     const bool freeSelf = self->selfFreeing_;
+    ApplyPriority(self->priority_);
     try {
         self->Execute();
     } catch (...) {
@@ -65,8 +84,29 @@ void Thread::WaitFor() {
     finishedChanged_.wait(lock, [this] { return finished_.load(); });
 }
 
+void Thread::Terminate() noexcept {
+    std::lock_guard lock(mutex_);
+    terminated_ = true;
+    terminateRequested_.notify_all();
+}
+
 bool Thread::Synchronize(const std::function<void()>& fn) {
-    return queue_ ? queue_->Call(fn) : false;
+    if (!queue_ || !guard_.Alive()) return false;
+    bool ran = false;
+    // The guard is looked at on the main thread, right before the call: the owner revokes it
+    // there too, so a call never starts on a target that is gone.
+    const bool served = queue_->Call([&] {
+        if (!guard_.Alive()) return;
+        ran = true;
+        fn();
+    });
+    return served && ran;
+}
+
+bool Thread::Sleep(std::uint32_t milliseconds) {
+    std::unique_lock lock(mutex_);
+    return !terminateRequested_.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                         [this] { return terminated_.load(); });
 }
 
 } // namespace platform

@@ -11,17 +11,23 @@
 // A derived class whose Execute uses the derived members must call WaitFor first thing in its
 // destructor (the base destructor runs after those members are gone).
 // Threads find the main thread through SyncQueue::Main(), taken at Start; without one,
-// synchronised calls are dropped. No Windows header: this unit also builds in the host build.
+// synchronised calls are dropped. SetGuard ties the synchronised calls to the life of their
+// target (see Liveness.h). No Windows header: this unit also builds in the host build.
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
 
+#include "platform/Liveness.h"
 #include "platform/SyncQueue.h"
 
 namespace platform {
+
+// Scheduling priority of a worker, from idle to time-critical.
+enum class ThreadPriority { Idle, Lowest, Lower, Normal, Higher, Highest, TimeCritical };
 
 class Thread {
 public:
@@ -34,9 +40,13 @@ public:
     void Start();
     // Returns once Execute has returned (at once when the thread was never started).
     void WaitFor();
-    // Sets the request flag that a cooperative Execute may watch; it stops nothing by itself.
-    void Terminate() noexcept { terminated_ = true; }
+    // Sets the request flag that a cooperative Execute watches and cuts short a running Sleep;
+    // it stops nothing by itself.
+    void Terminate() noexcept;
     bool Terminated() const noexcept { return terminated_; }
+    // Set before Start: once the token is revoked, synchronised calls are dropped unrun.
+    void SetGuard(LiveToken guard) { guard_ = std::move(guard); }
+    bool GuardAlive() const noexcept { return guard_.Alive(); }
 
     bool Started() const noexcept { return started_; }
     bool Finished() const noexcept { return finished_; }
@@ -44,14 +54,20 @@ public:
     // or deleted by anyone once started.
     void SetFreeOnFinish(bool value) noexcept { freeOnFinish_ = value; }
     bool FreeOnFinish() const noexcept { return freeOnFinish_; }
+    // Takes effect only when set before Start: the thread applies it to itself first thing
+    // (on Windows; elsewhere it is kept and ignored).
+    void SetPriority(ThreadPriority value) noexcept { priority_ = value; }
+    ThreadPriority Priority() const noexcept { return priority_; }
     // What Execute threw, if it threw.
     std::exception_ptr FatalException() const noexcept { return fatal_; }
 
 protected:
     virtual void Execute() = 0;
     // Runs fn on the main thread and waits for it; false when the call was dropped (no main
-    // thread, or it is shutting down). What fn throws is thrown here.
+    // thread, it is shutting down, or the guard was revoked). What fn throws is thrown here.
     bool Synchronize(const std::function<void()>& fn);
+    // Waits the given time; false when Terminate cut it short (or had been called already).
+    bool Sleep(std::uint32_t milliseconds);
 
 private:
     static void Run(Thread* self);
@@ -61,12 +77,15 @@ private:
     SyncQueue* queue_ = nullptr;
     std::mutex mutex_;
     std::condition_variable finishedChanged_;
+    std::condition_variable terminateRequested_;
     std::atomic<bool> started_{false};
     std::atomic<bool> finished_{false};
     std::atomic<bool> terminated_{false};
     std::atomic<bool> freeOnFinish_{false};
     bool selfFreeing_ = false;
+    ThreadPriority priority_ = ThreadPriority::Normal;
     std::exception_ptr fatal_;
+    LiveToken guard_;
 };
 
 } // namespace platform

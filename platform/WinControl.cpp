@@ -32,15 +32,29 @@ WinControl::WinControl(Component* owner) : Control(owner) {}
 WinControl::~WinControl() {
     MarkDestroying();
     HideHintOf(this);
-    // The form must not keep a focused control that is gone.
-    if (Form* f = ParentForm(); f && f != this && f->ActiveControl() == this) f->ControlFocused(nullptr);
-    // Children go first, the last one first, while this window still exists.
+    // Children go first, the last one first, while this window still exists. The form forgets
+    // a focused control inside before then: a child taken out has no way back to its form.
+    ForgetFocus();
     while (!controls_.empty()) {
         Control* c = controls_.back();
+        // Before anything else: nothing may reach it through its token any more, and the focus
+        // moving on as its window goes must not make it the form's active control again.
+        c->MarkDestroying();
         RemoveControl(c);
         delete c;
     }
+    ForgetFocus();
     DestroyHandle();
+}
+
+void WinControl::ForgetFocus() noexcept {
+    if (Form* f = ParentForm(); f && ContainsControl(f->ActiveControl())) f->ControlFocused(nullptr);
+}
+
+bool WinControl::ContainsControl(const Control* c) const noexcept {
+    for (; c; c = c->Parent())
+        if (c == this) return true;
+    return false;
 }
 
 void WinControl::DestroyHandle() {
@@ -51,7 +65,8 @@ void WinControl::DestroyHandle() {
 }
 
 HWND WinControl::Handle() {
-    if (!hwnd_) CreateWindowHandle();
+    // A control on its way out never gets a new window: nothing could destroy it any more.
+    if (!hwnd_ && !IsDestroying()) CreateWindowHandle();
     return hwnd_.get();
 }
 
@@ -131,6 +146,8 @@ LRESULT WinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MBUTTONUP: RouteMouseUp(MouseButton::Middle, wp, lp); return 0;
     case WM_MOUSEMOVE: RouteMouseMove(wp, lp); return 0;
     case WM_MOUSELEAVE: MouseLeft(); return 0;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL: return RouteMouseWheel(msg, wp, lp);
     case WM_MOUSEHOVER: ShowHintAtCursor(); return 0;
     case WM_CAPTURECHANGED: pressed_ = false; captured_ = nullptr; return 0;
     case WM_SETCURSOR:
@@ -166,7 +183,7 @@ bool WinControl::HandleKeyDown(WPARAM wp) {
         NavigationKey(allowed, key, shift);
         if (allowed) {
             bool forward = key == VK_TAB ? !(shift & ssShift) : (key == VK_RIGHT || key == VK_DOWN);
-            if (Form* f = ParentForm()) f->SelectNext(this, forward);
+            if (Form* f = TabForm()) f->SelectNext(this, forward);
             return true;
         }
     }
@@ -175,6 +192,28 @@ bool WinControl::HandleKeyDown(WPARAM wp) {
 }
 
 void WinControl::NavigationKey(bool&, WORD, ShiftState) {}
+
+// The wheel goes to the window under the pointer (the focused window receives it); unhandled, it
+// climbs to the parent windows through the default handling.
+LRESULT WinControl::RouteMouseWheel(UINT msg, WPARAM wp, LPARAM lp) {
+    static bool forwarding = false;
+    POINT at = PointFrom(lp);
+    if (!forwarding) {
+        HWND under = ::WindowFromPoint(at);
+        if (under && under != hwnd_.get() && ::GetAncestor(under, GA_ROOT) == ::GetAncestor(hwnd_.get(), GA_ROOT) &&
+            ::GetWindowThreadProcessId(under, nullptr) == ::GetCurrentThreadId()) {
+            forwarding = true;
+            ::SendMessageW(under, msg, wp, lp);
+            forwarding = false;
+            return 0;
+        }
+    }
+    const int delta = GET_WHEEL_DELTA_WPARAM(wp);
+    if (MouseWheel(MouseShiftState(GET_KEYSTATE_WPARAM(wp)), delta, msg == WM_MOUSEHWHEEL, at)) return 0;
+    return DefaultHandler(msg, wp, lp);
+}
+
+bool WinControl::MouseWheel(ShiftState, int, bool, POINT) { return false; }
 
 void WinControl::KeyDown(WORD& key, ShiftState shift) {
     if (OnKeyDown) OnKeyDown(this, key, shift);
@@ -189,7 +228,9 @@ void WinControl::KeyPress(wchar_t& key) {
 }
 
 void WinControl::DoEnter() {
+    if (IsDestroying()) return;
     if (Form* f = ParentForm(); f && f != this) f->ControlFocused(this);
+    for (WinControl* p = Parent(); p; p = p->Parent()) p->DescendantFocused(this);
     if (OnEnter) OnEnter(this);
 }
 
@@ -324,14 +365,22 @@ void WinControl::WindowPosChanged() {
     top_ = r.top;
     width_ = w;
     height_ = h;
-    // The system moved or sized the window: notify as if the bounds had been set.
-    Control::BoundsChanged(sized);
+    // The system moved or sized the window: notify as if the bounds had been set (a derived
+    // control re-renders for its new size), only without moving the window again.
+    followingWindow_ = true;
+    try {
+        BoundsChanged(sized);
+    } catch (...) {
+        followingWindow_ = false;
+        throw;
+    }
+    followingWindow_ = false;
     ClientSizeChanged();
     if (moved) Moved();
 }
 
 void WinControl::BoundsChanged(bool sizeChanged) {
-    if (hwnd_)
+    if (hwnd_ && !followingWindow_)
         ::SetWindowPos(hwnd_.get(), nullptr, Left(), Top(), Width(), Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     if (sizeChanged) ClientSizeChanged();
     Control::BoundsChanged(sizeChanged);
@@ -350,9 +399,9 @@ void WinControl::ClientSizeChanged() {
 void WinControl::Realign() {
     if (aligning_) return;
     aligning_ = true;
-    RECT r = ClientRect();
+    RECT r = AlignArea();
     auto margins = [](Control* c) {
-        return c->AlignWithMargins() ? c->Margins() : platform::Margins{0, 0, 0, 0};
+        return c->AlignWithMargins() ? c->Margins().Value() : platform::Margins{0, 0, 0, 0};
     };
     for (auto kind : {Align::Top, Align::Bottom, Align::Left, Align::Right, Align::Client}) {
         std::vector<Control*> list;
@@ -407,6 +456,7 @@ void WinControl::InsertControl(Control* c) {
     if (auto* w = dynamic_cast<WinControl*>(c); w && hwnd_) w->Handle();
     if (c->Align() != Align::None) Realign();
     c->Invalidate();
+    ChildChanged(c);
 }
 
 void WinControl::RemoveControl(Control* c) noexcept {
@@ -418,6 +468,7 @@ void WinControl::RemoveControl(Control* c) noexcept {
     c->parent_ = nullptr;
     if (auto* w = dynamic_cast<WinControl*>(c)) w->DestroyHandle();
     if (hwnd_ && !IsDestroying()) ::InvalidateRect(hwnd_.get(), nullptr, FALSE);
+    if (!IsDestroying()) ChildChanged(c);
 }
 
 void WinControl::MoveToFront(Control* c) {
@@ -465,6 +516,10 @@ void WinControl::ShowWindowState(int cmd) {
 
 void WinControl::TextChanged() {
     if (hwnd_) ::SetWindowTextW(hwnd_.get(), Text().c_str());
+}
+
+void WinControl::ColorChanged() {
+    for (auto* c : std::vector<Control*>(controls_)) c->AdoptParentColor();
 }
 
 void WinControl::Broadcast(UINT msg, WPARAM wp, LPARAM lp) {

@@ -28,6 +28,8 @@ public:
     int ControlCount() const noexcept { return static_cast<int>(controls_.size()); }
     Control* Controls(int i) const { return controls_.at(static_cast<size_t>(i)); }
 
+    // True for this control and everything inside it.
+    bool ContainsControl(const Control* c) const noexcept;
     bool TabStop() const noexcept { return tabStop_; }
     void SetTabStop(bool v) noexcept { tabStop_ = v; }
     bool Focused() const;
@@ -59,6 +61,8 @@ public:
     NotifyEvent OnEnter, OnExit;
 
     // Used by Control; not for general use.
+    // A child was added, removed, moved, sized, shown or hidden.
+    virtual void ChildChanged(Control*) {}
     void InsertControl(Control* c);
     void RemoveControl(Control* c) noexcept;
     void MoveToFront(Control* c);
@@ -89,6 +93,15 @@ protected:
     virtual void KeyPress(wchar_t& key);
     // A navigation key (Tab, arrows) arrived; clearing `allowed` keeps it from moving the focus.
     virtual void NavigationKey(bool& allowed, WORD key, ShiftState shift);
+    // A wheel turned by `delta` (WHEEL_DELTA a notch; positive away from the user, or to the right
+    // for a horizontal wheel) with the pointer at `screenPoint`. True when handled; otherwise the
+    // parent window gets its turn.
+    virtual bool MouseWheel(ShiftState shift, int delta, bool horizontal, POINT screenPoint);
+    // A control somewhere below this one received the focus.
+    virtual void DescendantFocused(WinControl*) {}
+    // The area in which aligned children are laid out, computed afresh for each layout (a scroll
+    // box recalculates its ranges here); AlignRect unless overridden.
+    virtual RECT AlignArea() { return AlignRect(); }
     virtual void DoEnter();
     virtual void DoExit();
     void BoundsChanged(bool sizeChanged) override;
@@ -98,11 +111,16 @@ protected:
     void TextChanged() override;
     // Called after the client area changed size: anchored children follow, aligned ones re-align.
     void ClientSizeChanged();
+    void ColorChanged() override;
+    // Where aligned children go: the client area, less what a subclass keeps for its borders.
+    virtual RECT AlignRect() const { return ClientRect(); }
     void ShowWindowState(int cmd);
 
 private:
     static LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
     void CreateChildHandles();
+    // The form's active control is this one or inside it: the form forgets it.
+    void ForgetFocus() noexcept;
     Control* GraphicChildAt(POINT p) const;
     void RouteMouseDown(MouseButton b, WPARAM wp, LPARAM lp, bool doubleClick = false);
     void RouteMouseUp(MouseButton b, WPARAM wp, LPARAM lp);
@@ -113,6 +131,7 @@ private:
     void WindowPosChanged();
     void PaintGraphicChildren(HDC dc);
     bool HandleKeyDown(WPARAM wp);
+    LRESULT RouteMouseWheel(UINT msg, WPARAM wp, LPARAM lp);
 
     UniqueWindow hwnd_;
     std::vector<Control*> controls_;
@@ -124,6 +143,7 @@ private:
     bool pressed_ = false;
     int lockCount_ = 0;
     bool aligning_ = false;
+    bool followingWindow_ = false;
     RECT lastClient_{};
 };
 

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Screenshots of the framework gallery on a virtual display, in the light and the dark theme.
+# Screenshots of the framework gallery on a virtual display: every page, in the light and the
+# dark theme, at 100 % and 150 % scale.
 # Usage: scripts/gallery-screenshot.sh [output folder] [light|dark ...]
 #   FrameworkGallery.exe is taken from $TAV_DIST_DIR (default: dist/).
-#   Writes gallery-light.png and gallery-dark.png (default folder: build/screenshots).
+#   GALLERY_PAGES and GALLERY_SCALES choose pages and scales (default: all pages, "100 150").
+#   Writes gallery-<page>-<theme>-<scale>.png (default folder: build/screenshots). Pages whose
+#   name ends in "-open" open a menu or a dialog of their own, which the picture includes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$root/build/screenshots}
@@ -11,8 +14,11 @@ themes=("$@")
 [ ${#themes[@]} -eq 0 ] && themes=(light dark)
 exe=${TAV_DIST_DIR:-$root/dist}/FrameworkGallery.exe
 [ -f "$exe" ] || { echo "no $exe: build the FrameworkGallery target first" >&2; exit 1; }
+read -r -a pages <<<"${GALLERY_PAGES:-overview buttons choices menus menus-open dialog-open panels images}"
+read -r -a scales <<<"${GALLERY_SCALES:-100 150}"
 mkdir -p "$out"
 source "$root/scripts/wine-env.sh"
+base_wine_root=$TAV_WINE_ROOT
 
 # Moves the pointer to a screen corner, away from the window, so that no hover or hint shows.
 park_pointer() {
@@ -33,17 +39,33 @@ if d:
 PY
 }
 
-# One theme on a display of its own, with the prefix's server ended afterwards.
+# One page in one theme at one scale, on a display of its own, with the prefix's server ended
+# afterwards. Each scale has its own prefix: the pixels per inch are a setting of the prefix.
 shoot() (
-  theme=$1
+  page=$1 theme=$2 scale=$3
   unset DISPLAY
+  export TAV_WINE_ROOT=$base_wine_root
+  [ "$scale" = 100 ] || TAV_WINE_ROOT=$base_wine_root-$scale
+  export WINEPREFIX=$TAV_WINE_ROOT/prefix
+  export TAV_XVFB_SCREEN=1920x1440x24
   source "$root/scripts/xvfb.sh"
   tav_wine_init
-  tav_wine "$exe" "-$theme" >/dev/null 2>&1 &
+  if [ "$scale" != 100 ] && [ ! -f "$WINEPREFIX/.tav-dpi-$scale" ]; then
+    dpi=$((96 * scale / 100))
+    tav_wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $dpi /f >/dev/null 2>&1
+    tav_wine reg add 'HKCC\Software\Fonts' /v LogPixels /t REG_DWORD /d $dpi /f >/dev/null 2>&1
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    touch "$WINEPREFIX/.tav-dpi-$scale"
+    tav_wine_init
+  fi
+  args=("-$theme")
+  [ "$page" = overview ] || args+=(-page "$page")
+  tav_wine "$exe" "${args[@]}" >/dev/null 2>&1 &
   pid=$!
   id=""
   for _ in $(seq 100); do
-    id=$(xwininfo -root -tree 2>/dev/null | awk '/"Framework gallery"/ {print $1; exit}')
+    id=$(xwininfo -root -tree 2>/dev/null | awk '/"Framework gallery/ {print $1; exit}')
     [ -n "$id" ] && break
     sleep 0.2
   done
@@ -57,13 +79,27 @@ shoot() (
   sleep 0.5
   park_pointer || true
   sleep 2 # the first paint and the theme fade
-  import -window "$id" "$out/gallery-$theme.png"
+  file="$out/gallery-$page-$theme-$scale.png"
+  if [[ "$page" == *-open ]]; then
+    # Menus and dialogs are windows of their own: take the screen where the gallery lies. Under
+    # Wine a blurred screenshot of a large screen takes seconds: give the page time to open them.
+    sleep 8
+    geometry=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+      /Width:/ {w=$NF} /Height:/ {h=$NF} END {print w "x" h "+" x "+" y}')
+    import -window root -crop "$geometry" +repage "$file"
+  else
+    import -window "$id" "$file"
+  fi
   kill "$pid" 2>/dev/null || true
   wineserver -k 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  echo "$out/gallery-$theme.png"
+  echo "$file"
 )
 
-for theme in "${themes[@]}"; do
-  shoot "$theme"
+for scale in "${scales[@]}"; do
+  for page in "${pages[@]}"; do
+    for theme in "${themes[@]}"; do
+      shoot "$page" "$theme" "$scale"
+    done
+  done
 done

@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset windows
-cmake --build --preset windows
+# Only what it runs: the sample installer (and the uninstaller and payload it carries).
+cmake --build --preset windows --target QuillfetchSetup
 source scripts/wine-env.sh
 export TAV_WINE_ROOT=$PWD/build/wine-sample WINEPREFIX=$PWD/build/wine-sample/prefix HOME=$PWD/build/wine-sample/home
 mkdir -p "$HOME"

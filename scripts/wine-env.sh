@@ -16,8 +16,9 @@ tav_wine() {
 }
 
 # Creates the prefix once (serialised between parallel test processes) and keeps one
-# wineserver alive so that every program start does not pay for a new server. Everything
-# started under the lock gets the lock's descriptor closed, or the server would hold it forever.
+# wineserver alive while programs keep coming (a minute after the last one ends), so that every
+# program start does not pay for a new server. Everything started under the lock gets the
+# lock's descriptor closed, or the server would hold it forever.
 tav_wine_init() {
   mkdir -p "$TAV_WINE_ROOT"
   (
@@ -31,7 +32,7 @@ tav_wine_init() {
       touch "$WINEPREFIX/.tav-ready"
     fi
     # Returns at once (status 2) when the server already runs.
-    wineserver -p >/dev/null 2>&1 9>&- || true
+    wineserver -p60 >/dev/null 2>&1 9>&- || true
     # Start Wine's own services now, detached from the caller's output: started by a test,
     # they would keep the test's output pipe open and the test runner would wait forever.
     tav_wine cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
@@ -40,3 +41,33 @@ tav_wine_init() {
 
 # Converts a Unix path to the Windows path Wine gives it.
 tav_winpath() { tav_wine winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+
+# Gives the caller a virtual display when it has none, so that a test run started on its own
+# (ctest without scripts/test.sh) still shows its windows somewhere: one Xvfb per prefix, shared
+# by the run's programs and ended with the run's Wine server. Call it after tav_wine_init.
+# Without Xvfb nothing happens: the UI tests then fail and say that there is no display.
+tav_display() {
+  [ -n "${DISPLAY:-}" ] && return 0
+  command -v Xvfb >/dev/null 2>&1 || return 0
+  local state="$TAV_WINE_ROOT/display" n pid
+  exec 8>"$TAV_WINE_ROOT/.display-lock"
+  flock 8
+  if [ -f "$state" ] && read -r n pid <"$state" && kill -0 "$pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
+    export DISPLAY=":$n"
+  else
+    for n in $(seq 90 140); do
+      { [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; } && continue
+      # Detached from the caller's output: the test runner waits for every holder of its pipe.
+      setsid Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 8>&- &
+      pid=$!
+      for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+      kill -0 "$pid" 2>/dev/null || continue
+      echo "$n $pid" >"$state"
+      export DISPLAY=":$n"
+      # The display lives as long as the run's Wine server.
+      setsid bash -c 'wineserver -w; kill "$1"' _ "$pid" </dev/null >/dev/null 2>&1 8>&- &
+      break
+    done
+  fi
+  exec 8>&-
+}

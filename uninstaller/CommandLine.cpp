@@ -10,12 +10,10 @@ namespace {
 enum class UninstallMode { None, Normal, Silent };
 
 void AnswerHelp(bool fromConsole) {
-    if (!fromConsole) {
+    if (fromConsole)
+        tav::shared::PrintHelpLines(HelpText);
+    else
         ShowMessageDialog(L"Help", HelpText);
-        EndProgram();
-    }
-    for (const auto& line : tav::SplitText(HelpText, L"\r")) ConsoleLine(line);
-    tav::sysconsole::Disconnect();
     EndProgram();
 }
 
@@ -24,15 +22,17 @@ void RunSilentUninstall() {
     CloseAfterFinish = true;
     for (int step = 1; step <= 3; ++step) RunStep(step);
     ConsoleLine(Failed ? L"<!> Error: an error occured" : L"(!) Successfully uninstalled!");
-    // A failed silent uninstall ends with status 1, so that scripts can tell.
-    EndProgram(Failed ? 1 : 0);
+    // A failed silent uninstall ends with status 1, so that scripts can tell; a launcher that
+    // waits ends with it, and its executable goes afterwards.
+    const int status = Failed ? 1 : 0;
+    if (HandResultToLauncher(status)) {
+        WaitForLauncherInInstallFolder();
+        if (!Failed) RemoveInstallFolderRest();
+    }
+    EndProgram(status);
 }
 
 } // namespace
-
-void ConsoleLine(const std::wstring& text) {
-    if (tav::sysconsole::ConsoleCalled()) tav::sysconsole::QuickOutput(text);
-}
 
 void ParseCommandLine() {
     const bool fromConsole = tav::sysconsole::ConsoleCalled();
@@ -59,11 +59,6 @@ void ParseCommandLine() {
     StartPage = 3;
 }
 
-void RestartElevated(std::wstring prefix) {
-    if (!prefix.empty()) prefix += L" ";
-    tav::ShellRun(tav::ExecutablePath(), true, prefix + L"-force " + tav::AllParamsText(), true, L"");
-    Sleep(500);
-    EndProgram();
-}
+void RestartElevated(std::wstring prefix) { EndProgram(tav::shared::RestartElevated(std::move(prefix))); }
 
 } // namespace uninstaller

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "shared/ProgramConsole.h"
+#include "shared/Restarts.h"
 #include "utilities/Processes.h"
 
 namespace uninstaller {
@@ -20,6 +22,8 @@ struct TAppOptions {
     bool CreateStartMenu = false;
     bool CreateDesktop = false;
     bool RemoveProgramData = false;
+    // The report names this installer as its writer, so a manifest must lie beside it.
+    bool ManifestExpected = false;
 };
 
 extern TAppOptions AppOptions;
@@ -52,12 +56,22 @@ void ShowMessageDialog(const std::wstring& title, const std::wstring& text);
 
 void LocateReport();
 void ReadReport(const std::wstring& path);
+// The folder's absolute form, lower case, with a trailing delimiter: what folder comparisons use.
+std::wstring LowerFolder(const std::wstring& path);
 void RelaunchFromTemp();
+// The relaunch's two sides: the copy asks whether the process that started it waits for its
+// result, hands the result over (true when one waited) and waits for it to end.
+bool LauncherWaits();
+bool HandResultToLauncher(int status);
+void WaitForLauncherInInstallFolder();
+bool RunningAsTemporaryCopy();
 void ParseCommandLine();
 [[noreturn]] void RestartElevated(std::wstring prefix);
-void ConsoleLine(const std::wstring& text);
+using tav::shared::ConsoleLine;
 
 void RunStep(int step);
+// Step 2's removal of the install folder once more, for what a process still running kept in it.
+void RemoveInstallFolderRest();
 void RemoveRegistryRecord();
 bool AppRunning();
 void UninstallTickTimer();

@@ -1,7 +1,10 @@
 #include <windows.h>
 
 #include "uninstaller/MainUnit.h"
+#include "shared/MessageDialog.h"
+#include "platform/Application.h"
 #include "platform/UniqueHandle.h"
+#include "uninstaller/UninstallerWindow.h"
 #include "utilities/InstallReport.h"
 #include "utilities/Paths.h"
 #include "utilities/TestHooks.h"
@@ -34,12 +37,14 @@ const std::wstring HelpText =
     L"-ad -> Auto-delete installer when closed\r"
     L"-r <filename> -> Load installer report\r";
 
-void EndProgram(int status) { ExitProcess(static_cast<UINT>(status)); }
+// However the program ends, the temporary copy does not stay behind.
+void EndProgram(int status) {
+    if (RunningAsTemporaryCopy()) tav::shared::ScheduleSelfDeletion();
+    ExitProcess(static_cast<UINT>(status));
+}
 
 void ShowMessageDialog(const std::wstring& title, const std::wstring& text) {
-    if (tav::testhooks::AnswerDialog(title, text, L"OK")) return;
-    // The platform's own box until the framework's dialog arrives; same title, text and button.
-    MessageBoxW(nullptr, text.c_str(), title.c_str(), MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
+    tav::shared::ShowMessageDialog(title, text, tav::shared::TDialogButtons::Ok, nullptr);
 }
 
 namespace {
@@ -48,21 +53,24 @@ namespace {
 std::wstring ReportInWorkingDirectory() {
     std::wstring found;
     WIN32_FIND_DATAW fd;
-    HANDLE find = FindFirstFileW(L".\\*", &fd);
-    if (find == INVALID_HANDLE_VALUE) return found;
+    const platform::UniqueFind find(FindFirstFileW(L".\\*", &fd));
+    if (!find) return found;
     do {
         if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
         const std::wstring path = std::wstring(L".\\") + fd.cFileName;
         if (path.find(L"InstallReport") != std::wstring::npos) found = path;
-    } while (FindNextFileW(find, &fd));
-    FindClose(find);
+    } while (FindNextFileW(find.get(), &fd));
     return found;
 }
+
+} // namespace
 
 // Folders compare in their absolute form, so that "C:\App", "c:/app/" and a short name agree.
 std::wstring LowerFolder(const std::wstring& path) {
     return tav::LowerCase(tav::IncludeTrailingPathDelimiter(tav::AbsolutePath(path)));
 }
+
+namespace {
 
 // A folder named by the report in the one form every later check and deletion uses. Empty stays
 // empty (nothing to remove); text with no absolute form is kept as written, so that the steps
@@ -78,6 +86,13 @@ std::wstring WindowStateText() {
            L" RemoveProgramData=" + std::to_wstring(AppOptions.RemoveProgramData) + L" Report=" + ReportPath;
 }
 
+void RunMainWindow() {
+    auto* window = new TUninstaller(nullptr);
+    platform::Application::Current()->SetMainForm(window);
+    platform::Application::Current()->Run();
+    delete window;
+}
+
 } // namespace
 
 void ReadReport(const std::wstring& path) {
@@ -90,6 +105,7 @@ void ReadReport(const std::wstring& path) {
         ShowMessageDialog(L"Error", L"The installer report version is mismatched. Installation cannot continue");
         EndProgram();
     }
+    AppOptions.ManifestExpected = report.FileType == tav::InstallReportFileType;
     AppOptions.AppName = report.AppName;
     AppOptions.InstallPath = FolderFromReport(report.InstallPath);
     AppOptions.AppDataPath = FolderFromReport(report.AppDataPath);
@@ -125,51 +141,19 @@ void LocateReport() {
     AppOptions.RemoveProgramData = true;
 }
 
-void RelaunchFromTemp() {
-    if (LowerFolder(tav::ExtractFileDir(tav::ExecutablePath())) != LowerFolder(AppOptions.InstallPath)) return;
-    const std::wstring temp = tav::ExpandEnvironment(L"%TEMP%\\");
-    const std::wstring copy = temp + L"uninstaller_temp.exe";
-    if (tav::FileExists(copy)) DeleteFileW(copy.c_str());
-    if (!CopyFileW(tav::ExecutablePath().c_str(), copy.c_str(), TRUE)) {
-        ShowMessageDialog(L"Error", L"The uninstaller could not copy itself to " + copy);
-        EndProgram(1);
-    }
-    const std::wstring params = L"-ad -r \"" + ReportPath + L"\" " + tav::AllParamsText();
-    tav::ShellRun(copy, true, params, false, temp);
-    Sleep(500);
-    EndProgram();
-}
-
-// The copy started by RelaunchFromTemp could run before the process that started it has ended,
-// and that process's executable in the install folder would then survive the uninstall.
-void WaitForLauncherInInstallFolder() {
-    const DWORD self = GetCurrentProcessId();
-    for (const auto& p : tav::GetProcesses()) {
-        if (p.PID != self) continue;
-        platform::UniqueKernelHandle parent(
-            OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, p.ParentPID));
-        if (!parent) return;
-        wchar_t path[MAX_PATH * 4];
-        DWORD size = MAX_PATH * 4;
-        if (QueryFullProcessImageNameW(parent.get(), 0, path, &size) &&
-            LowerFolder(tav::ExtractFileDir(std::wstring(path, size))) == LowerFolder(AppOptions.InstallPath))
-            WaitForSingleObject(parent.get(), 10000);
-        return;
-    }
-}
-
 int UninstallerMain() {
+    platform::Application application;
     IsAdmin = tav::IsAdministrator();
     LocateReport();
     RelaunchFromTemp();
-    WaitForLauncherInInstallFolder();
+    // A launcher that waits for this copy's result ends only after it; one that does not is
+    // waited for, so that its executable does not survive the uninstall.
+    if (!LauncherWaits()) WaitForLauncherInInstallFolder();
     ParseCommandLine();
     // A test run without a window behaves as if the window opened and was closed at once.
     if (tav::testhooks::SuppressMainWindow(WindowStateText())) CloseApp();
-    // The window arrives with the framework; until then a start without -silent says so.
-    ShowMessageDialog(L"Uninstall " + AppOptions.AppName,
-                      L"The uninstaller window is not available in this build. Use -silent to uninstall.");
-    return 0;
+    RunMainWindow();
+    EndProgram();
 }
 
 } // namespace uninstaller

@@ -1,35 +1,43 @@
 #include <windows.h>
 
 #include <cmath>
+#include <optional>
 
 #include "uninstaller/MainUnit.h"
-#include "platform/UniqueHandle.h"
-#include "utilities/Registry.h"
+#include "shared/UninstallRecord.h"
 #include "utilities/InstallManifest.h"
+#include "utilities/InstallReport.h"
 #include "utilities/Paths.h"
 #include "utilities/SafeDelete.h"
 
 namespace uninstaller {
 namespace {
 
-// The record lives in the 64-bit view, where the installer wrote it.
-constexpr REGSAM kRecordAccess = KEY_ALL_ACCESS | KEY_WOW64_64KEY;
-
-HKEY RecordHive() { return tav::TWinRegistry::StringToHive(AppOptions.RegistryHIVE, HKEY_CURRENT_USER); }
-
-void DeleteShortcut(bool wanted, tav::UserFolderKind folder) {
-    const std::wstring link = tav::IncludeTrailingPathDelimiter(tav::UserShellFolder(folder)) + AppOptions.AppName + L".lnk";
+void DeleteShortcut(bool wanted, tav::shared::TShortcutFolder folder) {
+    const std::wstring link = tav::shared::ShortcutPath(folder, AppOptions.AppName);
     if (wanted && tav::FileExists(link)) DeleteFileW(link.c_str());
 }
 
-// Rule of thumb for the install folder: a folder an installation of this application created is
-// removed whole; a folder that was there before loses only what the installation placed in it.
+// What step 2 learnt of the install folder, for the removal of what a running launcher kept.
+std::optional<tav::TInstallManifest> gManifest;
+
+// A folder an installation of this application created is removed whole; a folder that was
+// there before loses only what the installation placed in it. Without its manifest, a report
+// of this installer cannot tell which it is, so nothing of the folder is deleted.
 tav::TDeleteResult DeleteInstallFolder() {
-    tav::TInstallManifest manifest;
+    if (!tav::DirectoryExists(AppOptions.InstallPath)) return tav::DeleteFolderTree(AppOptions.InstallPath);
     const std::wstring manifestPath = tav::IncludeTrailingPathDelimiter(AppOptions.InstallPath) + tav::kInstallManifestName;
-    if (tav::ReadInstallManifest(manifestPath, manifest) && !manifest.CreatedFolder)
-        return tav::DeleteManifestEntries(AppOptions.InstallPath, manifest);
-    return tav::DeleteFolderTree(AppOptions.InstallPath);
+    if (!gManifest) {
+        tav::TInstallManifest manifest;
+        if (tav::ReadInstallManifest(manifestPath, manifest)) gManifest = manifest;
+    }
+    if (gManifest)
+        return gManifest->CreatedFolder ? tav::DeleteFolderTree(AppOptions.InstallPath)
+                                        : tav::DeleteManifestEntries(AppOptions.InstallPath, *gManifest);
+    if (!AppOptions.ManifestExpected) return tav::DeleteFolderTree(AppOptions.InstallPath);
+    ConsoleLine(L"<!> Error: The install manifest could not be read, so nothing of the install folder was deleted: " +
+                manifestPath);
+    return tav::TDeleteResult::Invalid;
 }
 
 bool Succeeded(tav::TDeleteResult r) { return r == tav::TDeleteResult::Deleted || r == tav::TDeleteResult::Missing; }
@@ -57,45 +65,26 @@ void StepDeleteFolders() {
         Failed = true;
 }
 
-// Subkeys first, deepest first; a key the system refuses to delete simply stays.
-void DeleteKeyTree(HKEY parent, const std::wstring& path) {
-    platform::UniqueRegKey key;
-    if (RegOpenKeyExW(parent, path.c_str(), 0, kRecordAccess, key.put()) != ERROR_SUCCESS) return;
-    for (;;) {
-        wchar_t name[256];
-        DWORD len = 256;
-        if (RegEnumKeyExW(key.get(), 0, name, &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-        const DWORD before = len;
-        DeleteKeyTree(key.get(), name);
-        // A subkey that could not go would come back first forever.
-        wchar_t again[256];
-        len = 256;
-        if (RegEnumKeyExW(key.get(), 0, again, &len, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
-            len == before && std::wstring(again) == name)
-            break;
-    }
-    key.reset();
-    RegDeleteKeyExW(parent, path.c_str(), KEY_WOW64_64KEY, 0);
-}
-
 } // namespace
 
-void RemoveRegistryRecord() {
-    if (AppOptions.RegistryRecord.empty()) return;
-    DeleteKeyTree(RecordHive(), AppOptions.RegistryRecord);
-}
+// Subkeys first, deepest first; a record the system refuses to delete simply stays.
+void RemoveRegistryRecord() { tav::shared::RemoveRecord(AppOptions.RegistryHIVE, AppOptions.RegistryRecord); }
 
 void RunStep(int step) {
     if (step >= 1 && step <= 3 && !ReportFoldersUsable(step)) return;
     switch (step) {
     case 1:
-        DeleteShortcut(AppOptions.CreateStartMenu, 13);
-        DeleteShortcut(AppOptions.CreateDesktop, 5);
+        DeleteShortcut(AppOptions.CreateStartMenu, tav::shared::TShortcutFolder::StartMenuPrograms);
+        DeleteShortcut(AppOptions.CreateDesktop, tav::shared::TShortcutFolder::Desktop);
         break;
     case 2: StepDeleteFolders(); break;
     case 3: RemoveRegistryRecord(); break;
     default: break;
     }
+}
+
+void RemoveInstallFolderRest() {
+    if (!AppOptions.InstallPath.empty() && !tav::AbsolutePath(AppOptions.InstallPath).empty()) DeleteInstallFolder();
 }
 
 bool AppRunning() {
@@ -115,7 +104,12 @@ void Navigation_TerminateClick() { FoundProcess.KillProcess(); }
 void UninstallTickTimer() {
     if (View) View->SetProgress(static_cast<int>(std::nearbyint(StepCounter / 3.0 * 100)));
     ++StepCounter;
-    if (StepCounter > 3 || Failed) Finish();
+    // After a failed step the record stays: the Fail page asks the user to retry, and the list
+    // of programs is where a retry starts.
+    if (StepCounter > 3 || Failed) {
+        Finish();
+        return;
+    }
     RunStep(StepCounter);
 }
 
@@ -129,10 +123,7 @@ void Finish() {
 }
 
 void CloseApp() {
-    if (AutoDelete) {
-        const std::wstring params = L"/c \"timeout /t 3 && del \"" + tav::ExecutablePath() + L"\"\"";
-        tav::ShellRun(L"cmd", false, params, false, tav::ExpandPath(L"%SYSTEMROOT%"));
-    }
+    if (AutoDelete) tav::shared::ScheduleSelfDeletion();
     if (!View || !View->IsVisible()) EndProgram(Failed ? 1 : 0);
     View->Close();
 }

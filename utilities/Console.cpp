@@ -12,6 +12,7 @@ namespace tav {
 namespace {
 
 bool gConnected = false;
+constexpr wchar_t kHandedOn[] = L"TAVREN_CONSOLE_HANDED_ON";
 
 // Where console lines go: an inherited redirection (a pipe or file given to us) when there is
 // one, else the attached console's screen buffer.
@@ -67,8 +68,12 @@ std::wstring sysconsole::GetParentProcessName() {
 
 bool sysconsole::ConsoleCalled() {
     std::wstring name = ExtractFileName(LowerCase(GetParentProcessName()));
-    return name == L"cmd.exe" || name == L"powershell.exe";
+    if (name == L"cmd.exe" || name == L"powershell.exe") return true;
+    wchar_t mark[2] = {};
+    return GetEnvironmentVariableW(kHandedOn, mark, 2) == 1 && mark[0] == L'1';
 }
+
+void sysconsole::HandOn() { SetEnvironmentVariableW(kHandedOn, L"1"); }
 
 bool sysconsole::Connect(bool force) {
     if (gConnected) return false;

@@ -8,7 +8,13 @@ namespace tav {
 class sysconsole {
 public:
     sysconsole() = delete;
+    // The parent is a command interpreter, or a process of these programs that was started
+    // from one handed its console on (see HandOn).
     static bool ConsoleCalled();
+    // Marks this process's environment before it starts a program that is to write into the same
+    // console (the uninstaller's copy, an elevated restart): that program then counts as started
+    // from a console.
+    static void HandOn();
     static std::wstring GetParentProcessName();
     static bool Connect(bool force);
     static void Disconnect();

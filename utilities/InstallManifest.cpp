@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/UniqueHandle.h"
+#include "utilities/Paths.h"
 #include "utilities/Utf8.h"
 
 namespace tav {
@@ -67,14 +68,16 @@ bool ParseInstallManifest(const std::string& text, TInstallManifest& m) {
 
 bool WriteInstallManifest(const std::wstring& path, const TInstallManifest& manifest) {
     const std::string text = FormatInstallManifest(manifest);
-    platform::UniqueFile f(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    platform::UniqueFile f(
+        CreateFileW(LongPathForm(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!f) return false;
     DWORD written = 0;
     return WriteFile(f.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) && written == text.size();
 }
 
 bool ReadInstallManifest(const std::wstring& path, TInstallManifest& manifest) {
-    platform::UniqueFile f(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    platform::UniqueFile f(
+        CreateFileW(LongPathForm(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!f) return false;
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(f.get(), &size) || size.QuadPart > (64LL << 20)) return false;

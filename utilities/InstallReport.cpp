@@ -13,6 +13,8 @@
 namespace tav {
 namespace {
 
+bool ReadReportKeys(const std::wstring& file, TInstallReport& report);
+
 struct Entry {
     const wchar_t* Section;
     const wchar_t* Key;
@@ -27,7 +29,7 @@ std::wstring Words(const std::array<bool, 3>& values) {
 
 std::vector<Entry> EntriesOf(const TInstallReport& r) {
     return {
-        {L"Report", L"File Type", L"Tavren Software Installer Report"},
+        {L"Report", L"File Type", r.FileType},
         {L"Report", L"Installer", L"Tavren Software Installer"},
         {L"Report", L"Version", r.InstallerVersion.ToString()},
         {L"Report", L"Report Version", r.ReportVersion.ToString()},
@@ -91,20 +93,55 @@ bool ReadFlag(const std::wstring& file, const wchar_t* section, const wchar_t* k
     }
 }
 
-} // namespace
-
-void WriteInstallReportFile(const std::wstring& file, const TInstallReport& report) {
-    const std::vector<Entry> entries = EntriesOf(report);
-    StartUnicodeFileWhenNeeded(file, entries);
-    for (const auto& e : entries)
-        if (!WritePrivateProfileStringW(e.Section, e.Key, e.Value.c_str(), file.c_str()))
-            throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
-                                    "Cannot write the install report");
-    WritePrivateProfileStringW(nullptr, nullptr, nullptr, file.c_str());  // flushes a cached copy
+[[noreturn]] void RaiseWriteError(DWORD error) {
+    throw std::system_error(static_cast<int>(error), std::system_category(), "Cannot write the install report");
 }
 
-bool ReadInstallReportFile(const std::wstring& file, TInstallReport& report) {
+// The profile functions take paths of MAX_PATH characters at most: a report in a deeper folder
+// is worked on as a copy in the temporary folder, and moved back when written.
+template <typename F>
+void OnProfilePath(const std::wstring& file, bool writeBack, F&& work) {
+    if (file.size() < MAX_PATH) {
+        work(file);
+        return;
+    }
+    wchar_t folder[MAX_PATH + 1], temp[MAX_PATH];
+    if (!GetTempPathW(MAX_PATH + 1, folder) || !GetTempFileNameW(folder, L"tav", 0, temp)) RaiseWriteError(GetLastError());
+    struct Remove {
+        const wchar_t* path;
+        ~Remove() { DeleteFileW(path); }
+    } remove{temp};
+    const std::wstring longFile = LongPathForm(file);
+    if (!CopyFileW(longFile.c_str(), temp, FALSE)) DeleteFileW(temp);  // no report yet: a new one is started
+    work(std::wstring(temp));
+    if (writeBack && !MoveFileExW(temp, longFile.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED))
+        RaiseWriteError(GetLastError());
+}
+
+} // namespace
+
+void WriteInstallReportFile(const std::wstring& reportFile, const TInstallReport& report) {
+    OnProfilePath(reportFile, true, [&](const std::wstring& file) {
+        const std::vector<Entry> entries = EntriesOf(report);
+        StartUnicodeFileWhenNeeded(file, entries);
+        for (const auto& e : entries)
+            if (!WritePrivateProfileStringW(e.Section, e.Key, e.Value.c_str(), file.c_str()))
+                RaiseWriteError(GetLastError());
+        WritePrivateProfileStringW(nullptr, nullptr, nullptr, file.c_str());  // flushes a cached copy
+    });
+}
+
+bool ReadInstallReportFile(const std::wstring& reportFile, TInstallReport& report) {
+    bool read = false;
+    OnProfilePath(reportFile, false, [&](const std::wstring& file) { read = ReadReportKeys(file, report); });
+    return read;
+}
+
+namespace {
+
+bool ReadReportKeys(const std::wstring& file, TInstallReport& report) {
     if (ReadText(file, L"Report", L"Report Version", L"") != InstallReportFormat) return false;
+    report.FileType = ReadText(file, L"Report", L"File Type", L"");
     report.AppName = ReadText(file, L"Application", L"Name", L"");
     report.InstallPath = ReadText(file, L"Application", L"Install Path", L"");
     report.AppDataPath = ReadText(file, L"Application", L"Data Path", L"");
@@ -117,4 +154,5 @@ bool ReadInstallReportFile(const std::wstring& file, TInstallReport& report) {
     return true;
 }
 
+} // namespace
 } // namespace tav

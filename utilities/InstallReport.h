@@ -12,10 +12,13 @@
 namespace tav {
 
 inline constexpr wchar_t InstallReportName[] = L"InstallReport.ini";
+// The "File Type" of every report this installer writes; such a report has a manifest beside it.
+inline constexpr wchar_t InstallReportFileType[] = L"Tavren Software Installer Report";
 // The only "Report Version" a reader accepts.
 inline constexpr wchar_t InstallReportFormat[] = L"1.0.0";
 
 struct TInstallReport {
+    std::wstring FileType = InstallReportFileType;
     TVersionRec InstallerVersion;
     TVersionRec ReportVersion;
     std::wstring AppName;
@@ -36,7 +39,8 @@ struct TInstallReport {
 // place (other keys stay). Throws std::system_error when a key cannot be written.
 void WriteInstallReportFile(const std::wstring& file, const TInstallReport& report);
 
-// Reads what the uninstaller needs into `report`: the application keys (empty when missing), the
+// Reads what the uninstaller needs into `report`: the file type and the application keys (empty
+// when missing), the
 // shortcut flags (false when missing) and the installation keys (the values `report` holds when
 // missing). False, with nothing read, when "Report Version" is not exactly InstallReportFormat.
 bool ReadInstallReportFile(const std::wstring& file, TInstallReport& report);

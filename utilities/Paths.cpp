@@ -54,7 +54,7 @@ void ForceDirectories(const std::wstring& folder) {
     if (path.empty() || DirectoryExists(path)) return;
     std::wstring parent = ExtractFileDir(path);
     if (!parent.empty() && parent != path) ForceDirectories(parent);
-    if (!CreateDirectoryW(path.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+    if (!CreateDirectoryW(LongPathForm(path).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
         throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "Unable to create directory");
 }
 
@@ -215,7 +215,7 @@ std::wstring AppDataFolder(const std::wstring& name, bool underMaker, bool creat
 int64_t FolderSize(const std::wstring& folder) {
     const std::wstring dir = ExpandPath(IncludeTrailingPathDelimiter(folder));
     WIN32_FIND_DATAW fd;
-    platform::UniqueFind find(FindFirstFileW((dir + L"*").c_str(), &fd));
+    platform::UniqueFind find(FindFirstFileW(LongPathForm(dir + L"*").c_str(), &fd));
     if (!find) return 0;
     int64_t total = 0;
     do {

@@ -51,16 +51,32 @@ void RunTaskkill(uint32_t pid, bool force) {
     ShellRun(L"taskkill", false, params, false, L"");
 }
 
-std::vector<std::wstring> Arguments() {
-    int argc = 0;
-    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    std::vector<std::wstring> args;
-    for (int i = 0; argv && i < argc; ++i) args.emplace_back(argv[i]);
-    LocalFree(argv);
-    return args;
-}
+std::vector<std::wstring> Arguments() { return SplitCommandLine(GetCommandLineW()); }
 
 } // namespace
+
+// Double quotes group and are dropped; nothing escapes them. The C runtime's rules would read the
+// quote after a trailing backslash ("C:\Program Files\Foo\") as a literal one and swallow the
+// arguments after it; users type that backslash, and AllParamsText writes it for a restart.
+std::vector<std::wstring> SplitCommandLine(const std::wstring& line) {
+    std::vector<std::wstring> args;
+    size_t at = 0;
+    const auto blank = [](wchar_t c) { return c == L' ' || c == L'\t'; };
+    while (at < line.size()) {
+        while (at < line.size() && blank(line[at])) ++at;
+        if (at == line.size()) break;
+        std::wstring arg;
+        bool quoted = false;
+        for (; at < line.size() && (quoted || !blank(line[at])); ++at) {
+            if (line[at] == L'"')
+                quoted = !quoted;
+            else
+                arg += line[at];
+        }
+        args.push_back(arg);
+    }
+    return args;
+}
 
 void TProcess::CloseProcess() const { RunTaskkill(PID, false); }
 void TProcess::KillProcess() const { RunTaskkill(PID, true); }
@@ -99,10 +115,49 @@ std::vector<TProcess> GetProcesses() {
 
 void ShellRun(const std::wstring& file, bool show, const std::wstring& parameters,
               bool asAdministrator, const std::wstring& directory) {
+    ShellStart(file, show, parameters, asAdministrator, directory);
+}
+
+platform::UniqueKernelHandle ShellStart(const std::wstring& file, bool show, const std::wstring& parameters,
+                                        bool asAdministrator, const std::wstring& directory) {
     const wchar_t* verb = asAdministrator ? L"runas" : L"open";
-    if (testhooks::InterceptShellRun(verb, file, parameters, directory, show)) return;
-    ShellExecuteW(nullptr, verb, file.c_str(), parameters.c_str(), directory.c_str(),
-                  show ? SW_SHOWNORMAL : SW_HIDE);
+    if (testhooks::InterceptShellRun(verb, file, parameters, directory, show)) return {};
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC;
+    info.lpVerb = verb;
+    info.lpFile = file.c_str();
+    info.lpParameters = parameters.c_str();
+    info.lpDirectory = directory.c_str();
+    info.nShow = show ? SW_SHOWNORMAL : SW_HIDE;
+    if (!ShellExecuteExW(&info)) return {};
+    return platform::UniqueKernelHandle(info.hProcess);
+}
+
+platform::UniqueKernelHandle StartWithOwnConsole(const std::wstring& file, const std::wstring& parameters,
+                                                 const std::wstring& directory) {
+    if (testhooks::InterceptShellRun(L"open", file, parameters, directory, true)) return {};
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    for (HANDLE h : {si.hStdInput, si.hStdOutput, si.hStdError})
+        if (h && h != INVALID_HANDLE_VALUE) SetHandleInformation(h, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    std::wstring commandLine = L"\"" + file + L"\" " + parameters;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(file.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                        directory.empty() ? nullptr : directory.c_str(), &si, &pi))
+        return {};
+    const platform::UniqueKernelHandle thread(pi.hThread);
+    return platform::UniqueKernelHandle(pi.hProcess);
+}
+
+int WaitForExitStatus(HANDLE process) {
+    DWORD code = 1;
+    if (WaitForSingleObject(process, INFINITE) != WAIT_OBJECT_0 || !GetExitCodeProcess(process, &code)) return 1;
+    return static_cast<int>(code);
 }
 
 bool IsAdministrator() {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/UniqueHandle.h"
+
 namespace tav {
 
 struct TProcess {
@@ -27,6 +29,16 @@ struct TProcess {
 std::vector<TProcess> GetProcesses();
 void ShellRun(const std::wstring& file, bool show, const std::wstring& parameters,
               bool asAdministrator, const std::wstring& directory);
+// ShellRun that hands back the started process, for a caller that waits for it and takes its
+// status; empty when nothing was started (or a test run only logs starts).
+platform::UniqueKernelHandle ShellStart(const std::wstring& file, bool show, const std::wstring& parameters,
+                                        bool asAdministrator, const std::wstring& directory);
+// Starts a program with this process's standard handles, so that its console lines go where this
+// process's go; logged like ShellRun. Empty when nothing was started.
+platform::UniqueKernelHandle StartWithOwnConsole(const std::wstring& file, const std::wstring& parameters,
+                                                 const std::wstring& directory);
+// Waits for a started process and gives its exit status (1 when it cannot be read).
+int WaitForExitStatus(HANDLE process);
 bool IsAdministrator();
 int ParamCount();
 std::wstring ParamText(int n);
@@ -35,6 +47,9 @@ std::wstring AllParamsText();
 void CreateShortcut(const std::wstring& target, const std::wstring& linkFile,
                     const std::wstring& description, const std::wstring& arguments);
 
+// The arguments of a command line, the program's name first: blanks separate them, double quotes
+// group blanks into one and are dropped; a backslash is an ordinary character.
+std::vector<std::wstring> SplitCommandLine(const std::wstring& line);
 // Argument N exactly as given (no "/" rule); empty when there is none.
 std::wstring ParamStr(int n);
 

@@ -56,12 +56,21 @@ std::wstring RegistryCore::PreparePath(std::wstring path) {
     return path;
 }
 
+// A bare hive ("HKCU", "Computer\HKEY_LOCAL_MACHINE") prepares to an empty path: no parent and
+// no name, which the operations refuse through their error mode (see KeyName).
 RegistryCore::ParentAndName RegistryCore::PrepareParent(const std::wstring& KeyLocation) {
     std::wstring path = PreparePath(KeyLocation);
-    path.pop_back();
+    if (!path.empty()) path.pop_back();
     const size_t cut = path.find_last_of(L'\\');
     if (cut == std::wstring::npos) return {L"", path};
     return {path.substr(0, cut), path.substr(cut + 1)};
+}
+
+// The key an operation on a parent acts on; a path that names none (a bare hive) fails the
+// operation, inside its guard, rather than acting on the hive itself.
+const std::wstring& RegistryCore::KeyName(const ParentAndName& key, const std::wstring& KeyLocation) {
+    if (key.Name.empty()) RaiseRegistryError("No key named in", KeyLocation, ERROR_INVALID_PARAMETER);
+    return key.Name;
 }
 
 REGSAM RegistryCore::AccessMask(Access access) const {
@@ -110,23 +119,25 @@ R RegistryCore::GuardedRead(const std::wstring& KeyLocation, R fallback, F&& rea
 bool RegistryCore::CreateKey(const std::wstring& KeyLocation) {
     const ParentAndName key = PrepareParent(KeyLocation);
     return Guarded(TRegistryError::AccessDenied, false,
-                   [&] { return Open(key.Parent, Access::Write).CreateKey(key.Name); });
+                   [&] { return Open(key.Parent, Access::Write).CreateKey(KeyName(key, KeyLocation)); });
 }
 
 bool RegistryCore::KeyExists(const std::wstring& KeyLocation) {
     const ParentAndName key = PrepareParent(KeyLocation);
-    return Guarded(TRegistryError::ReadError, false, [&] { return Open(key.Parent, Access::Read).KeyExists(key.Name); });
+    return Guarded(TRegistryError::ReadError, false,
+                   [&] { return Open(key.Parent, Access::Read).KeyExists(KeyName(key, KeyLocation)); });
 }
 
 bool RegistryCore::DeleteKey(const std::wstring& KeyLocation) {
     const ParentAndName key = PrepareParent(KeyLocation);
     return Guarded(TRegistryError::AccessDenied, false,
-                   [&] { return Open(key.Parent, Access::Write).DeleteKey(key.Name); });
+                   [&] { return Open(key.Parent, Access::Write).DeleteKey(KeyName(key, KeyLocation)); });
 }
 
 std::wstring RegistryCore::CloneKey(const std::wstring& KeyLocation) {
     const ParentAndName key = PrepareParent(KeyLocation);
     return Guarded(TRegistryError::AccessDenied, std::wstring(), [&] {
+        KeyName(key, KeyLocation);
         RegistryObject& reg = Open(key.Parent, Access::Full);
         std::wstring copy;
         for (int n = 2;; ++n) {
@@ -141,7 +152,11 @@ std::wstring RegistryCore::CloneKey(const std::wstring& KeyLocation) {
 bool RegistryCore::RenameKey(const std::wstring& KeyLocation, const std::wstring& NewName) {
     const ParentAndName key = PrepareParent(KeyLocation);
     return Guarded(TRegistryError::KeyNoExist, false, [&] {
+        KeyName(key, KeyLocation);
         RegistryObject& reg = Open(key.Parent, Access::Full);
+        // The platform's move leaves both keys alone when the new name is taken; the answer is
+        // still whether a key of that name exists.
+        if (reg.KeyExists(NewName)) return true;
         reg.MoveKey(key.Name, NewName, true);
         return reg.KeyExists(NewName);
     });
@@ -154,7 +169,7 @@ bool RegistryCore::MoveKey(const std::wstring& KeyLocation, const std::wstring& 
         RegistryObject& parent = Open(key.Parent, Access::Full);
         // A missing source would otherwise leave an empty copy and report success; a target
         // inside the source would copy itself without end.
-        if (key.Name.empty() || !parent.KeyExists(key.Name))
+        if (!parent.KeyExists(KeyName(key, KeyLocation)))
             RaiseRegistryError("Cannot copy missing key", source, ERROR_FILE_NOT_FOUND);
         if (KeyPathWithin(NewLocation, source))
             RaiseRegistryError("Cannot copy a key into itself", NewLocation, ERROR_INVALID_PARAMETER);

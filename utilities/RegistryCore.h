@@ -105,6 +105,7 @@ private:
 
     std::wstring PreparePath(std::wstring path);
     ParentAndName PrepareParent(const std::wstring& KeyLocation);
+    static const std::wstring& KeyName(const ParentAndName& key, const std::wstring& KeyLocation);
     REGSAM AccessMask(Access access) const;
     RegistryObject& Open(const std::wstring& path, Access access);
     template <typename R, typename F>

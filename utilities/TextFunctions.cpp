@@ -3,11 +3,38 @@
 #include <algorithm>
 #include <cwctype>
 
-namespace tav {
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
+namespace tav {
+namespace {
+
+// The portable build's stand-in for the system's mapping: ASCII, the Latin letters of the
+// Western and Central European code pages, Greek and Cyrillic capitals.
+[[maybe_unused]] wchar_t LowerLetter(wchar_t c) {
+    if (c < 0x80) return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3AB && c != 0x3A2) ||
+        (c >= 0x410 && c <= 0x42F))
+        return static_cast<wchar_t>(c + 0x20);
+    if (c >= 0x400 && c <= 0x40F) return static_cast<wchar_t>(c + 0x50);
+    if (c == 0x178) return 0xFF;
+    const bool evenUpper = (c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177);
+    const bool oddUpper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+    if ((evenUpper && c % 2 == 0) || (oddUpper && c % 2 == 1)) return static_cast<wchar_t>(c + 1);
+    return c;
+}
+
+} // namespace
+
+// Locale-aware: on Windows the system's own mapping, as the platform's lower case is.
 std::wstring LowerCase(const std::wstring& text) {
     std::wstring out(text);
-    for (auto& c : out) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+#ifdef _WIN32
+    if (!out.empty()) CharLowerBuffW(out.data(), static_cast<DWORD>(out.size()));
+#else
+    for (auto& c : out) c = LowerLetter(c);
+#endif
     return out;
 }
 

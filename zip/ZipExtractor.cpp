@@ -209,7 +209,7 @@ void Extraction::Run(unsigned workers, ZipExtractResult& result) {
 } // namespace
 
 ZipExtractResult ExtractZipArchive(const std::wstring& archive, const std::wstring& destination,
-                                   unsigned workers) noexcept {
+                                   unsigned workers, const ZipBeforeWrite& beforeWrite) noexcept {
     ZipExtractResult result;
     try {
         zipfs::SourceFile file;
@@ -226,6 +226,14 @@ ZipExtractResult ExtractZipArchive(const std::wstring& archive, const std::wstri
             return result;
         }
         const Plan plan = MakePlan(directory);
+        if (beforeWrite) {
+            std::vector<std::wstring> files;
+            for (size_t i : plan.Files) files.push_back(directory.Entries[i].Name);
+            if (!beforeWrite(plan.Folders, files)) {
+                result.Reason = L"what the archive holds could not be recorded";
+                return result;
+            }
+        }
         Extraction(archive, directory, root, plan).Run(workers, result);
     } catch (const std::bad_alloc&) {
         result = {};

@@ -11,6 +11,7 @@
 // memory does not grow with the size of the payload. Existing files are replaced, read-only
 // ones included. When an entry name occurs twice, the later entry wins.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,15 @@ struct ZipExtractResult {
     size_t PlacedFolders = 0;  // how many of Placed, from the front, are folders
 };
 
+// Told, once the whole directory has been checked and before anything is written, what the
+// extraction is about to place (the folders, then the files, in Placed's form); answering false
+// stops it before any write. Lets a caller record what it places before it is there.
+using ZipBeforeWrite =
+    std::function<bool(const std::vector<std::wstring>& folders, const std::vector<std::wstring>& files)>;
+
 // `workers`: threads to spread the entries over; 0 means one per processor core.
 // Never throws; on failure, files already extracted stay in the destination.
 ZipExtractResult ExtractZipArchive(const std::wstring& archive, const std::wstring& destination,
-                                   unsigned workers = 0) noexcept;
+                                   unsigned workers = 0, const ZipBeforeWrite& beforeWrite = {}) noexcept;
 
 } // namespace tav

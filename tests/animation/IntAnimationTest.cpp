@@ -9,6 +9,7 @@
 
 #include "animation/OrvaAnimations.h"
 #include "animation/TavAnimations.h"
+#include "platform/Liveness.h"
 #include "platform/SyncQueue.h"
 
 namespace {
@@ -341,6 +342,70 @@ TEST_F(IntAnimation, ClosingTheQueueReleasesRunningAnimations) {
     queue_.WaitForThreads();
     EXPECT_EQ(deleted, 5) << "every animation ended and freed itself";
     EXPECT_LT(calls, 5 * 102) << "no animation delivered all its values";
+}
+
+TEST_F(IntAnimation, AStopTakesEffectAtTheNextStepWithoutAnotherCallback) {
+    // An owner that stops an animation waits for it: no callback may come after the stop (that
+    // the wait does not last the step's sleep is the thread's own test).
+    const struct {
+        const char* when;
+        std::uint32_t duration;
+        std::uint8_t step;
+        std::size_t valuesBeforeStop;
+    } cases[] = {
+        {"while it sleeps between steps", 120 * 1000, 2, 1},
+        {"while a value waits for the main thread", 5, 25, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::int32_t> values;
+        bool done = false;
+        TIntAni ani(false, akIn, afkLinear, 0, 100, [&](std::int32_t v) { values.push_back(v); },
+                    [&] { done = true; });
+        ani.SetDuration(c.duration);
+        ani.SetStep(c.step);
+        ani.Start();
+        if (c.valuesBeforeStop > 0)
+            queue_.ServeUntil([&] { return values.size() == c.valuesBeforeStop; });
+        else
+            while (queue_.PendingCalls() == 0) std::this_thread::yield();
+        ani.Terminate();
+        ani.WaitFor();
+        EXPECT_EQ(values.size(), c.valuesBeforeStop) << c.when;
+        EXPECT_FALSE(done) << c.when;
+    }
+}
+
+// What a control is to its animation: something that can be freed while values are on the way.
+struct Target {
+    platform::Liveness life;
+    std::vector<std::int32_t> values;
+};
+
+TEST_F(IntAnimation, AGuardedAnimationNeverReachesAFreedTarget) {
+    // The callbacks write into the target: were one to run after the target went, the host
+    // build's address sanitizer would report a use after free, and the count below would grow.
+    std::atomic<int> deleted{0};
+    std::atomic<int> calls{0};
+    auto* target = new Target;
+    auto* ani = new Counted(deleted, calls);
+    ani->SetOnSync([target, &calls](std::int32_t v) {
+        ++calls;
+        target->values.push_back(v);
+    });
+    ani->SetOnDone([target, &calls] {
+        ++calls;
+        target->values.push_back(-1);
+    });
+    ani->SetDuration(100);
+    ani->SetStep(10);
+    ani->SetGuard(target->life.Token());
+    ani->Start();
+    queue_.ServeUntil([&] { return target->values.size() == 2; });
+    delete target;
+    const int callsWhileAlive = calls;
+    queue_.WaitForThreads();
+    EXPECT_EQ(calls, callsWhileAlive) << "no callback after the target was freed";
+    EXPECT_EQ(deleted, 1) << "the animation ended and freed itself";
 }
 
 } // namespace

@@ -42,11 +42,12 @@ tav_wine reg add "$KEY\\Sub\\Deeper" /v x /d y /f >/dev/null 2>&1
 uninstall_from "$INSTALL" -silent
 expect_status_of_start=$?
 [ "$expect_status_of_start" = 0 ] && pass "the installed uninstaller relaunches" || fail "first process status $expect_status_of_start"
+# Looked at at once: the copy deletes itself a few seconds after it ends.
+[ -f "$TEMP_UNIX/uninstaller_temp.exe" ] && pass "the copy ran from %TEMP%" || fail "no temporary copy in %TEMP%"
 wait_for_chain
 [ ! -e "$INSTALL" ] && pass "install folder gone" || fail "install folder remains: $(ls -R "$INSTALL" | head)"
 [ ! -e "$DATA" ] && pass "data folder gone" || fail "data folder remains"
 tav_wine reg query "$KEY" >/dev/null 2>&1 && fail "record remains" || pass "record gone, subkeys included"
-[ -f "$TEMP_UNIX/uninstaller_temp.exe" ] && pass "the copy ran from %TEMP%" || fail "no temporary copy in %TEMP%"
 snapshot "$SCRATCH/after"
 if diff -u "$SCRATCH/before" "$SCRATCH/after" >"$SCRATCH/diff"; then pass "nothing else remains"
 else fail "left behind:"$'\n'"$(tail -n +3 "$SCRATCH/diff" | grep '^[+-]' | head -20)"; fi

@@ -411,3 +411,22 @@ TEST_F(ButtonInput, AButtonFreedDuringItsAnimationIsNeverReached) {
     // The animations' late steps arrive here; one that reached its freed button would fault.
     PumpUntil([] { return false; }, 100);
 }
+
+TEST(ButtonScale, At150PercentLinesMarginsAndCornersGrowAndTheIconFollowsTheText) {
+    BareForm form;
+    auto* b = AddButton(form, FXButtonKind::Normal);
+    b->Image().Enabled = true;
+    b->SetMargin(4);
+    b->UpdateTheme(false);
+    const int icon = b->ImageRectangle().right - b->ImageRectangle().left;
+    b->ChangeScale(144, 96);
+    EXPECT_EQ(b->Width(), 210);
+    EXPECT_EQ(b->Margin(), 6);
+    EXPECT_DOUBLE_EQ(b->LineWidth(), 4.5);
+    EXPECT_EQ(b->Roundness(), 15);
+    EXPECT_DOUBLE_EQ(b->ImageScale(), 1.25);
+    const int scaled = b->ImageRectangle().right - b->ImageRectangle().left;
+    EXPECT_NEAR(scaled, icon * 1.5, 3) << "scaled once, with the text";
+    EXPECT_GE(b->ImageRectangle().top, 0);
+    EXPECT_LE(b->ImageRectangle().bottom, b->Height()) << "the icon is not clipped";
+}

@@ -206,3 +206,30 @@ TEST_F(CheckBoxInput, TheHandAppearsOverTheGlyphWhenAsked) {
     ::SendMessageW(box->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(150, 15));
     EXPECT_EQ(box->Cursor(), platform::Cursor::Default);
 }
+
+TEST_F(CheckBoxInput, ADoubleClickTogglesTwice) {
+    HWND h = box->Handle();
+    ::SendMessageW(h, WM_MOUSEMOVE, 0, MAKELPARAM(5, 15));
+    ::SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 15));
+    ::SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(5, 15));
+    EXPECT_TRUE(box->Checked());
+    ::SendMessageW(h, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 15));
+    ::SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(5, 15));
+    EXPECT_FALSE(box->Checked()) << "the second press of a double click is a press too";
+}
+
+TEST(CheckBoxScale, At150PercentTheGlyphSpacingAndTextGrowAndTheImageFollowsTheText) {
+    BareForm form;
+    auto* box = AddCheckBox(form);
+    box->Image().Enabled = true;
+    box->UpdateTheme(false);
+    const int icon = box->IconFont().Height(), text = box->Font().Height();
+    const RECT image = box->ImageRectangle();
+    box->ChangeScale(144, 96);
+    EXPECT_EQ(box->IconFont().Height(), static_cast<int>(std::lround(icon * 1.5)));
+    EXPECT_EQ(box->Font().Height(), static_cast<int>(std::lround(text * 1.5)));
+    EXPECT_EQ(box->TextSpacing(), 9);
+    EXPECT_EQ(box->ImageScale(), 1.5f) << "the image size follows the text height, which already grew";
+    const int before = image.right - image.left, after = box->ImageRectangle().right - box->ImageRectangle().left;
+    EXPECT_NEAR(after, before * 1.5, 3);
+}

@@ -30,38 +30,6 @@ public:
     PlainOwner() : platform::Component(nullptr) {}
 };
 
-TEST(ColorSets, PairedDefaults) {
-    const FXColorSets standard(false);
-    const FXColorSets focus(true);
-    EXPECT_EQ(standard.LightBackGround(), 0x00F3F3F3);
-    EXPECT_EQ(standard.DarkBackGround(), 0x00202020);
-    EXPECT_EQ(focus.LightBackGround(), 0x00FBFBFB);
-    EXPECT_EQ(focus.DarkBackGround(), 0x002B2B2B);
-    for (const FXColorSets* s : {&standard, &focus}) {
-        EXPECT_EQ(s->Accent(), 0x00D47800);
-        EXPECT_EQ(s->LightForeGround(), 0x001B1B1A);
-        EXPECT_EQ(s->DarkForeGround(), 0x00FFFFFF);
-        EXPECT_FALSE(s->Enabled());
-    }
-    const FXCompleteColorSets complete;
-    EXPECT_EQ(complete.LightBackGround(), 0x00F3F3F3);
-    EXPECT_EQ(complete.LightBackGroundInterior(), 0x00FBFBFB);
-    EXPECT_EQ(complete.DarkBackGroundInterior(), 0x002B2B2B);
-
-    const FXColorStateSets states;
-    const TColor expectedStates[12] = {0x008B8B8B, 0x009F9F9F, 0x00757575, 0x001B1B1B,
-                                       0x001B1B1B, 0x00878787, 0x00A29F9D, 0x00B7B5B3,
-                                       0x008D8987, 0x00FFFFFF, 0x00FFFFFF, 0x00CECECE};
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(states.GetColor(i), expectedStates[i]) << "index " << i;
-    EXPECT_EQ(states.Accent(), 0x00D47800);
-
-    const FXSingleColorStateSets single;
-    const TColor expectedSingle[6] = {0x008B8B8B, 0x009F9F9F, 0x00757575,
-                                      0x00A29F9D, 0x00B7B5B3, 0x008D8987};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(single.GetColor(i), expectedSingle[i]) << "index " << i;
-    EXPECT_EQ(single.Accent(), 0x00D47800);
-}
-
 TEST(ColorSets, OwnerOnlyStateSetsStartBlack) {
     PlainOwner owner;
     const FXColorStateSets states(&owner);

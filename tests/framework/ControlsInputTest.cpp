@@ -23,7 +23,7 @@ protected:
         a = AddCard(RECT{20, 60, 120, 100});
         b = AddCard(RECT{140, 60, 240, 100});
         form->Show();
-        if (!form->WindowHandle()) GTEST_SKIP() << "no display for windows";
+        ASSERT_NE(form->WindowHandle(), nullptr) << "no display: these tests need one (Xvfb under Wine)";
         Pump();
     }
     void TearDown() override { delete form; }
@@ -152,4 +152,17 @@ TEST_F(ControlsInput, LeavingAGraphicControlReportsAnEnterAndNoLeave) {
     EXPECT_EQ(g->Interaction(), FXControlState::None);
     EXPECT_EQ(enters, 2);
     EXPECT_EQ(leaves, 0);
+}
+
+TEST_F(ControlsInput, ASizeChangeMadeByTheSystemRendersTheBufferAgain) {
+    const int renders = a->Renders;
+    ::SetWindowPos(a->Handle(), nullptr, 20, 60, 150, 70, SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(a->Width(), 150);
+    EXPECT_EQ(a->Height(), 70);
+    EXPECT_GT(a->Renders, renders) << "the control was not rendered for its new size";
+    EXPECT_EQ(a->BufferBitmap().Width(), 150);
+    EXPECT_EQ(a->BufferBitmap().Height(), 70);
+    RECT window;
+    ::GetWindowRect(a->Handle(), &window);
+    EXPECT_EQ(window.right - window.left, 150) << "the window keeps the size the system gave it";
 }

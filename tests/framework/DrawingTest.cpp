@@ -80,7 +80,7 @@ TEST(Drawing, LayoutOfAGraphicInARectangleByMode) {
     EXPECT_EQ(tiles.back(), (RECT{20, 10, 30, 20}));
 }
 
-TEST(Drawing, GraphicInRectDrawsScaledAndClipped) {
+TEST(Drawing, GraphicInRectDrawsWhereTheLayoutPlacesItWithoutClipping) {
     Bitmap image(4, 2);
     image.Canvas().Brush().Color = 0x00FF00;
     image.Canvas().FillRect(RECT{0, 0, 4, 2});
@@ -90,6 +90,23 @@ TEST(Drawing, GraphicInRectDrawsScaledAndClipped) {
     EXPECT_EQ(b.PixelColor(20, 5), 0xFFFFFF);
     EXPECT_EQ(b.PixelColor(20, 35), 0xFFFFFF);
     DrawGraphicInRect(b.Canvas(), RECT{0, 0, 40, 40}, nullptr, TDrawMode::Fill); // nothing to draw
+
+    // Covering and tiling layouts reach past the rectangle, and the drawing follows them.
+    const struct {
+        TDrawMode mode;
+        RECT r;
+        POINT outside;
+    } cases[] = {
+        {TDrawMode::Fill, {5, 5, 15, 15}, {20, 10}},        // cover: (5, 5, 25, 15)
+        {TDrawMode::CenterFill, {10, 5, 20, 15}, {7, 10}},  // cover, centred: (5, 5, 25, 15)
+        {TDrawMode::Tile, {0, 0, 5, 3}, {6, 3}},            // tiles of 4 x 2 up to (8, 4)
+    };
+    for (const auto& c : cases) {
+        White canvas(40, 40);
+        DrawGraphicInRect(canvas.Canvas(), c.r, &image, c.mode);
+        EXPECT_EQ(canvas.PixelColor(c.outside.x, c.outside.y), 0x00FF00) << "mode " << static_cast<int>(c.mode);
+        EXPECT_EQ(canvas.PixelColor(39, 39), 0xFFFFFF) << "mode " << static_cast<int>(c.mode);
+    }
 }
 
 TEST(Drawing, BitmapHQAppliesOpacity) {

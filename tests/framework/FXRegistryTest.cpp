@@ -72,6 +72,20 @@ TEST(FXRegistryErrors, MessagesAndLastError) {
     EXPECT_THAT(dialogs.Take(), IsEmpty());
 }
 
+// A path that is only a hive names no key: the operation fails with its message.
+TEST(FXRegistryErrors, BareHiveNamesNoKey) {
+    DialogRecorder dialogs;
+    FXRegistry reg;
+    EXPECT_FALSE(reg.KeyExists(L"HKEY_CURRENT_USER"));
+    EXPECT_FALSE(reg.DeleteKey(L"Computer\\HKEY_LOCAL_MACHINE"));
+    EXPECT_FALSE(reg.CreateKey(L"HKEY_CURRENT_USER\\"));
+    EXPECT_FALSE(FXQuickReg::KeyExists(L"HKEY_LOCAL_MACHINE"));
+    EXPECT_THAT(dialogs.TakeTexts(), ElementsAre(L"Windows Registry Error: Cannot read from the Windows Registry",
+                                                 L"Windows Registry Error: Access Denied",
+                                                 L"Windows Registry Error: Access Denied",
+                                                 L"Windows Registry Error: Cannot read from the Windows Registry"));
+}
+
 TEST(FXQuickReg, OneCallOperations) {
     ScratchKey scratch(HKEY_CURRENT_USER);
     const std::wstring key = scratch.Full(L"Quick");

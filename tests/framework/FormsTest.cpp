@@ -5,8 +5,10 @@
 #include "framework/ToolTip.h"
 #include "platform/GraphicControl.h"
 #include "platform/Hints.h"
+#include "platform/Thread.h"
 #include "platform/Timer.h"
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace uitest;
 using orva::FXThemeType;
@@ -19,10 +21,23 @@ class LoggingForm : public orva::FXForm {
 public:
     LoggingForm() : orva::FXForm(nullptr) {}
     std::vector<TColor> Colors;
+    // Outlives the form: what reaches a form after its end shows here.
+    std::vector<TColor>* Outside = nullptr;
     void SetColor(int c) override {
         if (c != Color()) Colors.push_back(c);
+        if (Outside) Outside->push_back(c);
         orva::FXForm::SetColor(c);
     }
+};
+
+// Another thread's call that waits for the main thread: whoever waits for a thread on the main
+// thread serves it, so a main thread that waits shows by having run it.
+class WaitingCall : public platform::Thread {
+public:
+    ~WaitingCall() override { WaitFor(); }
+    bool Ran = false;
+protected:
+    void Execute() override { Synchronize([this] { Ran = true; }); }
 };
 
 // Records the form broadcasts it receives.
@@ -54,7 +69,7 @@ protected:
     }
     void ShowForm() {
         form->Show();
-        if (!form->WindowHandle()) GTEST_SKIP() << "no display for windows";
+        ASSERT_NE(form->WindowHandle(), nullptr) << "no display: these tests need one (Xvfb under Wine)";
         Pump();
     }
 
@@ -93,7 +108,7 @@ TEST_F(Forms, CustomColoursReplaceTheThemes) {
 }
 
 TEST_F(Forms, AVisibleFormFadesInSixStepsAndEndsOnTheNewColour) {
-    ShowForm();
+    ASSERT_NO_FATAL_FAILURE(ShowForm());
     const TColor from = form->Color();
     form->Colors.clear();
     ThemeManager->SetDarkThemeMode(orva::FXDarkSetting::ForceDark);
@@ -115,7 +130,7 @@ TEST_F(Forms, AVisibleFormFadesInSixStepsAndEndsOnTheNewColour) {
 }
 
 TEST_F(Forms, ShowingSetsUpTheCustomTitleBarInTheFormsColours) {
-    ShowForm();
+    ASSERT_NO_FATAL_FAILURE(ShowForm());
     EXPECT_TRUE(form->TitlebarInitialized());
     auto& bar = form->CustomTitleBar();
     EXPECT_TRUE(bar.Enabled());
@@ -133,7 +148,7 @@ TEST_F(Forms, ShowingSetsUpTheCustomTitleBarInTheFormsColours) {
 }
 
 TEST_F(Forms, MicaDrawsTheWindowWithAlpha251) {
-    ShowForm();
+    ASSERT_NO_FATAL_FAILURE(ShowForm());
     BYTE alpha = 0;
     DWORD flags = 0;
     ASSERT_TRUE(::GetLayeredWindowAttributes(form->WindowHandle(), nullptr, &alpha, &flags));
@@ -143,7 +158,7 @@ TEST_F(Forms, MicaDrawsTheWindowWithAlpha251) {
 }
 
 TEST_F(Forms, SmokeBlocksResizingAndClosingThenFadesOut) {
-    ShowForm();
+    ASSERT_NO_FATAL_FAILURE(ShowForm());
     platform::Form* sheet = form->SmokeSheet();
     form->SetSmokeEffect(true);
     EXPECT_TRUE(sheet->Visible());
@@ -167,7 +182,7 @@ TEST_F(Forms, SmokeBlocksResizingAndClosingThenFadesOut) {
 }
 
 TEST_F(Forms, SmokeTurnedOnDuringItsFadeStopsTheFade) {
-    ShowForm();
+    ASSERT_NO_FATAL_FAILURE(ShowForm());
     form->SetSmokeEffect(true);
     form->SetSmokeEffect(false);
     form->SetSmokeEffect(true);
@@ -177,7 +192,7 @@ TEST_F(Forms, SmokeTurnedOnDuringItsFadeStopsTheFade) {
 }
 
 TEST_F(Forms, FullScreenRoundTripRestoresBoundsAndBorder) {
-    ShowForm();
+    ASSERT_NO_FATAL_FAILURE(ShowForm());
     const RECT before = form->BoundsRect();
     form->SetFullScreen(true);
     EXPECT_EQ(form->BorderStyle(), platform::BorderStyle::None);
@@ -196,7 +211,7 @@ TEST_F(Forms, MovingAndResizingReachTheControlsWithTheForm) {
     listener->SetParent(panel); // two levels down
     int moves = 0;
     form->OnMove = [&](platform::Control* sender) { moves += sender == form; };
-    ShowForm();
+    ASSERT_NO_FATAL_FAILURE(ShowForm());
     listener->Received.clear();
     form->SetLeft(form->Left() + 15);
     EXPECT_EQ(moves, 1);
@@ -223,20 +238,120 @@ TEST_F(Forms, TheThemeUpdateInstallsTheMatchingTooltip) {
 }
 
 TEST_F(Forms, TheColorizationMessageUpdatesTheTheme) {
-    ShowForm();
+    ASSERT_NO_FATAL_FAILURE(ShowForm());
     changes.clear();
     ::SendMessageW(form->WindowHandle(), 0x0320 /* colourisation changed */, 0, 0);
     EXPECT_EQ(changes.size(), 1u);
 }
 
-TEST_F(Forms, DeletingTheFocusedControlLeavesNoActiveControlBehind) {
-    auto* card = new Card(form);
-    card->SetBounds(10, 40, 50, 30);
-    card->SetParent(form);
-    ShowForm();
-    card->SetFocus();
-    ASSERT_EQ(form->ActiveControl(), card);
-    delete card;
-    EXPECT_EQ(form->ActiveControl(), nullptr);
-    ::SendMessageW(form->WindowHandle(), WM_ACTIVATE, WA_ACTIVE, 0); // must not reach the deleted control
+namespace {
+// Windows under the form that still carry the given object as their window data.
+int WindowsOf(HWND root, const void* object) {
+    struct Search {
+        const void* object;
+        int found;
+    } search{object, 0};
+    ::EnumChildWindows(
+        root,
+        [](HWND h, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            if (reinterpret_cast<const void*>(::GetWindowLongPtrW(h, GWLP_USERDATA)) == s->object) ++s->found;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+} // namespace
+
+TEST_F(Forms, DeletingTheFocusedControlOrAContainerOfItLeavesNothingBehind) {
+    // Levels of plain panels between the form and the focused control; the deleted one is the
+    // outermost (or the control itself at 0).
+    for (int levels : {0, 1, 2}) {
+        SCOPED_TRACE(levels);
+        platform::WinControl* parent = form;
+        std::vector<platform::WinControl*> panels;
+        for (int i = 0; i < levels; ++i) {
+            auto* panel = new platform::WinControl(form);
+            panel->SetBounds(5, 35, 300, 150);
+            panel->SetParent(parent);
+            panels.push_back(panel);
+            parent = panel;
+        }
+        auto* card = new Card(form);
+        card->SetBounds(10, 10, 50, 30);
+        card->SetParent(parent);
+        ASSERT_NO_FATAL_FAILURE(ShowForm());
+        card->SetFocus();
+        ASSERT_EQ(form->ActiveControl(), card);
+        platform::WinControl* cardControl = card;
+        delete (levels == 0 ? cardControl : panels[0]);
+        EXPECT_EQ(form->ActiveControl(), nullptr);
+        // Focus coming back to the form must not reach (or re-create) anything deleted.
+        ::SendMessageW(form->WindowHandle(), WM_ACTIVATE, WA_ACTIVE, 0);
+        ::SetFocus(form->WindowHandle());
+        Pump();
+        EXPECT_EQ(form->ActiveControl(), nullptr);
+        for (const void* gone : std::vector<const void*>(panels.begin(), panels.end()))
+            EXPECT_EQ(WindowsOf(form->WindowHandle(), gone), 0) << "a window of a deleted panel lives on";
+        EXPECT_EQ(WindowsOf(form->WindowHandle(), cardControl), 0) << "a window of the deleted control lives on";
+    }
+}
+
+TEST_F(Forms, AThemeChangeDuringAFadeNeitherWaitsForItNorLetsItFinish) {
+    ASSERT_NO_FATAL_FAILURE(ShowForm());
+    auto& calls = app.Calls();
+    ASSERT_TRUE(PumpUntil([&] { return calls.RunningThreads() == 0; })) << "the fade of showing";
+    ThemeManager->SetDarkThemeMode(orva::FXDarkSetting::ForceDark);
+    // The fade's first value is now waiting for the main thread, and so is another call.
+    while (calls.PendingCalls() < 1) std::this_thread::yield();
+    WaitingCall other;
+    other.Start();
+    while (calls.PendingCalls() < 2) std::this_thread::yield();
+    form->Colors.clear();
+    ThemeManager->SetDarkThemeMode(orva::FXDarkSetting::ForceLight);
+    EXPECT_FALSE(other.Ran) << "the theme change waited for the running fade";
+    const TColor light = ThemeManager->SystemColor->BackGround();
+    ASSERT_TRUE(PumpUntil([&] { return calls.RunningThreads() == 0; }));
+    EXPECT_EQ(form->Color(), light);
+    for (TColor c : form->Colors) EXPECT_EQ(c, light) << "a step of the replaced dark fade arrived";
+}
+
+TEST_F(Forms, AFormFreedDuringItsFadeIsNeverReachedByIt) {
+    std::vector<TColor> afterwards;
+    ASSERT_NO_FATAL_FAILURE(ShowForm());
+    auto& calls = app.Calls();
+    ASSERT_TRUE(PumpUntil([&] { return calls.RunningThreads() == 0; })) << "the fade of showing";
+    ThemeManager->SetDarkThemeMode(orva::FXDarkSetting::ForceDark);
+    while (calls.PendingCalls() < 1) std::this_thread::yield();
+    form->Outside = &afterwards;
+    delete form;
+    form = nullptr;
+    afterwards.clear();
+    ASSERT_TRUE(PumpUntil([&] { return calls.RunningThreads() == 0; }));
+    EXPECT_TRUE(afterwards.empty()) << "the fade reached the freed form";
+}
+
+TEST_F(Forms, TabInsideTheSmokeSheetKeepsTheFocusInTheSheet) {
+    auto* under = new Card(form);
+    under->SetBounds(10, 40, 50, 30);
+    under->SetParent(form);
+    ASSERT_NO_FATAL_FAILURE(ShowForm());
+    platform::Form* sheet = form->SmokeSheet();
+    form->SetSmokeEffect(true);
+    sheet->SetFocus();
+    ASSERT_TRUE(sheet->Focused());
+    ::SendMessageW(sheet->WindowHandle(), WM_KEYDOWN, VK_TAB, 0);
+    EXPECT_FALSE(under->Focused()) << "Tab on the sheet reached the form under it";
+    EXPECT_TRUE(sheet->Focused());
+
+    auto* onSheet = new Card(form);
+    onSheet->SetBounds(20, 20, 50, 30);
+    onSheet->SetParent(sheet);
+    onSheet->SetFocus();
+    ASSERT_TRUE(onSheet->Focused());
+    for (WORD key : {WORD(VK_TAB), WORD(VK_RIGHT)}) {
+        ::SendMessageW(onSheet->WindowHandle(), WM_KEYDOWN, key, 0);
+        EXPECT_FALSE(under->Focused()) << "key " << key << " on the sheet reached the form under it";
+        EXPECT_TRUE(onSheet->Focused()) << "key " << key;
+    }
 }

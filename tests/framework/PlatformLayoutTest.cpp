@@ -71,13 +71,25 @@ TEST(Layout, HiddenControlsTakeNoRoom) {
     EXPECT_EQ(client->BoundsRect(), (RECT{0, 30, 300, 200}));
 }
 
+namespace {
+// Counts its own end, so that a test can see who freed it.
+class Counted : public GraphicControl {
+public:
+    Counted(Component* owner, int& freed) : GraphicControl(owner), freed_(freed) {}
+    ~Counted() override { ++freed_; }
+private:
+    int& freed_;
+};
+} // namespace
+
 TEST(Layout, ChildrenAreFreedWithTheirParent) {
+    int freed = 0;
     auto* form = new Sheet;
     auto* panel = new WinControl(form);
     panel->SetParent(form);
-    auto* inner = new GraphicControl(nullptr); // owned by nobody: the parent still frees it
-    inner->SetParent(panel);
+    (new Counted(nullptr, freed))->SetParent(panel); // owned by nobody: the parent still frees it
+    (new Counted(form, freed))->SetParent(panel);    // owned by the form, lying on the panel
     EXPECT_EQ(form->ControlCount(), 1);
-    delete form; // the leak checker of the sanitised build would see a missing free
-    SUCCEED();
+    delete form;
+    EXPECT_EQ(freed, 2);
 }

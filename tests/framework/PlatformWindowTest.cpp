@@ -21,7 +21,7 @@ protected:
         form = new Form(nullptr);
         form->SetBounds(40, 40, 420, 260);
         form->Show();
-        if (!form->WindowHandle()) GTEST_SKIP() << "no display for windows";
+        ASSERT_NE(form->WindowHandle(), nullptr) << "no display: these tests need one (Xvfb under Wine)";
         uitest::Pump();
     }
     void TearDown() override { delete form; }

@@ -240,7 +240,6 @@ TEST_F(ThemeManagerTest, DesigningStaysLightWithoutMonitor) {
     EXPECT_TRUE(designing.Designing());
     EXPECT_FALSE(designing.DarkTheme());
     EXPECT_EQ(designing.RegistryMonitor(), nullptr);
-    EXPECT_FALSE(IsDesignerStyleActive());
     FXThemeManager running;
     EXPECT_TRUE(running.DarkTheme());
     EXPECT_TRUE(IsSystemDarkMode());

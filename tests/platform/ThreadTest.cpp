@@ -7,8 +7,12 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Liveness.h"
 #include "platform/SyncQueue.h"
 #include "platform/Thread.h"
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -26,6 +30,7 @@ class Worker : public platform::Thread {
 public:
     explicit Worker(std::function<void(Worker&)> body) : body_(std::move(body)) {}
     ~Worker() override { WaitFor(); }
+    using Thread::Sleep;
     using Thread::Synchronize;
 
 protected:
@@ -190,4 +195,73 @@ TEST_F(ThreadTest, WaitForFromAnotherWorker) {
     EXPECT_EQ(calls, 3);
 }
 
+TEST(Liveness, TokensDieWithTheirOwnerAndRenewStartsANewGeneration) {
+    EXPECT_TRUE(platform::LiveToken().Alive()) << "a default token guards nothing";
+    auto owner = std::make_unique<platform::Liveness>();
+    const auto first = owner->Token();
+    EXPECT_TRUE(first.Alive());
+    owner->Renew();
+    const auto second = owner->Token();
+    EXPECT_FALSE(first.Alive()) << "renewing revokes the earlier generation";
+    EXPECT_TRUE(second.Alive());
+    owner->Revoke();
+    EXPECT_FALSE(second.Alive());
+    EXPECT_FALSE(owner->Token().Alive()) << "a revoked owner hands out dead tokens";
+    owner->Renew();
+    const auto third = owner->Token();
+    owner.reset();
+    EXPECT_FALSE(third.Alive()) << "the owner's end revokes";
+}
+
+TEST_F(ThreadTest, ARevokedGuardDropsTheCallsWithoutRunningThem) {
+    platform::Liveness target;
+    std::vector<bool> results;
+    int ran = 0;
+    Worker w([&](Worker& self) {
+        results.push_back(self.Synchronize([&] { ++ran; }));
+        // Revoked on the main thread while this call waits: it must not run.
+        results.push_back(self.Synchronize([&] { target.Revoke(); }));
+        results.push_back(self.Synchronize([&] { ++ran; }));
+    });
+    w.SetGuard(target.Token());
+    w.Start();
+    w.WaitFor();
+    EXPECT_THAT(results, ElementsAre(true, true, false));
+    EXPECT_EQ(ran, 1);
+}
+
+TEST_F(ThreadTest, TerminateCutsASleepShort) {
+    // Were the sleeps not cut short, they would each return true after two minutes.
+    bool sleeping = false;
+    std::vector<bool> slept;
+    Worker w([&](Worker& self) {
+        self.Synchronize([&] { sleeping = true; });
+        slept.push_back(self.Sleep(120 * 1000));
+        slept.push_back(self.Sleep(120 * 1000));
+    });
+    w.Start();
+    queue_.ServeUntil([&] { return sleeping; });
+    w.Terminate();
+    w.WaitFor();
+    EXPECT_THAT(slept, ElementsAre(false, false)) << "a terminated thread sleeps no more";
+}
+
 } // namespace
+
+#ifdef _WIN32
+TEST_F(ThreadTest, APriorityChosenBeforeStartIsTheWorkersOwn) {
+    struct Case { platform::ThreadPriority priority; int expected; } cases[] = {
+        {platform::ThreadPriority::Lowest, THREAD_PRIORITY_LOWEST},
+        {platform::ThreadPriority::Normal, THREAD_PRIORITY_NORMAL},
+        {platform::ThreadPriority::Idle, THREAD_PRIORITY_IDLE},
+    };
+    for (const auto& k : cases) {
+        std::atomic<int> seen{-99};
+        Worker w([&](Worker&) { seen = ::GetThreadPriority(::GetCurrentThread()); });
+        w.SetPriority(k.priority);
+        w.Start();
+        w.WaitFor();
+        EXPECT_EQ(seen.load(), k.expected) << static_cast<int>(k.priority);
+    }
+}
+#endif

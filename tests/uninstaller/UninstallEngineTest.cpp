@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "uninstaller/MainUnit.h"
 
@@ -59,4 +60,72 @@ TEST(AppRunning, MissingExecutableIsNeverRunning) {
     EXPECT_FALSE(AppRunning());
     AppOptions.ExeLocation = L"";
     EXPECT_FALSE(AppRunning());
+}
+
+namespace {
+
+// What the window shows, as the engine drives it.
+struct RecordingView : TUninstallView {
+    std::vector<int> Progress;
+    int ResultPage = 0;
+    bool TimerStopped = false;
+    bool IsVisible() const override { return true; }
+    void SetProgress(int percent) override { Progress.push_back(percent); }
+    void StopTimer() override { TimerStopped = true; }
+    void ShowResultPage(bool failed) override { ResultPage = failed ? 5 : 4; }
+    void Close() override {}
+};
+
+const std::wstring kRecord = L"Software\\TavUninstallerTests\\Record";
+
+bool RecordExists() {
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kRecord.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+}
+
+// An installation whose record is a scratch key and whose folder is `installPath`.
+void PrepareUninstall(const std::wstring& installPath) {
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kRecord.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY,
+                              nullptr, &key, nullptr), ERROR_SUCCESS);
+    RegCloseKey(key);
+    AppOptions = TAppOptions{};
+    AppOptions.AppName = L"TavUninstallerTestApp";
+    AppOptions.InstallPath = installPath;
+    AppOptions.RegistryRecord = kRecord;
+    AppOptions.RegistryHIVE = L"HKEY_CURRENT_USER";
+    StepCounter = 0;
+    Failed = false;
+}
+
+} // namespace
+
+// Table: where the install folder points, and what four timer events then show.
+TEST(UninstallTickTimer, FourEventsDriveTheStepsToTheirResultPage) {
+    struct Case {
+        const wchar_t* installPath;
+        int resultPage;
+        bool recordStays;
+        std::vector<int> progress;
+    } cases[] = {
+        // Nothing left to delete: all three steps run, the bar shows 0, 33, 67, 100.
+        {L"C:\\TavNoSuchFolder\\App", 4, false, {0, 33, 67, 100}},
+        // The Windows folder is refused: the Fail page comes after step 2, and the record stays so
+        // that the uninstall can be retried from the list of programs.
+        {L"C:\\windows", 5, true, {0, 33, 67}},
+    };
+    for (const auto& c : cases) {
+        PrepareUninstall(c.installPath);
+        RecordingView view;
+        View = &view;
+        for (int event = 0; event < 4 && !view.TimerStopped; ++event) UninstallTickTimer();
+        View = nullptr;
+        EXPECT_EQ(view.ResultPage, c.resultPage) << "install path " << std::string(c.installPath, c.installPath + wcslen(c.installPath));
+        EXPECT_TRUE(view.TimerStopped);
+        EXPECT_EQ(view.Progress, c.progress);
+        EXPECT_EQ(RecordExists(), c.recordStays);
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\TavUninstallerTests");
+    }
 }

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <system_error>
 
 #include "tests/utilities/RegistryTestSupport.h"
@@ -411,12 +412,46 @@ TEST(RegistryKeys, RenameMovesWithinTheParent) {
     ExpectSameTree(key, L"Reference", L"Renamed");
     EXPECT_EQ(reg.LastError(), TRegistryError::None);
 
-    // Onto an existing key or from a missing one nothing moves.
-    EXPECT_FALSE(reg.RenameKey(key.Full(L"Renamed"), L"Taken"));
+    // Onto an existing key nothing moves, and the answer is that a key of the new name exists.
+    EXPECT_TRUE(reg.RenameKey(key.Full(L"Renamed"), L"Taken"));
     EXPECT_TRUE(key.Has(L"Renamed"));
     EXPECT_EQ(key.Raw(L"Taken", L"Name").first, DWORD(REG_NONE));
+    EXPECT_EQ(reg.LastError(), TRegistryError::None);
+    EXPECT_THAT(dialogs.Take(), IsEmpty());
+    // From a missing key nothing moves either.
     EXPECT_FALSE(reg.RenameKey(key.Full(L"Old"), L"Other"));
     EXPECT_FALSE(key.Has(L"Other"));
     EXPECT_EQ(reg.LastError(), TRegistryError::KeyNoExist);
-    EXPECT_THAT(dialogs.TakeTexts(), ElementsAre(kKeyNoExist, kKeyNoExist));
+    EXPECT_THAT(dialogs.TakeTexts(), ElementsAre(kKeyNoExist));
+}
+
+// A path that is only a hive names no key: every operation on a key answers through the error
+// mode instead of acting on the hive itself.
+TEST(RegistryErrors, BareHiveNamesNoKey) {
+    DialogRecorder dialogs;
+    for (const wchar_t* path : {L"HKCU", L"HKEY_CURRENT_USER\\", L"Computer\\HKEY_LOCAL_MACHINE", L"hklm\\\\", L""}) {
+        SCOPED_TRACE(std::string(path, path + wcslen(path)));
+        TWinRegistry reg;
+        reg.SetErrorKind(TRegistryErrorKind::Disabled);
+        struct Case { std::function<bool()> op; TRegistryError error; };
+        const Case cases[] = {
+            {[&] { return reg.KeyExists(path); }, TRegistryError::ReadError},
+            {[&] { return reg.CreateKey(path); }, TRegistryError::AccessDenied},
+            {[&] { return reg.DeleteKey(path); }, TRegistryError::AccessDenied},
+            {[&] { return !reg.CloneKey(path).empty(); }, TRegistryError::AccessDenied},
+            {[&] { return reg.RenameKey(path, L"TavNowhere"); }, TRegistryError::KeyNoExist},
+            {[&] { return reg.MoveKey(path, L"Software\\TavNowhere", true); }, TRegistryError::AccessDenied},
+            {[&] { return reg.CopyKey(path, L"Software\\TavNowhere"); }, TRegistryError::AccessDenied},
+        };
+        for (const auto& c : cases) {
+            EXPECT_FALSE(c.op());
+            EXPECT_EQ(reg.LastError(), c.error);
+        }
+    }
+    EXPECT_TRUE(TWinRegistry().KeyExists(L"HKCU\\Software"));
+    EXPECT_FALSE(TWinRegistry().KeyExists(L"HKCU\\Software\\TavNowhere"));
+    EXPECT_THAT(dialogs.Take(), IsEmpty());
+    TWinRegistry shown;
+    EXPECT_FALSE(shown.KeyExists(L"HKCU"));
+    EXPECT_THAT(dialogs.TakeTexts(), ElementsAre(kReadError));
 }

@@ -48,3 +48,12 @@ TEST(Ranges, CutAndCopy) {
     EXPECT_EQ(CopyRange(L"abcdef", 2, 4, true), L"c");
     EXPECT_EQ(CopyRange(L"abcdef", -3, 2, false), L"ab");
 }
+
+// Lower case follows the letters of the user's language, not ASCII alone.
+TEST(LowerCase, MapsLettersBeyondAscii) {
+    EXPECT_EQ(LowerCase(L"\u00C4\u00D6\u00DC \u00C9\u00D1 \u0141\u0179 \u041F\u0420\u0418\u0412\u0415\u0422 \u0391\u03A3 Stra\u00DFe"),
+              L"\u00E4\u00F6\u00FC \u00E9\u00F1 \u0142\u017A \u043F\u0440\u0438\u0432\u0435\u0442 \u03B1\u03C3 stra\u00DFe");
+    EXPECT_EQ(LowerCase(L"\u00D7 1-2"), L"\u00D7 1-2");
+    EXPECT_EQ(CountOccurrences(L"\u00E4", L"\u00C4\u00E4\u00C4", true), 3);
+    EXPECT_TRUE(TextToBool(L"TRUE"));
+}

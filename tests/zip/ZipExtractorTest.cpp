@@ -219,3 +219,31 @@ TEST(ZipExtractor, NeverWritesThroughLinksInTheDestination) {
     EXPECT_EQ(ReadAll(box.Dest() / "file-link.txt"), "new content");
     EXPECT_EQ(ReadAll(box.Root() / "outside" / "victim.txt"), "untouched");
 }
+
+// What will be placed is known, complete, before the first write; a refusal writes nothing.
+TEST(ZipExtractor, TellsWhatItWillPlaceBeforeWriting) {
+    Sandbox box;
+    WriteAll(box.Archive(), Build(SamplePayload()));
+    std::vector<std::wstring> folders, files;
+    size_t presentAtCall = 99;
+    auto record = [&](const std::vector<std::wstring>& d, const std::vector<std::wstring>& f) {
+        folders = d;
+        files = f;
+        presentAtCall = Tree(box.Dest()).size();
+        return true;
+    };
+    auto result = tav::ExtractZipArchive(box.Archive().wstring(), box.Dest().wstring(), 1, record);
+    ASSERT_TRUE(result.Success) << result.Reason;
+    EXPECT_EQ(presentAtCall, 0u);
+    EXPECT_EQ(folders.size(), result.PlacedFolders);
+    folders.insert(folders.end(), files.begin(), files.end());
+    EXPECT_THAT(folders, testing::UnorderedElementsAreArray(result.Placed));
+
+    Sandbox refused;
+    WriteAll(refused.Archive(), Build(SamplePayload()));
+    result = tav::ExtractZipArchive(refused.Archive().wstring(), refused.Dest().wstring(), 1,
+                                    [](const auto&, const auto&) { return false; });
+    EXPECT_FALSE(result.Success);
+    EXPECT_THAT(result.Reason, HasSubstr(L"could not be recorded"));
+    EXPECT_TRUE(Tree(refused.Dest()).empty());
+}

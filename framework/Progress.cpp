@@ -1,0 +1,263 @@
+#include "framework/Progress.h"
+#include "framework/Drawing.h"
+#include "framework/ThemeManager.h"
+#include "platform/Thread.h"
+#include <windows.h>
+#include <cmath>
+
+namespace orva {
+
+// Alive while the bar wants the worker's steps; read and cleared on the main thread only, so a
+// step that reaches the main thread after the bar was released (or the animation stopped)
+// finds it cleared and touches nothing.
+struct FXProgress::Token {
+    bool Alive = true;
+};
+
+// A lowest-priority worker that sleeps about 10 ms between steps and runs each step on the main
+// thread, ending when a step says so or its token died. It frees itself.
+class FXProgress::Ticker : public platform::Thread {
+public:
+    Ticker(std::shared_ptr<Token> token, std::function<bool()> step) : FToken(std::move(token)), FStep(std::move(step)) {}
+
+protected:
+    void Execute() override {
+        while (!Terminated()) {
+            bool more = false;
+            if (!Synchronize([this, &more] { more = FToken->Alive && FStep(); }) || !more) return;
+            ::Sleep(10);
+        }
+    }
+
+private:
+    std::shared_ptr<Token> FToken;
+    std::function<bool()> FStep;
+};
+
+FXProgress::FXProgress(platform::Component* AOwner)
+    : FXWindowsControl(AOwner),
+      FDrawColors(std::make_unique<FXCompleteColorSet>()),
+      FCustomColors(std::make_unique<FXCompleteColorSets>(this)),
+      FOtherColors(std::make_unique<FXColorSet>()),
+      FCustomOtherColors(std::make_unique<FXColorSets>(this, false)) {
+    FAutoFocusLine = true;
+    SetTabStop(false);
+    SetBounds(Left(), Top(), 200, 20);
+    UpdateRects();
+    UpdateColors();
+}
+
+FXProgress::~FXProgress() {
+    MarkDestroying();
+    FProgressPos = 25;
+    if (FProgressToken) FProgressToken->Alive = false;
+    FThreadActive = false;
+    if (FAnimateToken) FAnimateToken->Alive = false;
+}
+
+void FXProgress::SetValue(float Value) {
+    if (Value == FValue) return;
+    const float old = FValue;
+    FValue = Value;
+    if (FAnimations && !IsReading()) StartGlide(old, Value);
+    UpdateRects();
+    Invalidate();
+}
+
+void FXProgress::SetProgressKind(FXProgressKind Value) {
+    if (Value == FProgressKind) return;
+    FProgressKind = Value;
+    SwitchIndeterminate(Value == FXProgressKind::Intermediate);
+    UpdateRects();
+    Invalidate();
+}
+
+void FXProgress::SetProgressHeight(int Value) {
+    if (Value == FProgressHeight) return;
+    FProgressHeight = Value;
+    UpdateRects();
+    Invalidate();
+}
+
+void FXProgress::SetProgressLineHeight(int Value) {
+    if (Value == FProgressLineHeight) return;
+    FProgressLineHeight = Value;
+    UpdateRects();
+    Invalidate();
+}
+
+void FXProgress::Reset() {
+    UpdateRects();
+    Invalidate();
+}
+
+void FXProgress::UpdateTheme(bool) {
+    UpdateColors();
+    UpdateRects();
+    Invalidate();
+}
+
+void FXProgress::ParentChanged() {
+    FXWindowsControl::ParentChanged();
+    // The bar's background is its new parent's surface.
+    if (!Parent()) return;
+    UpdateColors();
+    Invalidate();
+}
+
+void FXProgress::Resize() {
+    UpdateRects();
+    FXWindowsControl::Resize();
+}
+
+void FXProgress::StartGlide(float From, float Position) {
+    if (FGlideRunning) return; // the running glide picks the new value up after its step
+    // Without a main thread to take the steps there is nothing to glide with: jump.
+    if (!platform::SyncQueue::Main()) return;
+    FGlideFrom = From;
+    FGlidePosition = Position;
+    FValueAdd = FValueAddMax = From - Position;
+    FProgressPos = 0;
+    FGlideRunning = true;
+    FProgressToken = std::make_shared<Token>();
+    bool first = true;
+    StartTicker(FProgressToken, [this, first]() mutable {
+        if (first) {
+            first = false;
+            GlideAdvance();
+            return true;
+        }
+        return GlideNext();
+    });
+}
+
+void FXProgress::GlideAdvance() {
+    FValueAdd = (25 - FProgressPos) / 25.0f * FValueAddMax;
+    UpdateRects();
+    Invalidate();
+    ++FProgressPos;
+}
+
+bool FXProgress::GlideNext() {
+    if (FGlidePosition != FValue) {
+        // Changed again during the glide: glide on from the previous target.
+        FGlideFrom = FGlidePosition;
+        FGlidePosition = FValue;
+        FValueAdd = FValueAddMax = FGlideFrom - FGlidePosition;
+        FProgressPos = 0;
+    }
+    if (FProgressPos < 25) {
+        GlideAdvance();
+        return true;
+    }
+    FValueAdd = 0;
+    FGlideRunning = false;
+    FProgressToken.reset();
+    UpdateRects();
+    Invalidate();
+    return false;
+}
+
+void FXProgress::SwitchIndeterminate(bool Active) {
+    if (Active) {
+        if (FThreadActive) return;
+        FThreadActive = true;
+        FOffset = 0;
+        if (IsDesigning()) {
+            FInterSize = platform::Width(FDrawRect);
+            return;
+        }
+        FAnimateToken = std::make_shared<Token>();
+        StartTicker(FAnimateToken, [this] { return IndeterminateStep(); });
+        return;
+    }
+    FThreadActive = false;
+    // The worker's next step finds its token dead and ends; it never waits for the bar.
+    if (FAnimateToken) FAnimateToken->Alive = false;
+    FAnimateToken.reset();
+}
+
+bool FXProgress::IndeterminateStep() {
+    if (!FThreadActive) return false;
+    const int W = platform::Width(FDrawRect);
+    FOffset += FLengthState == 0 ? W / 30 : W / 20;
+    const bool wrap = FOffset >= W;
+    if (wrap) FLengthState = 1 - FLengthState;
+    FInterSize = static_cast<int>(std::ceil(FLengthState == 0 ? W / 3.0 : W / 2.2));
+    if (wrap) FOffset = -FInterSize;
+    UpdateRects();
+    Invalidate();
+    return true;
+}
+
+void FXProgress::StartTicker(std::shared_ptr<Token> token, std::function<bool()> step) {
+    auto* ticker = new Ticker(std::move(token), std::move(step));
+    ticker->SetPriority(platform::ThreadPriority::Lowest);
+    ticker->SetFreeOnFinish(true);
+    ticker->Start();
+}
+
+void FXProgress::UpdateColors() {
+    const bool dark = ThemeManager->DarkTheme();
+    if (FCustomColors->Enabled()) {
+        FDrawColors->LoadFrom(*FCustomColors, dark);
+    } else {
+        FDrawColors->LoadFrom(*ThemeManager->SystemColorSet, dark);
+        FDrawColors->SetBackGroundInterior(dark ? 0xFBFBFB : 0x2B2B2B);
+        FDrawColors->SetBackGround(GetParentBackgroundColor(FDrawColors->BackGround()));
+    }
+    if (FCustomOtherColors->Enabled()) {
+        FOtherColors->LoadFrom(*FCustomOtherColors, dark);
+    } else {
+        FOtherColors->SetBackGround(dark ? 0xA499FF : 0x1C2BC4);
+        FOtherColors->SetForeGround(dark ? 0x00E1FC : 0x005D9D);
+    }
+    // Disabled, only the foreground changes: the bar keeps its surface and colours.
+    if (!Enabled()) FDrawColors->SetForeGround(0x808080);
+}
+
+void FXProgress::UpdateRects() {
+    FDrawRect = FFilledRect = FLineRect = ClientRect();
+    const int h = platform::Height(FDrawRect);
+
+    FFilledRect.bottom = FFilledRect.top + FProgressHeight;
+    FFilledRect.right -= 1;
+    FFilledRect = platform::Offset(FFilledRect, 0, (h - FProgressHeight) / 2);
+    const int full = platform::Width(FFilledRect);
+    FFilledRect.right = FFilledRect.left + static_cast<int>(std::nearbyint((FValue + FValueAdd) / 100.0 * full));
+
+    FLineRect.bottom = FLineRect.top + FProgressLineHeight;
+    FLineRect.right -= 1;
+    FLineRect = platform::Offset(FLineRect, 0, (h - FProgressLineHeight) / 2);
+
+    if (FProgressKind == FXProgressKind::Intermediate) {
+        FFilledRect = platform::Offset(FFilledRect, FOffset, 0);
+        FFilledRect.right = FFilledRect.left + FInterSize;
+    }
+}
+
+void FXProgress::PaintBuffer() {
+    SetColor(FDrawColors->BackGround());
+    FillBufferBackground();
+    if (FProgressKind != FXProgressKind::Intermediate) {
+        auto track = NewGPSolidBrush(ToFXColor(ColorToRGB(FDrawColors->BackGroundInterior()), 255));
+        GPDrawRoundedRect(Buffer(), MakeRoundedRect(FLineRect, platform::Height(FLineRect)), track.get(), nullptr);
+    }
+    TColor fill = FDrawColors->Accent();
+    if (FProgressKind == FXProgressKind::Paused) fill = FOtherColors->ForeGround();
+    else if (FProgressKind == FXProgressKind::Error) fill = FOtherColors->BackGround();
+    if (platform::Width(FFilledRect) > 0) {
+        auto bar = NewGPSolidBrush(ToFXColor(ColorToRGB(fill), 255));
+        GPDrawRoundedRect(Buffer(), MakeRoundedRect(FFilledRect, platform::Height(FFilledRect)), bar.get(), nullptr);
+    }
+    FXWindowsControl::PaintBuffer();
+}
+
+void FXProgress::ScaleChanged(float Scaling) {
+    FXWindowsControl::ScaleChanged(Scaling);
+    FProgressHeight = static_cast<int>(std::lround(FProgressHeight * Scaling));
+    FProgressLineHeight = static_cast<int>(std::lround(FProgressLineHeight * Scaling));
+    UpdateRects();
+}
+
+} // namespace orva

@@ -1,0 +1,17 @@
+#pragma once
+// Starting the running program again: elevated, or deleting itself after it has ended ("-ad").
+#include <string>
+
+namespace tav::shared {
+
+// Starts the running executable with administrator rights and the arguments "prefix -force" and
+// those it was started with. In silent mode it waits for that process and gives its status, so
+// that the process the user started ends with it; otherwise it waits 500 ms (the new process
+// must find the single-instance marker still held) and gives 0.
+int RestartElevated(std::wstring prefix);
+
+// The delayed "del" of the running executable through the command interpreter, which runs
+// once this process has ended; at most once per process.
+void ScheduleSelfDeletion();
+
+} // namespace tav::shared

@@ -1,0 +1,28 @@
+#include "shared/UninstallRecord.h"
+
+#include "utilities/Paths.h"
+#include "utilities/Registry.h"
+#include "utilities/RegistryObject.h"
+
+namespace tav::shared {
+
+std::wstring RecordKeyPath(const std::wstring& appName) { return UninstallKeyPath + appName; }
+
+HKEY RecordHive(const std::wstring& hiveName) { return TWinRegistry::StringToHive(hiveName, HKEY_CURRENT_USER); }
+
+bool RemoveRecord(const std::wstring& hiveName, const std::wstring& keyPath) {
+    if (keyPath.empty()) return false;
+    RegistryObject parent(RecordAccess);
+    parent.SetRootKey(RecordHive(hiveName));
+    const std::wstring path = ExcludeTrailingPathDelimiter(keyPath);
+    const size_t cut = path.find_last_of(L'\\');
+    if (!parent.OpenKey(cut == std::wstring::npos ? L"" : path.substr(0, cut), false)) return false;
+    return parent.DeleteKey(cut == std::wstring::npos ? path : path.substr(cut + 1));
+}
+
+std::wstring ShortcutPath(TShortcutFolder folder, const std::wstring& appName) {
+    const UserFolderKind kind = folder == TShortcutFolder::Desktop ? UserFolder::Desktop : UserFolder::Programs;
+    return IncludeTrailingPathDelimiter(UserShellFolder(kind)) + appName + L".lnk";
+}
+
+} // namespace tav::shared

@@ -1,0 +1,27 @@
+#pragma once
+// Where the uninstall record lives and where the shortcuts go: the installer writes them, the
+// uninstaller removes them.
+#include <windows.h>
+
+#include <string>
+
+namespace tav::shared {
+
+inline constexpr wchar_t UninstallKeyPath[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+inline constexpr wchar_t UninstallerName[] = L"Uninstall.exe";
+// The record lives in the 64-bit view whatever the process's bitness.
+inline constexpr REGSAM RecordAccess = KEY_ALL_ACCESS | KEY_WOW64_64KEY;
+
+// The record's key below its hive: the uninstall key followed by the application's short name.
+std::wstring RecordKeyPath(const std::wstring& appName);
+// The hive a report or the installer names; an unknown or empty name is the current user's.
+HKEY RecordHive(const std::wstring& hiveName);
+// Deletes the record with everything below it; a missing record, or one the system refuses to
+// delete, simply stays (false).
+bool RemoveRecord(const std::wstring& hiveName, const std::wstring& keyPath);
+
+enum class TShortcutFolder { StartMenuPrograms, Desktop };
+// The application's shortcut file in the current user's folder of that kind.
+std::wstring ShortcutPath(TShortcutFolder folder, const std::wstring& appName);
+
+} // namespace tav::shared

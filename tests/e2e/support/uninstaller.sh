@@ -1,0 +1,108 @@
+# Sourced: drives the uninstaller's window on the current X display as a person would, with real
+# pointer and key events (xdotool). Needs DISPLAY and the Wine helpers (wine-env.sh).
+#
+#   un_click_at X Y           click at client pixels at 96 per inch; un_key KEY... presses keys
+#   un_shot FILE              screenshot of the window, the pointer parked in a corner first
+#   un_start DIR ARGS...      start DIR\Uninstall.exe from DIR as the list of programs does and
+#                             wait for the window (sets UN_WIN); the relaunched copy shows it
+#   un_click NAME             click a control by its name in the table below
+#   un_wait_closed [SECONDS]  wait until the window and every uninstaller process are gone
+#   un_copy_gone [SECONDS]    wait until the temporary copy has deleted itself
+
+# Centres of the window's controls in client pixels at 96 per inch.
+declare -A UN_AT=(
+  [uninstall]="656 427" [close]="656 427" [appdata]="300 277" [terminate]="471 344"
+)
+
+UN_SCALE_NUM=${UN_SCALE_NUM:-96}
+
+# The window ids of visible top-level windows whose name matches.
+un_find() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
+
+un_wait_window() { # pattern [tries of 0.1 s]
+  local id="" n=${2:-300}
+  for _ in $(seq "$n"); do
+    id=$(un_find "$1" | tail -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# Learns the scale and the frame from the window's width: the client is 734 wide at 96 per inch.
+un_measure() {
+  local WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$UN_WIN" | grep -E '^(WIDTH|HEIGHT)=')"
+  UN_SCALE_NUM=$(( (WIDTH * 96 + 367) / 734 ))
+  for s in 96 120 144 168 192; do
+    if [ $((UN_SCALE_NUM - s)) -ge -8 ] && [ $((UN_SCALE_NUM - s)) -le 12 ]; then UN_SCALE_NUM=$s; fi
+  done
+  UN_INSET=$(( (WIDTH - 734 * UN_SCALE_NUM / 96) / 2 ))
+}
+
+un_scaled() { echo $(( $1 * UN_SCALE_NUM / 96 )); }
+
+un_click_at() { # x y
+  xdotool mousemove --window "$UN_WIN" $(( $(un_scaled "$1") + UN_INSET )) $(( $(un_scaled "$2") + UN_INSET )) \
+    sleep 0.15 click 1
+  sleep 0.4
+}
+
+un_key() {
+  xdotool windowfocus --sync "$UN_WIN" 2>/dev/null || true
+  for k in "$@"; do
+    xdotool key --clearmodifiers "$k"
+    sleep 0.3
+  done
+}
+
+un_shot() { xdotool mousemove 1 1; sleep 0.3; import -window "$UN_WIN" "$1"; }
+
+un_start() { # dir args...
+  local dir=$1; shift
+  (cd "$dir" && tav_wine "$(tav_winpath "$dir/Uninstall.exe")" "$@" >/dev/null 2>&1 </dev/null &)
+  UN_WIN=$(un_wait_window ' Uninstaller$') || { echo "the uninstaller window did not appear" >&2; return 1; }
+  # The first page slides in and the theme settles.
+  sleep 1
+  un_measure
+}
+
+un_click() {
+  local at=${UN_AT[$1]:?unknown control $1}
+  un_click_at ${at}
+}
+
+# The uninstaller processes of this Wine prefix (other prefixes on the machine are not ours).
+un_pids() {
+  local p
+  for p in $(pgrep -f -i 'uninstaller_temp\.exe|Uninstall\.exe'); do
+    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$p"
+  done
+}
+un_running() { [ -n "$(un_pids)" ]; }
+
+un_wait_closed() { # seconds
+  local n=$(( ${1:-20} * 10 ))
+  for _ in $(seq "$n"); do
+    if ! un_find ' Uninstaller$' >/dev/null && ! un_running; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+un_copy_gone() { # seconds
+  local copy=$1 n=$(( ${2:-15} * 10 ))
+  for _ in $(seq "$n"); do
+    [ -e "$copy" ] || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Ends whatever uninstaller process a failed test left open.
+un_stop() {
+  local pids
+  pids=$(un_pids)
+  [ -n "$pids" ] && kill $pids 2>/dev/null
+  return 0
+}

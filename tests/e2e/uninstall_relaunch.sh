@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The installed uninstaller continues from a copy in %TEMP%: a silent uninstall's status and
+# lines still reach the process the user started, and the copy never stays behind.
+source "$(dirname "$0")/lib.sh"
+SETUP=$TAV_TEST_BIN/QuillfetchSetup.exe
+C=$WINEPREFIX/drive_c
+LOCAL=$(find "$C/users" -maxdepth 4 -type d -path '*/AppData/Local' | head -1)
+INSTALL=$LOCAL/TavrenSoftware/Quillfetcher
+PROFILE=$(dirname "$(dirname "$LOCAL")")
+COPY=$PROFILE/Temp/uninstaller_temp.exe
+KEY='HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Quillfetch'
+# Started the way the list of programs starts it: its Windows path, from the install folder.
+uninstall_from_install_folder() {
+  (cd "$INSTALL" && tav_wine cmd /c "$(tav_winpath "$INSTALL/Uninstall.exe")" "$@" >"$SCRATCH/out" 2>/dev/null </dev/null)
+  STATUS=$?
+  OUT=$(tr -d '\r' <"$SCRATCH/out")
+}
+copy_goes() { # what: the copy ends and deletes itself a few seconds later
+  for _ in $(seq 100); do [ -e "$COPY" ] || break; sleep 0.2; done
+  [ ! -e "$COPY" ] && pass "$1: the temporary copy is gone" || fail "$1: the temporary copy stays in %TEMP%"
+}
+
+rm -rf "$INSTALL" "$COPY"
+run_console "$SETUP" -silent
+expect_status 0 "install"
+
+# A failing uninstall: the first process ends with the copy's status and shows its lines.
+rm -f "$INSTALL/InstallManifest.txt"
+TAV_TEST_NO_WINDOW=1 uninstall_from_install_folder -silent
+expect_status 1 "failing uninstall through the installed Uninstall.exe"
+expect_out_line "<!> Error: an error occured" "the copy's error line reaches the first process"
+[ -f "$INSTALL/Quillrun.exe" ] && pass "nothing of the folder was deleted" || fail "files went missing"
+copy_goes "failed silent uninstall"
+
+# A normal window start and a help request: the copy deletes itself however it ends.
+for args in "" "-help"; do
+  # shellcheck disable=SC2086
+  TAV_TEST_DIALOG_ANSWER=ok uninstall_from_install_folder $args
+  copy_goes "start with '${args:-no option}'"
+done
+
+# A succeeding one, after a reinstall: status 0 at the first process, and everything gone.
+run_console "$SETUP" -silent
+TAV_TEST_NO_WINDOW=1 uninstall_from_install_folder -silent
+expect_status 0 "silent uninstall through the installed Uninstall.exe"
+expect_out_line "(!) Successfully uninstalled!" "the copy's result line reaches the first process"
+copy_goes "silent uninstall"
+[ ! -e "$INSTALL" ] && pass "the install folder, first executable included, is gone" ||
+  fail "left in the install folder: $(ls "$INSTALL")"
+tav_wine reg query "$KEY" >/dev/null 2>&1 && fail "record remains" || pass "record gone"
+rm -rf "$LOCAL/TavrenSoftware/Quillfetch"
+finish

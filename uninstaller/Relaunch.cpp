@@ -1,0 +1,97 @@
+#include <windows.h>
+
+#include "platform/UniqueHandle.h"
+#include "uninstaller/MainUnit.h"
+#include "utilities/Console.h"
+#include "utilities/Paths.h"
+#include "utilities/Processes.h"
+#include "utilities/TextFunctions.h"
+
+// The uninstaller started from the install folder cannot delete that folder while it runs, so it
+// continues from a copy in the temporary folder. In silent mode the process the user started
+// waits for the copy's result and ends with it; the copy then waits for that process to end and
+// removes its executable and the folder.
+
+namespace uninstaller {
+namespace {
+
+std::wstring TemporaryCopyPath() { return tav::ExpandEnvironment(L"%TEMP%\\") + L"uninstaller_temp.exe"; }
+
+// Events a waiting launcher makes, one per result, named after its process id.
+std::wstring ResultEventName(DWORD launcher, int status) {
+    return L"Local\\TavrenUninstaller." + std::to_wstring(launcher) + (status == 0 ? L".Succeeded" : L".Failed");
+}
+
+DWORD ParentProcessId() {
+    const DWORD self = GetCurrentProcessId();
+    for (const auto& p : tav::GetProcesses())
+        if (p.PID == self) return p.ParentPID;
+    return 0;
+}
+
+// Starts the copy and waits for its result: the event it sets before its last clean-up, or its end.
+int RunCopyAndWait(const std::wstring& copy, const std::wstring& params, const std::wstring& folder) {
+    const platform::UniqueKernelHandle succeeded(
+        CreateEventW(nullptr, TRUE, FALSE, ResultEventName(GetCurrentProcessId(), 0).c_str()));
+    const platform::UniqueKernelHandle failed(
+        CreateEventW(nullptr, TRUE, FALSE, ResultEventName(GetCurrentProcessId(), 1).c_str()));
+    if (tav::sysconsole::ConsoleCalled()) tav::sysconsole::HandOn();
+    const platform::UniqueKernelHandle child = tav::StartWithOwnConsole(copy, params, folder);
+    if (!child) return 0;  // a test run that only logs starts
+    const HANDLE waits[] = {succeeded.get(), failed.get(), child.get()};
+    switch (WaitForMultipleObjects(3, waits, FALSE, INFINITE)) {
+    case WAIT_OBJECT_0: return 0;
+    case WAIT_OBJECT_0 + 1: return 1;
+    default: return tav::WaitForExitStatus(child.get());
+    }
+}
+
+} // namespace
+
+bool RunningAsTemporaryCopy() {
+    return tav::LowerCase(tav::AbsolutePath(tav::ExecutablePath())) ==
+           tav::LowerCase(tav::AbsolutePath(TemporaryCopyPath()));
+}
+
+void RelaunchFromTemp() {
+    if (LowerFolder(tav::ExtractFileDir(tav::ExecutablePath())) != LowerFolder(AppOptions.InstallPath)) return;
+    const std::wstring copy = TemporaryCopyPath();
+    const std::wstring temp = tav::ExtractFileDir(copy) + L"\\";
+    if (tav::FileExists(copy)) DeleteFileW(copy.c_str());
+    if (!CopyFileW(tav::LongPathForm(tav::ExecutablePath()).c_str(), copy.c_str(), TRUE)) {
+        ShowMessageDialog(L"Error", L"The uninstaller could not copy itself to " + copy);
+        EndProgram(1);
+    }
+    const std::wstring params = L"-ad -r \"" + ReportPath + L"\" " + tav::AllParamsText();
+    if (tav::shared::SilentRequested()) EndProgram(RunCopyAndWait(copy, params, temp));
+    tav::ShellRun(copy, true, params, false, temp);
+    Sleep(500);
+    EndProgram();
+}
+
+bool LauncherWaits() {
+    const platform::UniqueKernelHandle event(
+        OpenEventW(SYNCHRONIZE, FALSE, ResultEventName(ParentProcessId(), 0).c_str()));
+    return static_cast<bool>(event);
+}
+
+bool HandResultToLauncher(int status) {
+    const platform::UniqueKernelHandle event(
+        OpenEventW(EVENT_MODIFY_STATE, FALSE, ResultEventName(ParentProcessId(), status == 0 ? 0 : 1).c_str()));
+    return event && SetEvent(event.get());
+}
+
+// The copy could run before the process that started it has ended, and that process's
+// executable in the install folder would then survive the uninstall.
+void WaitForLauncherInInstallFolder() {
+    platform::UniqueKernelHandle parent(
+        OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, ParentProcessId()));
+    if (!parent) return;
+    wchar_t path[MAX_PATH * 4];
+    DWORD size = MAX_PATH * 4;
+    if (QueryFullProcessImageNameW(parent.get(), 0, path, &size) &&
+        LowerFolder(tav::ExtractFileDir(std::wstring(path, size))) == LowerFolder(AppOptions.InstallPath))
+        WaitForSingleObject(parent.get(), 10000);
+}
+
+} // namespace uninstaller
