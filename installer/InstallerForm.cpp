@@ -51,6 +51,8 @@ orva::FXIconView* NewIcon(platform::Component* owner, platform::WinControl* pare
     i->Image().Enabled = true;
     i->Image().IconType = orva::FXIconType::SegoeIcon;
     i->Image().SetSelectSegoe(std::wstring(1, glyph));
+    // A picture: Tab passes it by.
+    i->SetTabStop(false);
     return i;
 }
 
@@ -77,10 +79,12 @@ orva::FXCheckBox* NewCheck(platform::Component* owner, platform::WinControl* par
 }
 
 // A header: one or more icons stacked at the left, the title beside them.
+// A title too long for one line takes two (lines = 2), its icons level with the first.
 void NewHeader(platform::Component* owner, platform::WinControl* page, std::initializer_list<wchar_t> glyphs,
-               const std::wstring& title) {
+               const std::wstring& title, int lines = 1) {
     for (wchar_t g : glyphs) NewIcon(owner, page, RECT{0, 0, 40, 40}, g);
-    NewText(owner, page, RECT{50, 0, kPageWidth, 40}, title, kHeadingHeight, false, L"Segoe UI Semibold");
+    const RECT r = lines == 1 ? RECT{50, 0, kPageWidth, 40} : RECT{50, 5, kPageWidth, 71};
+    NewText(owner, page, r, title, kHeadingHeight, lines > 1, L"Segoe UI Semibold");
 }
 
 } // namespace
@@ -173,6 +177,8 @@ void TInstaller::CreateInstallPickPage() {
         b->SetButtonKind(orva::FXButtonKind::Toggle);
         b->SetImageLayout(orva::FXDrawLayout::Top);
         b->SetImageScale(2.5);
+        // The captions are wider than the button: two lines under the icon.
+        b->SetWordWrap(true);
         b->OnCheck = [this](platform::Control* s) { InstallType_AllUserCheck(s); };
         return b;
     };
@@ -197,12 +203,12 @@ void TInstaller::CreateWelcomePage() {
 
 void TInstaller::CreateProcessesPage() {
     Page_Processes = NewPage(3);
-    NewHeader(this, Page_Processes, {0xF259}, L"The following processes need to be closed");
-    NewText(this, Page_Processes, RECT{0, 56, kPageWidth, 130},
+    NewHeader(this, Page_Processes, {0xF259}, L"The following processes need to be closed", 2);
+    NewText(this, Page_Processes, RECT{0, 76, kPageWidth, 140},
             L"The following processes are interrupting the installation. Please save any work you may have, and "
             L"close the applications.",
             kBodyHeight, true);
-    Process_Name = NewText(this, Page_Processes, RECT{24, 140, kPageWidth, 172}, L"application.exe", -17, false,
+    Process_Name = NewText(this, Page_Processes, RECT{24, 150, kPageWidth, 182}, L"application.exe", -17, false,
                            L"Segoe UI Bold");
     Navigation_Terminate = NewButton(this, Page_Processes, RECT{24, 196, 24 + 180, 196 + kButtonHeight},
                                      L"Terminate All", 0xEA39, 5);
@@ -303,7 +309,7 @@ void TInstaller::CreateErrorPage() {
             L"The installation process was interrupted and the application could not be properly installed. We are "
             L"sorry about this, please try again.",
             kBodyHeight, true);
-    Navigation_Cleanup = NewButton(this, Page_Error, RECT{0, 170, 220, 170 + kButtonHeight}, L"Delete temporary files",
+    Navigation_Cleanup = NewButton(this, Page_Error, RECT{0, 170, 270, 170 + kButtonHeight}, L"Delete temporary files",
                                    0xE107, 5);
     Navigation_Cleanup->OnClick = [this](platform::Control* s) { NavClicker(s); };
 }

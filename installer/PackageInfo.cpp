@@ -105,6 +105,7 @@ TPackageInfo::TPackageInfo(platform::Component* AOwner) : orva::FXForm(AOwner, 0
     Package_Icon->Image().Enabled = true;
     Package_Icon->Image().IconType = orva::FXIconType::SegoeIcon;
     Package_Icon->Image().SetSelectSegoe(std::wstring(1, wchar_t(0xF0E3)));
+    Package_Icon->SetTabStop(false);
     Package_Title = new orva::FXTextBox(this);
     Package_Title->SetParent(Top_Panel);
     Package_Title->SetAutoSize(false);

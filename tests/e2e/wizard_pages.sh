@@ -36,6 +36,7 @@ region_spread() { # x y w h
 clear_logs
 # Earlier scripts may have installed the test package: it must start unknown.
 tav_wine reg delete "$UNINSTALL_KEY\\Bothtypes" /f >/dev/null 2>&1
+tav_wine reg delete "HKLM\\${UNINSTALL_KEY#HKCU\\}\\Bothtypes" /f >/dev/null 2>&1
 
 # A package allowing both install types opens on the type page and wants a choice.
 wiz_start "$TAV_TEST_BIN/BothtypesSetup.exe"

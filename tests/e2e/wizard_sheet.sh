@@ -47,7 +47,8 @@ copy_sheet() { # what
   [ "${changed%% *}" -gt 50 ] 2>/dev/null && pass "$1: Copy shows its confirmation" || fail "$1: Copy looks the same ($changed)"
   COPIED=$(tav_wine "$CLIP" 2>/dev/null | tr -d '\r')
   wiz_click sheetclose
-  sleep 0.5
+  # The system takes the closed sheet's window away a little later.
+  for _ in $(seq 50); do [ -z "$(wiz_find 'Installer Package Information')" ] && break; sleep 0.1; done
   [ -z "$(wiz_find 'Installer Package Information')" ] && pass "$1: Close closes the sheet" || fail "$1: the sheet stays"
 }
 
