@@ -17,8 +17,8 @@ KEY='HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Quillfetch'
 local_win=$(tav_winpath "$LOCAL")
 arrow=$'\xF0\x9F\xA2\x82'
 
-expected_sheet() { # install path, then the earlier installation's lines (if any)
-  local path=$1; shift
+expected_sheet() { # install path, custom path allowed, then the earlier installation's lines (if any)
+  local path=$1 custom=$2; shift 2
   printf '%s\n' "$arrow Program information" "Program name: Quillfetch" "Complete name: Quillfetcher" \
     "Install path: $path" "Version: 1.2.0.0" "" \
     "$arrow Publisher information" "Publisher: Tavren Software" "Help link: https://www.tavrensoftware.com/apps/" \
@@ -27,7 +27,7 @@ expected_sheet() { # install path, then the earlier installation's lines (if any
     "Executable name: Quillrun.exe" "Executable location: ${path%\\}\\Quillrun.exe" "" \
     "$arrow Installation options" "Add uninstaller: true" "Add registry record: true" "" \
     "$arrow Additional options" "Desktop shortcut: true" "Start menu shortcut: true" "Has EULA: true" "$@" "" \
-    "$arrow User settings" "Allow shortcuts: true" "Allow custom Path: true" "Allow extensions: false" \
+    "$arrow User settings" "Allow shortcuts: true" "Allow custom Path: $custom" "Allow extensions: false" \
     "Allow options: false" "" \
     "$arrow Installation settings" "Install Support: 2" "Install Pick: 2" "" \
     "$arrow Installer Information" "Installer: Tavs Installer" "Version: 1.8.0" "Publisher: Tavren Software" ""
@@ -56,18 +56,18 @@ tav_wine reg delete "$KEY" /f >/dev/null 2>&1
 rm -rf "$INSTALL"
 wiz_start "$SETUP"
 copy_sheet "first install"
-want=$(expected_sheet "")
+want=$(expected_sheet "" true)
 if [ "$COPIED" = "$want" ]; then pass "first install: the clipboard holds the sheet's lines"
 else fail "first install: clipboard differs:"$'\n'"$(diff <(echo "$want") <(echo "$COPIED"))"; fi
 wiz_stop
 
-# An earlier installation adds its block and fixes the path.
+# An earlier installation adds its block and fixes the path (no other folder is offered).
 TAV_TEST_NO_WINDOW=1 run_desktop "$SETUP" -silent
 expect_status 0 "earlier installation"
 install_win=$(tav_winpath "$INSTALL")\\
 wiz_start "$SETUP"
 copy_sheet "update"
-want=$(expected_sheet "$install_win" "" "$arrow Previous installation [UPDATE]" "Install location: $install_win" \
+want=$(expected_sheet "$install_win" false "" "$arrow Previous installation [UPDATE]" "Install location: $install_win" \
   "Install version: 1.2.0" "Install kind: 2" "Override install: yes")
 if [ "$COPIED" = "$want" ]; then pass "update: the clipboard holds the sheet's lines"
 else fail "update: clipboard differs:"$'\n'"$(diff <(echo "$want") <(echo "$COPIED"))"; fi

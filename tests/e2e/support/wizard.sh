@@ -111,7 +111,13 @@ wiz_dialog() { # title [tries]
 wiz_answer() { # key
   xdotool windowfocus --sync "$WIZ_DIALOG" 2>/dev/null || true
   xdotool key --clearmodifiers "$1"
-  sleep 0.5
+  # The system takes a closed box's window away a little later; until then it still covers
+  # the wizard and would take the next click.
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$WIZ_DIALOG" || break
+    sleep 0.1
+  done
+  sleep 0.3
 }
 
 wiz_wait_exit() { # seconds
