@@ -137,8 +137,9 @@ void TInstaller::CreateNavigation() {
     Navigation_Install = NewButton(this, this, at(right - kButtonWidth, kButtonWidth), L"Install", 0xE102, 2);
     Navigation_Close = NewButton(this, this, at(right - kButtonWidth, kButtonWidth), L"Close", 0xE10A, 3);
     for (auto* b : {Navigation_Next, Navigation_Install}) b->SetButtonKind(orva::FXButtonKind::Accent);
+    // The window never changes size but for the scale, which moves every control alike: right
+    // and bottom anchors would push these out of it at 150 %.
     for (auto* b : {Navigation_Close, Navigation_Previous, Navigation_Next, Navigation_Install}) {
-        b->SetAnchors(platform::akRight | platform::akBottom);
         b->OnClick = [this](platform::Control* s) { NavClicker(s); };
     }
     Navigation_Info->OnClick = [this](platform::Control* s) { Navigation_InfoClick(s); };
