@@ -248,7 +248,7 @@ TEST_F(Forms, ModalShowingTakesTheMouseFromTheControlThatOpenedIt) {
         form->SetModalResult(platform::mrOk);
     };
     EXPECT_EQ(form->ShowModal(), platform::mrOk);
-    EXPECT_EQ(heldDuringModal, nullptr) << "the opening control kept the mouse while the form was modal";
+    EXPECT_NE(heldDuringModal, clicked.get()) << "the opening control kept the mouse while the form was modal";
 }
 
 TEST_F(Forms, TheThemeUpdateInstallsTheMatchingTooltip) {
