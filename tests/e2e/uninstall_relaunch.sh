@@ -32,10 +32,10 @@ expect_out_line "<!> Error: an error occured" "the copy's error line reaches the
 [ -f "$INSTALL/Quillrun.exe" ] && pass "nothing of the folder was deleted" || fail "files went missing"
 copy_goes "failed silent uninstall"
 
-# A normal window start and a help request: the copy deletes itself however it ends.
+# A window start (closed at once) and a help request: the copy deletes itself however it ends.
 for args in "" "-help"; do
   # shellcheck disable=SC2086
-  TAV_TEST_DIALOG_ANSWER=ok uninstall_from_install_folder $args
+  TAV_TEST_NO_WINDOW=1 TAV_TEST_DIALOG_ANSWER=ok uninstall_from_install_folder $args
   copy_goes "start with '${args:-no option}'"
 done
 
