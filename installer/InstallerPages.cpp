@@ -46,14 +46,9 @@ void LoadPicture(tav::CImage* image, const wchar_t* resource) {
     if (picture.LoadFromResource(::GetModuleHandleW(nullptr), resource)) image->SetPicture(picture);
 }
 
-// The folder path the user typed, in the one form every later check and file operation uses;
-// empty when it is not an absolute path.
-std::wstring TypedInstallPath(const std::wstring& text) {
-    const std::wstring expanded = tav::ExpandPath(text);
-    const bool drive = expanded.size() >= 3 && expanded[1] == L':' && (expanded[2] == L'\\' || expanded[2] == L'/');
-    const bool unc = expanded.rfind(L"\\\\", 0) == 0;
-    return drive || unc ? expanded : std::wstring();
-}
+// The folder path the user typed, in the one form every later check and file operation uses
+// (".." resolved, so C:\Users\..\Windows is the Windows folder); empty when it is not absolute.
+std::wstring TypedInstallPath(const std::wstring& text) { return InstallFolderFromOutside(text); }
 
 bool ForceFolders(const std::wstring& folder) {
     if (folder.empty()) return false;

@@ -70,8 +70,10 @@ expect_dialog "Invalid Path" "You need to restart this app as administrator to i
 set_path 'C:\windows\Quillfetcher'
 wiz_click previous
 expect_dialog "Invalid Path" "You can't install this app there. Windows will not like that." "Windows folder, Previous"
+# The same folder reached through "..": the check reads the folder the path names.
+set_path 'C:\users\..\windows\Quillfetcher'
 wiz_click next
-expect_dialog "Invalid Path" "You can't install this app there. Windows will not like that." "Windows folder, Next"
+expect_dialog "Invalid Path" "You can't install this app there. Windows will not like that." "Windows folder through .., Next"
 # A missing parent folder is created when the page is left.
 rm -rf "$C/wizard-e2e"
 set_path 'C:\wizard-e2e\deeper\Quillfetcher'
