@@ -163,8 +163,9 @@ TProgramEnd StartAppAndClose() {
 
 TProgramEnd CloseInstaller() {
     if (AutoDelete) tav::shared::ScheduleSelfDeletion();
-    // The window closes itself through its own close handling once it exists; without one
-    // the program ends. A failed install reports status 1.
+    // With the window shown, its close handling ends the program; without one the program ends.
+    // A failed install reports status 1.
+    if (CloseMainWindow()) return TProgramEnd::GoOn();
     return TProgramEnd::EndNow(Failed ? 1 : 0);
 }
 

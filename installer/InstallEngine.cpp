@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "installer/MainUnit.h"
 #include "installer/Payload.h"
@@ -18,6 +19,8 @@ tav::TInstallManifest gManifest;
 // The package and what extracting it placed (step 2 and step 3).
 tav::ZipArchiveSource gPayload;
 uint64_t gPayloadBytes = 0;
+// The shortcuts this install made, for the cleanup after a failed or abandoned install.
+std::vector<std::wstring> gShortcuts;
 
 std::wstring ArchiveFile() { return TempFolder + L"program.zip"; }
 std::wstring InstallFolder() { return tav::IncludeTrailingPathDelimiter(InstallOptions.InstallPath); }
@@ -94,6 +97,7 @@ void MakeShortcut(tav::shared::TShortcutFolder folder) {
     const std::wstring link = tav::shared::ShortcutPath(folder, AppOptions.AppName);
     tav::CreateShortcut(AppOptions.ExeLocation(), link, AppOptions.AppFullName, L"");
     if (!tav::FileExists(link)) throw std::runtime_error("shortcut");
+    gShortcuts.push_back(link);
 }
 
 bool StepWrite() {
@@ -157,7 +161,14 @@ void DeleteTemporaryFiles() {
     if (ShowMessageDialog(L"Are you sure?", L"Are you sure you want to delete all the temporary files",
                           TDialogButtons::YesNo) != TModalResult::Yes)
         return;
+    RemoveInstallLeftovers();
+}
+
+void RemoveInstallLeftovers() {
     DeleteFileW(ArchiveFile().c_str());
+    // A shortcut left behind would start nothing.
+    for (const auto& link : gShortcuts) DeleteFileW(link.c_str());
+    gShortcuts.clear();
     if (!InstallOptions.InstallPath.empty()) {
         // A folder the user had before the install keeps everything but what the install put there.
         const tav::TDeleteResult r = gManifest.CreatedFolder

@@ -1,6 +1,8 @@
 #pragma once
 // The installer's program-wide state and its free functions: start-up, configuration, command
 // line, install engine and report. The window only drives these.
+#include <windows.h>
+
 #include <cstdint>
 #include <string>
 
@@ -125,5 +127,12 @@ void RemoveRegistryRecord();
 bool WriteInstallReport(const std::wstring& folder);
 // The failed install's "Delete temporary files": asks, then removes what the install left.
 void DeleteTemporaryFiles();
+// Removes what this install placed (archive, folder or its recorded entries, shortcuts, record).
+void RemoveInstallLeftovers();
+
+// The wizard window (Installer.h): creates it and runs the message loop until it closes.
+int RunInstallerWindow();
+// Closes the main window through its close handling; false when there is none to close.
+bool CloseMainWindow();
 
 } // namespace installer

@@ -130,11 +130,7 @@ std::wstring WindowStateText() {
 int InstallerMain() {
     if (const TProgramEnd end = StartUp()) EndProgram(end.Status());
     if (tav::testhooks::SuppressMainWindow(WindowStateText())) return 0;
-    // The window arrives with the wizard; until then a non-silent start has nothing to show.
-    ShowMessageDialog(AppOptions.AppFullName + TitleSuffix,
-                      L"The installer window is not available in this build. Use -silent to install.",
-                      TDialogButtons::Ok);
-    return 0;
+    return RunInstallerWindow();
 }
 
 } // namespace installer

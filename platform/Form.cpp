@@ -308,6 +308,9 @@ int Form::ShowModal() {
     HWND self = Handle();
     HWND owner = ::GetActiveWindow();
     if (self && owner && owner != self && !Parent()) ::SetWindowLongPtrW(self, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+    // A form opened from a click would otherwise leave the mouse captured by the clicked
+    // control, whose window then takes every press meant for this one.
+    ::ReleaseCapture();
     DisabledWindows disabled{self, {}};
     ::EnumThreadWindows(::GetCurrentThreadId(), &DisableOther, reinterpret_cast<LPARAM>(&disabled));
     Show();

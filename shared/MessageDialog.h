@@ -1,5 +1,7 @@
 #pragma once
 // The programs' message dialogs: one title, one text, OK alone or Yes and No.
+#include <windows.h>
+
 #include <string>
 
 namespace tav::shared {

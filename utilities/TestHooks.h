@@ -11,6 +11,8 @@
 //                           would open with is logged to TAV_TEST_DIALOG_LOG as window|state)
 //   TAV_TEST_HOLD_UNTIL     file: like TAV_TEST_NO_WINDOW, but first waits until the file exists,
 //                           so a test can keep a running instance around
+//   TAV_TEST_FIRST_PAINT    file that gets the milliseconds from the process's start to the main
+//                           window's first painted page; the program then ends (the benchmark)
 #include <optional>
 #include <string>
 
@@ -29,5 +31,8 @@ bool InterceptShellRun(const std::wstring& verb, const std::wstring& file,
 
 // True when the main window must not open; `state` describes what it would show.
 bool SuppressMainWindow(const std::wstring& state);
+
+// The main window painted its first page; true when the program is to end now.
+bool FirstPaint();
 
 } // namespace tav::testhooks

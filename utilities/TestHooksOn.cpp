@@ -68,4 +68,16 @@ bool SuppressMainWindow(const std::wstring& state) {
     return true;
 }
 
+bool FirstPaint() {
+    const std::wstring file = Env(L"TAV_TEST_FIRST_PAINT");
+    if (file.empty()) return false;
+    FILETIME created, exited, kernel, user, now;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    GetSystemTimePreciseAsFileTime(&now);
+    auto ticks = [](const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    const ULONGLONG tenths = (ticks(now) - ticks(created)) / 1000;  // 100 ns units to tenths of a ms
+    AppendLine(file, std::to_wstring(tenths / 10) + L"." + std::to_wstring(tenths % 10));
+    return true;
+}
+
 } // namespace tav::testhooks

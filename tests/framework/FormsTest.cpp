@@ -7,6 +7,7 @@
 #include "platform/Hints.h"
 #include "platform/Thread.h"
 #include "platform/Timer.h"
+#include "platform/UniqueHandle.h"
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -226,6 +227,28 @@ TEST_F(Forms, ModalShowingEndsWithTheModalResult) {
     answer.OnTimer = [&] { form->SetModalResult(platform::mrOk); };
     EXPECT_EQ(form->ShowModal(), platform::mrOk);
     EXPECT_FALSE(form->Visible());
+}
+
+// A sheet opened from a button's click: the button's window still holds the mouse and would
+// take every press meant for the sheet.
+TEST_F(Forms, ModalShowingTakesTheMouseFromTheControlThatOpenedIt) {
+    // A control's window inside another window: disabling the outer window leaves it the mouse.
+    platform::UniqueWindow owner(::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr,
+                                                   nullptr, ::GetModuleHandleW(nullptr), nullptr));
+    ASSERT_TRUE(owner);
+    platform::UniqueWindow clicked(::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20,
+                                                     owner.get(), nullptr, ::GetModuleHandleW(nullptr), nullptr));
+    ASSERT_TRUE(clicked);
+    ::SetCapture(clicked.get());
+    ASSERT_EQ(::GetCapture(), clicked.get());
+    HWND heldDuringModal = clicked.get();
+    platform::Timer answer(20);
+    answer.OnTimer = [&] {
+        heldDuringModal = ::GetCapture();
+        form->SetModalResult(platform::mrOk);
+    };
+    EXPECT_EQ(form->ShowModal(), platform::mrOk);
+    EXPECT_NE(heldDuringModal, clicked.get()) << "the opening control kept the mouse while the form was modal";
 }
 
 TEST_F(Forms, TheThemeUpdateInstallsTheMatchingTooltip) {

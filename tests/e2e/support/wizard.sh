@@ -1,0 +1,142 @@
+# Sourced: drives the installer's wizard window on the current X display as a person would,
+# with real pointer and key events (xdotool). Needs DISPLAY and the Wine helpers (wine-env.sh).
+#
+#   wiz_start EXE ARGS...     start the installer, wait for its window (sets WIZ_PID, WIZ_WIN)
+#   wiz_click NAME            click a control by its name in the table below
+#   wiz_key KEY...            press keys in the wizard window (xdotool key names)
+#   wiz_type TEXT             type text into the focused control
+#   wiz_shot FILE             screenshot of the wizard window
+#   wiz_dialog TITLE          wait for a message box with that title (sets WIZ_DIALOG)
+#   wiz_answer KEY            press a key in that message box (Return for its default button)
+#   wiz_wait_exit [SECONDS]   wait for the installer process to end (sets WIZ_STATUS)
+
+# Centres of the window's controls in client pixels at 96 per inch (the window's layout).
+declare -A WIZ_AT=(
+  [next]="653 435" [install]="653 435" [close]="653 435" [previous]="513 435" [info]="334 435"
+  [alluser]="383 256" [thisuser]="582 256" [terminate]="363 257"
+  [agree]="272 349" [disagree]="272 381"
+  [path]="471 143" [desktop]="281 223" [startmenu]="281 255"
+  [run]="369 211" [cleanup]="359 231"
+)
+# The package sheet's buttons, in its client pixels at 96 per inch.
+declare -A WIZ_SHEET_AT=([sheetclose]="462 333" [copy]="330 333")
+
+WIZ_SCALE_NUM=${WIZ_SCALE_NUM:-96}
+
+# The window ids of visible top-level windows whose name matches.
+wiz_find() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
+
+wiz_wait_window() { # pattern [tries of 0.1 s]
+  local id="" n=${2:-300}
+  for _ in $(seq "$n"); do
+    id=$(wiz_find "$1" | tail -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+wiz_start() {
+  local exe=$1; shift
+  WIZ_EXE=$(basename "$exe")
+  tav_wine "$exe" "$@" >/dev/null 2>&1 </dev/null &
+  WIZ_PID=$!
+  WIZ_WIN=$(wiz_wait_window ' Installer') || { echo "the wizard window did not appear" >&2; return 1; }
+  # The first page slides in and the theme settles.
+  sleep 1
+  wiz_measure "$WIZ_WIN"
+}
+
+# Learns the scale and the frame of a window from its size: the client is 734 wide at 96 per inch.
+wiz_measure() { # window
+  local w h
+  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
+  WIZ_X_WIDTH=$WIDTH
+  WIZ_SCALE_NUM=$(( (WIDTH * 96 + 367) / 734 ))
+  # Frames are a few pixels: round the scale to the nearest of the usual steps.
+  for s in 96 120 144 168 192; do
+    if [ $((WIZ_SCALE_NUM - s)) -ge -8 ] && [ $((WIZ_SCALE_NUM - s)) -le 12 ]; then WIZ_SCALE_NUM=$s; fi
+  done
+  WIZ_INSET=$(( (WIDTH - 734 * WIZ_SCALE_NUM / 96) / 2 ))
+}
+
+wiz_scaled() { echo $(( $1 * WIZ_SCALE_NUM / 96 )); }
+
+wiz_click_at() { # window x y [client width at 96 per inch] (client pixels at 96 per inch)
+  local x y inset=$WIZ_INSET
+  if [ -n "${4:-}" ]; then
+    eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^WIDTH=')"
+    inset=$(( (WIDTH - $(wiz_scaled "$4")) / 2 ))
+  fi
+  x=$(( $(wiz_scaled "$2") + inset ))
+  y=$(( $(wiz_scaled "$3") + inset ))
+  xdotool mousemove --window "$1" "$x" "$y" sleep 0.15 click 1
+  sleep 0.4
+}
+
+wiz_click() {
+  local name=$1 at
+  if [ -n "${WIZ_SHEET_AT[$name]:-}" ]; then
+    local sheet
+    sheet=$(wiz_wait_window 'Installer Package Information') || { echo "no package sheet" >&2; return 1; }
+    at=${WIZ_SHEET_AT[$name]}
+    wiz_click_at "$sheet" ${at} 534
+    return
+  fi
+  at=${WIZ_AT[$name]:?unknown control $name}
+  wiz_click_at "$WIZ_WIN" ${at}
+}
+
+wiz_key() {
+  xdotool windowfocus --sync "$WIZ_WIN" 2>/dev/null || true
+  for k in "$@"; do
+    xdotool key --clearmodifiers "$k"
+    sleep 0.3
+  done
+}
+
+wiz_type() { xdotool type --delay 30 -- "$1"; sleep 0.3; }
+
+# Moves the pointer into a corner, so that no hover or tooltip shows in a screenshot.
+wiz_park_pointer() { xdotool mousemove 1 1; sleep 0.3; }
+
+wiz_shot() { # file [window]
+  import -window "${2:-$WIZ_WIN}" "$1"
+}
+
+wiz_dialog() { # title [tries]
+  WIZ_DIALOG=$(wiz_wait_window "^$(printf '%s' "$1" | sed 's/[][\\.^$*+?(){}|]/\\&/g')\$" "${2:-100}")
+}
+
+wiz_answer() { # key
+  xdotool windowfocus --sync "$WIZ_DIALOG" 2>/dev/null || true
+  xdotool key --clearmodifiers "$1"
+  # The system takes a closed box's window away a little later; until then it still covers
+  # the wizard and would take the next click.
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$WIZ_DIALOG" || break
+    sleep 0.1
+  done
+  sleep 0.3
+}
+
+wiz_wait_exit() { # seconds
+  local n=$(( ${1:-20} * 10 ))
+  for _ in $(seq "$n"); do
+    kill -0 "$WIZ_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$WIZ_PID" 2>/dev/null; then WIZ_STATUS=running; return 1; fi
+  wait "$WIZ_PID"
+  WIZ_STATUS=$?
+}
+
+# Ends the installer if a test left it open (the Windows process too, or the next start of the
+# same executable would meet it as "already running").
+wiz_stop() {
+  if [ -n "${WIZ_PID:-}" ] && kill -0 "$WIZ_PID" 2>/dev/null; then
+    kill "$WIZ_PID" 2>/dev/null || true
+    wait "$WIZ_PID" 2>/dev/null || true
+  fi
+  [ -n "${WIZ_EXE:-}" ] && tav_wine taskkill /f /im "$WIZ_EXE" >/dev/null 2>&1 || true
+}
