@@ -1,4 +1,6 @@
 #include "framework/Button.h"
+
+#include <oleacc.h>
 #include "framework/Drawing.h"
 #include "framework/IconGlyphs.h"
 #include "framework/ThemeManager.h"
@@ -55,6 +57,7 @@ FXButton::~FXButton() {
 void FXButton::SetChecked(bool Value) {
     if (Value == FChecked) return;
     FChecked = Value;
+    NotifyAccessibleEvent(EVENT_OBJECT_STATECHANGE);
     UpdateColors();
     Invalidate();
 }
@@ -196,6 +199,7 @@ void FXButton::Click() {
     switch (FButtonKind) {
     case FXButtonKind::Toggle:
         FChecked = !FChecked;
+        NotifyAccessibleEvent(EVENT_OBJECT_STATECHANGE);
         UpdateColors();
         Invalidate();
         if (OnCheck) OnCheck(this);
@@ -548,6 +552,20 @@ void FXButton::PaintBuffer() {
         DisplayedImage().DrawIcon(c, ImageRect);
     }
     FXWindowsControl::PaintBuffer();
+}
+
+// What a screen reader is told.
+
+void FXButton::DescribeAccessible(platform::AccessibleDescription& d) const {
+    d.Role = ROLE_SYSTEM_PUSHBUTTON;
+    d.DefaultAction = L"Press";
+    if (FButtonKind == FXButtonKind::Toggle && FChecked) d.State |= STATE_SYSTEM_PRESSED;
+}
+
+bool FXButton::DoAccessibleDefaultAction() {
+    if (!Enabled() || !Showing()) return false;
+    Click();
+    return true;
 }
 
 } // namespace orva
