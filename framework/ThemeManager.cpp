@@ -7,6 +7,7 @@
 #include "framework/FXControl.h"
 #include "platform/Application.h"
 #include "platform/UniqueHandle.h"
+#include "utilities/TestHooks.h"
 
 namespace orva {
 
@@ -76,6 +77,7 @@ TColor ReadSystemAccentColor(bool Lighten) {
 }
 
 bool IsHighContrastActive() {
+    if (const auto forced = tav::testhooks::HighContrastOverride()) return *forced;
     HIGHCONTRASTW contrast{};
     contrast.cbSize = sizeof(contrast);
     return ::SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(contrast), &contrast, 0) &&

@@ -375,18 +375,16 @@ TEST_F(AccessibleForm, ChangesRaiseTheWinEventsAReaderListensFor) {
 }
 
 namespace {
-// Turns the system's high-contrast mode on for one test and off again.
+// The high-contrast mode on for one test and off again. Wine keeps the system's flag off
+// whatever is set, so the test build's override stands in for it.
 class HighContrastScope {
 public:
-    HighContrastScope() { Set(HCF_HIGHCONTRASTON); }
-    ~HighContrastScope() { Set(0); }
+    HighContrastScope() { Set(L"1"); }
+    ~HighContrastScope() { Set(nullptr); }
 
 private:
-    static void Set(DWORD flags) {
-        HIGHCONTRASTW hc{};
-        hc.cbSize = sizeof(hc);
-        hc.dwFlags = flags;
-        ::SystemParametersInfoW(SPI_SETHIGHCONTRAST, sizeof(hc), &hc, 0);
+    static void Set(const wchar_t* value) {
+        ::SetEnvironmentVariableW(L"TAV_TEST_HIGH_CONTRAST", value);
         orva::ThemeManager->UpdateSettings();
     }
 };
