@@ -514,7 +514,10 @@ void FXButton::PaintBuffer() {
     int inset = 0;
     switch (FDetail) {
     case FXDetailType::None:
-        if (FBorderWidth != 0) pen = NewGPPen(interior, static_cast<float>(FBorderWidth));
+        // High contrast outlines every button in the scheme's text colour, as the system's do.
+        if (FBorderWidth != 0)
+            pen = NewGPPen(ThemeManager->HighContrast() ? ToFXColor(FDrawColors->ForeGround(), 255) : interior,
+                           static_cast<float>(FBorderWidth));
         inset = static_cast<int>(FBorderWidth);
         break;
     case FXDetailType::Underline: {
