@@ -1,6 +1,8 @@
 // The floor of the extraction benchmark: writes the files of a list (one "size<TAB>name" line
 // each, names relative with backslashes) into a folder with the same sizes, without reading or
 // decompressing anything. bench_floor LIST FOLDER [THREADS]
+// With "delete" after THREADS it is the uninstall's floor instead: it deletes those files, their
+// folders and the folder itself, one thread.
 #include <windows.h>
 
 #include <algorithm>
@@ -40,14 +42,19 @@ bool ReadList(const std::wstring& path, std::vector<Item>& items) {
     return true;
 }
 
-bool CreateFolders(const std::wstring& root, const std::vector<Item>& items) {
+// Every folder on the way to a listed file, parents before children.
+std::vector<std::wstring> FoldersOf(const std::vector<Item>& items) {
     std::vector<std::wstring> folders;
     for (const Item& item : items)
         for (size_t at = item.name.find(L'\\'); at != std::wstring::npos; at = item.name.find(L'\\', at + 1))
             folders.push_back(item.name.substr(0, at));
     std::sort(folders.begin(), folders.end());
     folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
-    for (const auto& folder : folders)
+    return folders;
+}
+
+bool CreateFolders(const std::wstring& root, const std::vector<Item>& items) {
+    for (const auto& folder : FoldersOf(items))
         if (!CreateDirectoryW((root + folder).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
     return true;
 }
@@ -67,11 +74,20 @@ bool WriteOne(const std::wstring& path, unsigned long long size, const std::vect
 
 } // namespace
 
+bool DeleteAll(const std::wstring& root, const std::vector<Item>& items) {
+    bool ok = true;
+    for (const Item& item : items) ok = DeleteFileW((root + item.name).c_str()) && ok;
+    const std::vector<std::wstring> folders = FoldersOf(items);
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it) ok = RemoveDirectoryW((root + *it).c_str()) && ok;
+    return RemoveDirectoryW(root.c_str()) && ok;
+}
+
 int wmain(int argc, wchar_t** argv) {
     if (argc < 3) return 2;
     std::vector<Item> items;
     if (!ReadList(argv[1], items)) return 1;
     const std::wstring root = std::wstring(argv[2]) + L"\\";
+    if (argc > 4 && std::wstring(argv[4]) == L"delete") return DeleteAll(root, items) ? 0 : 1;
     const unsigned threads = argc > 3 ? std::max(1u, static_cast<unsigned>(std::wcstoul(argv[3], nullptr, 10))) : 1;
     if (!CreateFolders(root, items)) return 1;
     std::atomic<size_t> next{0};

@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
 # The extraction benchmark, one command: bash bench/run.sh
 # Builds installers for two generated payloads (5,000 files of 10 KB; 20 files of 20 MB) and times
-#   - the silent install under Wine against the floor (a minimal Win32 program writing the same
-#     files with the same sizes, 1 and 2 threads) and the ZIP reader alone under Wine;
+#   - the silent install under Wine against two floors: the write floor (a minimal Win32 program
+#     writing the same files with the same sizes, 1 and 2 threads) and the inflate floor (the
+#     archive decompressed and checked on every core, nothing written); the ZIP reader alone;
+#   - the silent uninstall of what was installed against the delete floor (the same files deleted
+#     by a minimal Win32 program);
 #   - the host build's extraction of the same archive against Info-ZIP unzip, natively;
-# and prints the ratios, the peak memory of each and the installer's own size.
-# Settings: TAV_BENCH_DIR (work folder, default build/bench), TAV_BENCH_WINDOWS_BUILD (the cross
-# build to add the payload packages to, default $TAV_BENCH_DIR/windows), TAV_BENCH_RUNS (3;
-# the median counts), TAV_WINE_ROOT (default $TAV_BENCH_DIR/wine).
+# and prints median and minimum, the ratios, the peak memory of each and the installer's own size.
+# A floor whose rounds spread by more than 30 % of its median makes the ratios meaningless: they
+# are then withheld. Settings: TAV_BENCH_DIR (work folder, default build/bench),
+# TAV_BENCH_WINDOWS_BUILD (the cross build to add the payload packages to, default
+# $TAV_BENCH_DIR/windows), TAV_BENCH_RUNS (5), TAV_WINE_ROOT (default $TAV_BENCH_DIR/wine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 work=$(mkdir -p "${TAV_BENCH_DIR:-$root/build/bench}" && cd "${TAV_BENCH_DIR:-$root/build/bench}" && pwd)
 win=${TAV_BENCH_WINDOWS_BUILD:-$work/windows}
-runs=${TAV_BENCH_RUNS:-3}
+runs=${TAV_BENCH_RUNS:-5}
 export TAV_WINE_ROOT=${TAV_WINE_ROOT:-$work/wine}
 
 need=()
@@ -42,7 +46,7 @@ done
 say "Building (log: $log)..."
 cmake --preset windows -B "$win" -DTAV_DIST_DIR="$work/dist" \
   -DTAV_EXTRA_PACKAGES="$work/pkg-small;$work/pkg-large" >>"$log" 2>&1
-cmake --build "$win" -j2 --target BenchSmallSetup BenchLargeSetup QuillfetchSetup bench_floor zip_extract >>"$log" 2>&1
+cmake --build "$win" -j2 --target BenchSmallSetup BenchLargeSetup QuillfetchSetup bench_floor zip_extract inflate_floor >>"$log" 2>&1
 # The host side without sanitizers: it is timed against unzip.
 cmake -S "$root" -B "$work/host" -G Ninja -DCMAKE_BUILD_TYPE=Release >>"$log" 2>&1
 cmake --build "$work/host" -j2 --target zip_extract >>"$log" 2>&1
@@ -90,26 +94,53 @@ run_variants() {
   done
 }
 
-# Prints the rows; a row's ratio is against the row named by $2 (host) or $3 (wine).
+# The spread of a floor's rounds as a share of its median, in percent.
+spread() { tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { m = v[int((NR + 1) / 2)]; printf "%d", (m > 0 ? (v[NR] - v[1]) * 100 / m : 0) }'; }
+minimum() { tr ' ' '\n' | grep . | sort -g | head -1; }
+
+# Prints the rows: median and minimum wall time, cpu, peak memory, and each row's ratio to its
+# floor (host rows: unzip; wine rows: the floors named in $2...). Floors that spread too much
+# withhold every ratio against them.
 report() {
-  local i wall cpu base
-  local -A medians
-  for i in "${!names[@]}"; do medians[${names[$i]}]=$(echo "${walls[$i]}" | median); done
+  local host=$1 i wall cpu base f ratios
+  shift
+  local -A medians spreads
+  for i in "${!names[@]}"; do
+    medians[${names[$i]}]=$(echo "${walls[$i]}" | median)
+    spreads[${names[$i]}]=$(echo "${walls[$i]}" | spread)
+  done
   for i in "${!names[@]}"; do
     wall=${medians[${names[$i]}]}
     cpu=$(echo "${cpus[$i]}" | median)
-    case ${names[$i]} in host:*) base=${medians[$1]} ;; *) base=${medians[$2]} ;; esac
-    printf '  %-40s %7.2f s %7s   cpu %6.2f s   peak %5d MB\n' "${names[$i]}" "$wall" "$(ratio "$wall" "$base")" \
-      "$cpu" $((${peaks[$i]} / 1024))
+    ratios=""
+    case ${names[$i]} in
+      host:*) ratios=$(ratio "$wall" "${medians[$host]}") ;;
+      *) for f in "$@"; do
+           if [ "${spreads[$f]}" -gt 30 ]; then ratios+=" ${f#wine: }: withheld (spread ${spreads[$f]} %)"
+           else ratios+=" $(ratio "$wall" "${medians[$f]}") ${f#wine: }"; fi
+         done ;;
+    esac
+    printf '  %-34s median %6.2f s  min %6.2f s  cpu %6.2f s  peak %4d MB %s\n' "${names[$i]}" "$wall" \
+      "$(echo "${walls[$i]}" | minimum)" "$cpu" $((${peaks[$i]} / 1024)) "$ratios"
   done
 }
 
 clean_host() { rm -rf "$work/out"; mkdir -p "$work/out"; }
 clean_floor() { rm -rf "$drive/floor"; mkdir -p "$drive/floor"; }
 clean_zx() { rm -rf "$drive/zx"; mkdir -p "$drive/zx"; }
+nothing() { :; }
 clean_install() {
   rm -rf "$drive/install"
   tav_wine reg delete "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$app" /f >/dev/null 2>&1 || true
+}
+# What the uninstall rows start from: a fresh install, and the floor's files in place.
+installed() {
+  clean_install
+  tav_wine "$work/dist/${app}Setup.exe" -silent -installpath 'C:\bench\install' >>"$log" 2>&1
+}
+floor_written() {
+  clean_floor
+  "$winebin" "$win/bench/bench_floor.exe" "$list_w" 'C:\bench\floor' 2 >>"$log" 2>&1
 }
 
 say "Load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -126,20 +157,27 @@ for kind in small large; do
   variant "host: unzip" clean_host unzip -q -o "$archive" -d "$work/out"
   variant "host: zip_extract, one worker a core" clean_host "$work/host/bench/zip_extract" "$archive" "$work/out" 0
   variant "host: zip_extract, one worker" clean_host "$work/host/bench/zip_extract" "$archive" "$work/out" 1
-  variant "wine: floor, one thread" clean_floor "$winebin" "$win/bench/bench_floor.exe" "$list_w" 'C:\bench\floor' 1
-  variant "wine: floor, two threads" clean_floor "$winebin" "$win/bench/bench_floor.exe" "$list_w" 'C:\bench\floor' 2
+  variant "wine: write floor, one thread" clean_floor "$winebin" "$win/bench/bench_floor.exe" "$list_w" 'C:\bench\floor' 1
+  variant "wine: write floor, two threads" clean_floor "$winebin" "$win/bench/bench_floor.exe" "$list_w" 'C:\bench\floor' 2
+  variant "wine: inflate floor" nothing "$winebin" "$win/bench/inflate_floor.exe" "C:\\bench\\program-$kind.zip" 0
   variant "wine: zip_extract alone" clean_zx "$winebin" "$win/bench/zip_extract.exe" "C:\\bench\\program-$kind.zip" 'C:\bench\zx' 0
   variant "wine: silent install" clean_install "$winebin" "$work/dist/${app}Setup.exe" -silent -installpath 'C:\bench\install'
   run_variants
-  report "host: unzip" "wine: floor, one thread"
+  report "host: unzip" "wine: write floor, one thread" "wine: inflate floor"
+  names=() preps=() cmds=()
+  variant "wine: delete floor" floor_written "$winebin" "$win/bench/bench_floor.exe" "$list_w" 'C:\bench\floor' 1 delete
+  variant "wine: silent uninstall" installed "$winebin" 'C:\bench\install\Uninstall.exe' -silent
+  run_variants
+  report "" "wine: delete floor"
   clean_install
   rm -rf "$drive/floor" "$drive/zx" "$drive/program-$kind.zip" "$work/out"
 done
 say "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 say ""
-say "Ratios: host rows against unzip, wine rows against the one-thread floor."
-say "Targets: silent install <= 0.75x floor; host zip_extract <= 1.00x unzip; peak memory flat."
+say "Ratios: host rows against unzip; wine rows against the floors named beside them."
+say "Targets: small install <= 0.75x the one-thread write floor; large install <= 1.10x the inflate"
+say "floor; small uninstall <= 1.00x the delete floor; host zip_extract <= 1.00x unzip; peak memory flat."
 setup=$(stat -c %s "$work/dist/QuillfetchSetup.exe")
 payload=$(stat -c %s "$win/packages/Quillfetch/program.zip")
 uninstaller=$(stat -c %s "$work/dist/Uninstall.exe")

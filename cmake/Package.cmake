@@ -124,12 +124,11 @@ APPLOGO RCDATA \"${PKG_LOGO}\"
 LICENSE RCDATA \"${PKG_LICENSE}\"
 ${cover_rc}1 24 \"${TAV_MANIFEST}\"
 ")
-    add_executable(${exe} WIN32 ${CMAKE_SOURCE_DIR}/installer/WinMain.cpp ${out}/PackageConfig.cpp
-                   ${out}/${variant}/resources.rc)
+    add_executable(${exe} WIN32 ${out}/PackageConfig.cpp ${out}/${variant}/resources.rc)
     set_source_files_properties(${out}/${variant}/resources.rc PROPERTIES
       OBJECT_DEPENDS "${out}/program.zip;${dest}/Uninstall.exe;${PKG_LOGO};${PKG_LICENSE};${PKG_COVER};${TAV_MANIFEST}")
     add_dependencies(${exe} ${name}_payload ${uninstaller})
-    target_link_libraries(${exe} PRIVATE tav_installer tav_utilities ${hooks})
+    target_link_libraries(${exe} PRIVATE tav_installer_main tav_installer tav_utilities ${hooks})
     tav_gui_program(${exe})
     # Page-aligned sections let Wine map the payload instead of reading it all into memory.
     target_link_options(${exe} PRIVATE -Wl,--file-alignment,4096)

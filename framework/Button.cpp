@@ -267,6 +267,14 @@ void FXButton::Resize() {
     FXWindowsControl::Resize();
 }
 
+// The layout needs the parent's surface: what was set before the button had one is laid out now.
+void FXButton::ParentChanged() {
+    FXWindowsControl::ParentChanged();
+    if (!Parent()) return;
+    UpdateRects();
+    Invalidate();
+}
+
 void FXButton::ScaleChanged(float Scaling) {
     FXWindowsControl::ScaleChanged(Scaling);
     // The image size follows the text height, which the font already scaled: ImageScale stays.

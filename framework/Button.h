@@ -111,6 +111,7 @@ protected:
     void KeyPress(wchar_t& Key) override;
     void TextChanged() override;
     void Resize() override;
+    void ParentChanged() override;
     void ScaleChanged(float Scaling) override;
     void InteractionStateChanged(FXControlState AState) override;
     void PaintBuffer() override;

@@ -7,6 +7,7 @@
 #include "framework/FXControl.h"
 #include "platform/Application.h"
 #include "platform/UniqueHandle.h"
+#include "utilities/RegistryObject.h"
 #include "utilities/TestHooks.h"
 
 namespace orva {
@@ -16,20 +17,6 @@ namespace {
 constexpr wchar_t kPersonalizeKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
 constexpr wchar_t kDwmKey[] = L"Software\\Microsoft\\Windows\\DWM";
 constexpr TColor kDefaultSystemAccent = 0x00D77800;
-
-std::optional<DWORD> ReadUserDword(const wchar_t* key, const wchar_t* name) {
-    platform::UniqueRegKey handle;
-    if (::RegOpenKeyExW(HKEY_CURRENT_USER, key, 0, KEY_READ, handle.put()) != ERROR_SUCCESS)
-        return std::nullopt;
-    DWORD value = 0;
-    DWORD type = 0;
-    DWORD size = sizeof(value);
-    if (::RegQueryValueExW(handle.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(&value),
-                           &size) != ERROR_SUCCESS ||
-        type != REG_DWORD)
-        return std::nullopt;
-    return value;
-}
 
 int CALLBACK NoteFontFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
     *reinterpret_cast<bool*>(found) = true;
@@ -62,13 +49,13 @@ FXThemeManager* ThemeManager = nullptr;
 static ThemeManagerLifetime themeManagerLifetime;
 
 bool IsSystemDarkMode() {
-    const auto light = ReadUserDword(kPersonalizeKey, L"AppsUseLightTheme");
+    const auto light = tav::ReadDwordValue(HKEY_CURRENT_USER, kPersonalizeKey, L"AppsUseLightTheme");
     return light && *light != 1;
 }
 
 TColor ReadSystemAccentColor(bool Lighten) {
     TColor result = kDefaultSystemAccent;
-    if (const auto stored = ReadUserDword(kDwmKey, L"AccentColor")) {
+    if (const auto stored = tav::ReadDwordValue(HKEY_CURRENT_USER, kDwmKey, L"AccentColor")) {
         result = static_cast<TColor>(*stored % 0xFF000000u);
         // A partly transparent accent would read as a system-colour reference: keep its colour.
         if (result < 0) result &= 0x00FFFFFF;

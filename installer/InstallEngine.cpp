@@ -13,7 +13,6 @@
 namespace installer {
 namespace {
 
-
 // What this install placed, for the uninstaller (see InstallManifest.h).
 tav::TInstallManifest gManifest;
 
@@ -22,9 +21,10 @@ std::wstring InstallFolder() { return tav::IncludeTrailingPathDelimiter(InstallO
 std::wstring ManifestFile() { return InstallFolder() + tav::kInstallManifestName; }
 
 // A failed step says why on the console; the window shows its error page instead.
-void StepFailed(const std::wstring& why) {
+bool StepFailed(const std::wstring& why) {
     Failed = true;
     ConsoleLine(L"<!> Error: " + why);
+    return false;
 }
 
 bool CreateFolderTree(const std::wstring& folder) {
@@ -54,7 +54,7 @@ bool StartManifest(bool folderExisted) {
     return tav::WriteInstallManifest(ManifestFile(), gManifest);
 }
 
-void StepPrepare() {
+bool StepPrepare() {
     InstallOptions.RegistryRecord = tav::shared::RecordKeyPath(AppOptions.AppName);
     InstallOptions.RegistryHIVE =
         InstallOptions.InstallPick == TInstallPick::User ? L"HKEY_CURRENT_USER" : L"HKEY_LOCAL_MACHINE";
@@ -63,30 +63,26 @@ void StepPrepare() {
                                                                                         : InstallOptions.InstallPathUser;
     // Whatever set it, a folder with no absolute form would be made relative to the working folder.
     const std::wstring absolute = tav::AbsolutePath(InstallOptions.InstallPath);
-    if (absolute.empty()) {
-        StepFailed(L"The install folder is not an absolute path: " + InstallOptions.InstallPath);
-        return;
-    }
+    if (absolute.empty()) return StepFailed(L"The install folder is not an absolute path: " + InstallOptions.InstallPath);
     const bool existed = tav::DirectoryExists(absolute);
-    if (!CreateFolderTree(absolute)) {
-        StepFailed(L"The install folder could not be created: " + InstallOptions.InstallPath);
-        return;
-    }
-    if (!StartManifest(existed)) StepFailed(L"The install manifest could not be written: " + ManifestFile());
+    if (!CreateFolderTree(absolute))
+        return StepFailed(L"The install folder could not be created: " + InstallOptions.InstallPath);
+    if (!StartManifest(existed)) return StepFailed(L"The install manifest could not be written: " + ManifestFile());
+    return true;
 }
 
-void StepExport() {
-    if (!SaveResourceToFile(L"PROGRAM", ArchiveFile())) StepFailed(L"The package could not be saved to " + ArchiveFile());
+bool StepExport() {
+    if (!SaveResourceToFile(L"PROGRAM", ArchiveFile()))
+        return StepFailed(L"The package could not be saved to " + ArchiveFile());
+    return true;
 }
 
-void StepExtract() {
-    if (!tav::FileExists(ArchiveFile())) {
-        StepFailed(L"The package file is missing: " + ArchiveFile());
-        return;
-    }
+bool StepExtract() {
+    if (!tav::FileExists(ArchiveFile())) return StepFailed(L"The package file is missing: " + ArchiveFile());
     std::wstring error;
     if (!ExtractPayload(ArchiveFile(), InstallOptions.InstallPath, gManifest, ManifestFile(), error))
-        StepFailed(L"The package could not be extracted: " + error);
+        return StepFailed(L"The package could not be extracted: " + error);
+    return true;
 }
 
 void MakeShortcut(tav::shared::TShortcutFolder folder) {
@@ -95,38 +91,33 @@ void MakeShortcut(tav::shared::TShortcutFolder folder) {
     if (!tav::FileExists(link)) throw std::runtime_error("shortcut");
 }
 
-void StepWrite() {
+bool StepWrite() {
     DeleteFileW(ArchiveFile().c_str());
     try {
         if (InstallOptions.CreateStartMenu) MakeShortcut(tav::shared::TShortcutFolder::StartMenuPrograms);
         if (InstallOptions.CreateDesktop) MakeShortcut(tav::shared::TShortcutFolder::Desktop);
     } catch (const std::exception&) {
-        StepFailed(L"A shortcut could not be created");
-        return;
+        return StepFailed(L"A shortcut could not be created");
     }
     if (InstallOptions.EnableUninstaller) {
         gManifest.AddFile(tav::shared::UninstallerName);
-        if (!tav::WriteInstallManifest(ManifestFile(), gManifest)) {
-            StepFailed(L"The install manifest could not be written: " + ManifestFile());
-            return;
-        }
-        if (!SaveResourceToFile(L"UNINSTALL", InstallFolder() + tav::shared::UninstallerName)) {
-            StepFailed(L"Uninstall.exe could not be written");
-            return;
-        }
+        if (!tav::WriteInstallManifest(ManifestFile(), gManifest))
+            return StepFailed(L"The install manifest could not be written: " + ManifestFile());
+        if (!SaveResourceToFile(L"UNINSTALL", InstallFolder() + tav::shared::UninstallerName))
+            return StepFailed(L"Uninstall.exe could not be written");
     }
-    if (InstallOptions.AddRecordToRegistry && !WriteUninstallRecord()) {
-        StepFailed(L"The uninstall record could not be written");
-        return;
-    }
-    if (!WriteInstallReport(InstallOptions.InstallPath)) StepFailed(L"The install report could not be written");
+    if (InstallOptions.AddRecordToRegistry && !WriteUninstallRecord())
+        return StepFailed(L"The uninstall record could not be written");
+    if (!WriteInstallReport(InstallOptions.InstallPath)) return StepFailed(L"The install report could not be written");
+    return true;
 }
 
-void StepVerify() {
+bool StepVerify() {
     if (!tav::DirectoryExists(tav::ExcludeTrailingPathDelimiter(InstallOptions.InstallPath)))
-        StepFailed(L"The install folder is missing");
-    else if (InstallOptions.CanBeRun && !tav::FileExists(AppOptions.ExeLocation()))
-        StepFailed(L"The application's executable is missing: " + AppOptions.ExeLocation());
+        return StepFailed(L"The install folder is missing");
+    if (InstallOptions.CanBeRun && !tav::FileExists(AppOptions.ExeLocation()))
+        return StepFailed(L"The application's executable is missing: " + AppOptions.ExeLocation());
+    return true;
 }
 
 } // namespace
@@ -157,14 +148,14 @@ void DeleteTemporaryFiles() {
     RemoveRegistryRecord();
 }
 
-void RunStep(int step) {
+bool RunStep(int step) {
     switch (step) {
-    case 1: StepPrepare(); break;
-    case 2: StepExport(); break;
-    case 3: StepExtract(); break;
-    case 4: StepWrite(); break;
-    case 5: StepVerify(); break;
-    default: break;
+    case 1: return StepPrepare();
+    case 2: return StepExport();
+    case 3: return StepExtract();
+    case 4: return StepWrite();
+    case 5: return StepVerify();
+    default: return true;
     }
 }
 

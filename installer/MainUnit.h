@@ -6,6 +6,7 @@
 
 #include "shared/MessageDialog.h"
 #include "shared/ProgramConsole.h"
+#include "shared/ProgramEnd.h"
 #include "utilities/Processes.h"
 #include "utilities/Version.h"
 
@@ -83,27 +84,31 @@ using tav::shared::ConsoleLine;
 using tav::shared::ShowMessageDialog;
 using tav::shared::TDialogButtons;
 using tav::shared::TModalResult;
+using tav::shared::TProgramEnd;
 
 // A folder from outside (command line, registry) in the form the installer keeps and writes into
 // the record and the report: absolute, variables expanded, with a trailing delimiter when it was
 // given one. Empty when it has no absolute form.
 std::wstring InstallFolderFromOutside(const std::wstring& text);
 
-// The main routine; returns the process exit status.
+// The main routine: the only place that ends the process (its EndProgram is its own); returns the
+// exit status.
 int InstallerMain();
-// Ends the process at once with the given status (0 unless a safety rule says otherwise).
-[[noreturn]] void EndProgram(int status = 0);
 
+// The start-up steps, the command line and the finish actions say when the program must end;
+// their caller ends it.
 void ConfigureInstaller();
-void DetectPreviousInstall();
-void ParseCommandLine();
-[[noreturn]] void RestartElevated(std::wstring prefix);
-void RunFinishAction();
-void StartAppAndClose();
-void CloseInstaller();
+[[nodiscard]] TProgramEnd DetectPreviousInstall();
+// In silent mode runs the whole install and asks for the end with its status.
+[[nodiscard]] TProgramEnd ParseCommandLine();
+// Always asks for the end: the elevated process carries on (its status, in silent mode).
+[[nodiscard]] TProgramEnd RestartElevated(std::wstring prefix);
+[[nodiscard]] TProgramEnd RunFinishAction();
+[[nodiscard]] TProgramEnd StartAppAndClose();
+[[nodiscard]] TProgramEnd CloseInstaller();
 
-// Runs install step `step` (1 to 5); records a failure in Failed.
-void RunStep(int step);
+// Runs install step `step` (1 to 5); false when it failed, which it also records in Failed.
+bool RunStep(int step);
 // Makes TempFolder (the window does it when created; a silent install before step 1).
 void MakeTempFolder();
 // The uninstall registry record; false when it could not be written.

@@ -37,40 +37,41 @@ void TakeInstallLocation(tav::TWinRegistry& reg, const std::wstring& key) {
 }
 
 // A version text that is no version (hand-edited, another product's) must not stop the
-// installer: it counts as not newer.
-void CheckInstalledVersion(tav::TWinRegistry& reg, const std::wstring& key) {
-    if (!reg.GetValueExists(key, L"DisplayVersion")) return;
+// installer: it counts as not newer. Declining the older version ends the program.
+TProgramEnd CheckInstalledVersion(tav::TWinRegistry& reg, const std::wstring& key) {
+    if (!reg.GetValueExists(key, L"DisplayVersion")) return TProgramEnd::GoOn();
     try {
         PreviousInstall.Version.Parse(reg.GetStringValue(key, L"DisplayVersion"));
     } catch (const tav::EConvertError&) {
         PreviousInstall.Version.Clear();
-        return;
+        return TProgramEnd::GoOn();
     }
-    if (!PreviousInstall.Version.NewerThan(AppOptions.ProgramVersion) || ForceMode) return;
+    if (!PreviousInstall.Version.NewerThan(AppOptions.ProgramVersion) || ForceMode) return TProgramEnd::GoOn();
     const TModalResult answer = ShowMessageDialog(
         L"Installed version is newer",
         L"The version of this application you are installing is older than the present version on this "
         L"computer. Continue anyways?",
         TDialogButtons::YesNo);
-    if (answer == TModalResult::No) EndProgram();
+    return answer == TModalResult::No ? TProgramEnd::EndNow() : TProgramEnd::GoOn();
 }
 
 } // namespace
 
-void DetectPreviousInstall() {
+TProgramEnd DetectPreviousInstall() {
     PreviousInstall.Exists = false;
     tav::TWinRegistry reg;
     std::wstring key;
     FindRecord(reg, key);
-    if (!PreviousInstall.Exists) return;
+    if (!PreviousInstall.Exists) return TProgramEnd::GoOn();
     TakeInstallLocation(reg, key);
-    CheckInstalledVersion(reg, key);
+    if (const TProgramEnd end = CheckInstalledVersion(reg, key)) return end;
     TitleSuffix += L" - Update to new version";
     const bool machineWide = PreviousInstall.Kind == 1;
     // An update goes into the hive of the earlier installation, whatever the package allows.
     InstallOptions.InstallSupport = machineWide ? TInstallSupport::AllUser : TInstallSupport::ThisUser;
-    if (machineWide && !IsAdmin) RestartElevated(L"-alluser");
+    if (machineWide && !IsAdmin) return RestartElevated(L"-alluser");
     InstallOptions.InstallPick = machineWide ? TInstallPick::AllUser : TInstallPick::User;
+    return TProgramEnd::GoOn();
 }
 
 } // namespace installer

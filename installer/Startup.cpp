@@ -28,12 +28,7 @@ tav::TProcess FoundProcess;
 // Fourteen lines, each ended by a carriage return: split at them, the text gives fifteen
 // pieces, the second and the last empty.
 const std::wstring HelpText =
-    L"Avalabile Parameters:\r"
-    L"\r"
-    L"------------------------\r"
-    L"-help -> Shows this information\r"
-    L"-silent -> Installs the program in the background with no GUI\r"
-    L"-start -> Starts the instalation process after opening the program\r"
+    std::wstring(tav::shared::HelpTextOpening) +
     L"-startafterfinish -> Starts the program after the installation is finished\r"
     L"-closeafterfinish -> Close the installer after the installation is finnished\r"
     L"-installpath <PATH> -> Set the install path\r"
@@ -52,8 +47,6 @@ std::wstring InstallFolderFromOutside(const std::wstring& text) {
     if (absolute.empty() || text.empty() || (text.back() != L'\\' && text.back() != L'/')) return absolute;
     return tav::IncludeTrailingPathDelimiter(absolute);
 }
-
-void EndProgram(int status) { ExitProcess(static_cast<UINT>(status)); }
 
 void ConfigureInstaller() {
     const PackageConfig& pkg = BuiltPackage();
@@ -96,17 +89,29 @@ void ConfigureInstaller() {
 namespace {
 
 // A second copy from the same path runs only when "-force" is among its arguments.
-void CheckSingleInstance() {
-    if (!tav::AnotherInstanceRunning()) return;
+TProgramEnd CheckSingleInstance() {
+    if (!tav::AnotherInstanceRunning()) return TProgramEnd::GoOn();
     for (int i = 1; i <= tav::ParamCount(); ++i)
         if (tav::ParamText(i) == L"-force") {
             ForceMode = true;
             break;
         }
-    if (ForceMode) return;
+    if (ForceMode) return TProgramEnd::GoOn();
     ShowMessageDialog(L"Program is already running", L"A instance of the installer is already running.",
                       TDialogButtons::Ok);
-    EndProgram();
+    return TProgramEnd::EndNow();
+}
+
+// Ends the process at once with the given status (0 unless a safety rule says otherwise).
+[[noreturn]] void EndProgram(int status) { ExitProcess(static_cast<UINT>(status)); }
+
+// Everything before the window, in the order the installer takes it.
+TProgramEnd StartUp() {
+    IsAdmin = tav::IsAdministrator();
+    if (const TProgramEnd end = CheckSingleInstance()) return end;
+    ConfigureInstaller();
+    if (const TProgramEnd end = DetectPreviousInstall()) return end;
+    return ParseCommandLine();
 }
 
 // What the window would open with, for the tests' record.
@@ -123,11 +128,7 @@ std::wstring WindowStateText() {
 } // namespace
 
 int InstallerMain() {
-    IsAdmin = tav::IsAdministrator();
-    CheckSingleInstance();
-    ConfigureInstaller();
-    DetectPreviousInstall();
-    ParseCommandLine();
+    if (const TProgramEnd end = StartUp()) EndProgram(end.Status());
     if (tav::testhooks::SuppressMainWindow(WindowStateText())) return 0;
     // The window arrives with the wizard; until then a non-silent start has nothing to show.
     ShowMessageDialog(AppOptions.AppFullName + TitleSuffix,

@@ -1,5 +1,5 @@
 #include "legacy-visual/Components.h"
-#include "platform/UniqueHandle.h"
+#include "utilities/RegistryObject.h"
 #include <windows.h>
 #include <algorithm>
 
@@ -18,16 +18,7 @@ constexpr TColor kDefaultAccent = 0x00D77800;   // RGB(0, 120, 215)
 constexpr TColor kNoAccent = 0x00D47800;        // RGB(0, 120, 212)
 
 std::optional<DWORD> ReadDwmAccent() {
-    HKEY raw = nullptr;
-    if (::RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\DWM\\", 0, KEY_READ, &raw) != ERROR_SUCCESS)
-        return std::nullopt;
-    platform::UniqueRegKey key(raw);
-    DWORD value = 0, size = sizeof(value), type = 0;
-    if (::RegQueryValueExW(key.get(), L"AccentColor", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
-            ERROR_SUCCESS ||
-        type != REG_DWORD)
-        return std::nullopt;
-    return value;
+    return ReadDwordValue(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\DWM\\", L"AccentColor");
 }
 
 int Clamp(int v) { return std::clamp(v, 0, 255); }

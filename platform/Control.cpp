@@ -239,6 +239,8 @@ void Control::Resize() {
 void Control::ChangeScale(int multiplier, int divider) {
     if (divider == 0 || multiplier == divider) return;
     auto s = [&](int v) { return ::MulDiv(v, multiplier, divider); };
+    const platform::Margins m = margins_.Value();
+    margins_ = platform::Margins{s(m.Left), s(m.Top), s(m.Right), s(m.Bottom)};
     SetBounds(s(left_), s(top_), s(width_), s(height_));
 }
 

@@ -14,7 +14,7 @@ themes=("$@")
 [ ${#themes[@]} -eq 0 ] && themes=(light dark)
 exe=${TAV_DIST_DIR:-$root/dist}/FrameworkGallery.exe
 [ -f "$exe" ] || { echo "no $exe: build the FrameworkGallery target first" >&2; exit 1; }
-read -r -a pages <<<"${GALLERY_PAGES:-overview buttons choices menus menus-open dialog-open panels images}"
+read -r -a pages <<<"${GALLERY_PAGES:-overview buttons choices input menus menus-open dialog-open panels images}"
 read -r -a scales <<<"${GALLERY_SCALES:-100 150}"
 mkdir -p "$out"
 source "$root/scripts/wine-env.sh"

@@ -1,10 +1,40 @@
 #include "shared/MessageDialog.h"
 
-#include <windows.h>
+#include <optional>
 
+#include "framework/Dialogs.h"
+#include "platform/Application.h"
+#include "platform/Form.h"
 #include "utilities/TestHooks.h"
 
 namespace tav::shared {
+namespace {
+
+// The main window when it is on screen: the dialog dims it and sits over it.
+platform::Form* VisibleMainWindow() {
+    auto* app = platform::Application::Current();
+    if (!app) return nullptr;
+    auto* form = dynamic_cast<platform::Form*>(app->MainForm());
+    if (!form || !form->FormHandle() || !IsWindowVisible(form->FormHandle())) return nullptr;
+    return form;
+}
+
+int ShowFrameworkDialog(const std::wstring& title, const std::wstring& text, bool yesNo) {
+    // A message before the program's window exists (the start-up checks) still needs the
+    // application's message loop and form list.
+    std::optional<platform::Application> startup;
+    if (!platform::Application::Current()) startup.emplace();
+    orva::FXDialog dialog;
+    dialog.SetTitle(title);
+    dialog.SetText(text);
+    dialog.SetKind(yesNo ? orva::FXMessageType::Question : orva::FXMessageType::Information);
+    dialog.SetButtons(yesNo ? platform::MsgDlgButtons{platform::MsgDlgBtn::Yes, platform::MsgDlgBtn::No}
+                            : platform::MsgDlgButtons{platform::MsgDlgBtn::OK});
+    dialog.SetParentForm(VisibleMainWindow());
+    return dialog.Execute();
+}
+
+} // namespace
 
 TModalResult ShowMessageDialog(const std::wstring& title, const std::wstring& text, TDialogButtons buttons) {
     const bool yesNo = buttons == TDialogButtons::YesNo;
@@ -15,9 +45,10 @@ TModalResult ShowMessageDialog(const std::wstring& title, const std::wstring& te
         default: return TModalResult::Ok;
         }
     }
-    const int r = MessageBoxW(nullptr, text.c_str(), title.c_str(),
-                              (yesNo ? MB_YESNO | MB_ICONQUESTION : MB_OK | MB_ICONINFORMATION) | MB_SETFOREGROUND);
-    return r == IDYES ? TModalResult::Yes : r == IDNO ? TModalResult::No : TModalResult::Ok;
+    const int result = ShowFrameworkDialog(title, text, yesNo);
+    // A question closed without an answer (its close glyph) is not a yes.
+    if (yesNo) return result == platform::mrYes ? TModalResult::Yes : TModalResult::No;
+    return TModalResult::Ok;
 }
 
 } // namespace tav::shared

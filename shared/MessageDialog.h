@@ -7,8 +7,8 @@ namespace tav::shared {
 enum class TDialogButtons { Ok, YesNo };
 enum class TModalResult { Ok, Yes, No };
 
-// The one place the programs show a message (and a test run answers it). The system's message
-// box stands in until the framework's dialog takes its place here.
+// The one place the programs show a message (and a test run answers it): the framework's dialog,
+// over the main window when that window is on screen.
 TModalResult ShowMessageDialog(const std::wstring& title, const std::wstring& text, TDialogButtons buttons);
 
 } // namespace tav::shared

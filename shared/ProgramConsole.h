@@ -4,6 +4,16 @@
 
 namespace tav::shared {
 
+// The lines both programs' help texts open with, each ended by a carriage return; the options
+// that differ follow in each program's own text.
+inline constexpr wchar_t HelpTextOpening[] =
+    L"Avalabile Parameters:\r"
+    L"\r"
+    L"------------------------\r"
+    L"-help -> Shows this information\r"
+    L"-silent -> Installs the program in the background with no GUI\r"
+    L"-start -> Starts the instalation process after opening the program\r";
+
 // One line on the console that started the program; nothing otherwise.
 void ConsoleLine(const std::wstring& text);
 // Writes a help text whose lines end in carriage returns, one console line per piece (the empty

@@ -9,15 +9,15 @@ namespace {
 
 enum class UninstallMode { None, Normal, Silent };
 
-void AnswerHelp(bool fromConsole) {
+TProgramEnd AnswerHelp(bool fromConsole) {
     if (fromConsole)
         tav::shared::PrintHelpLines(HelpText);
     else
         ShowMessageDialog(L"Help", HelpText);
-    EndProgram();
+    return TProgramEnd::EndNow();
 }
 
-void RunSilentUninstall() {
+TProgramEnd RunSilentUninstall() {
     ConsoleLine(L"(!) Uninstall type: silent");
     CloseAfterFinish = true;
     for (int step = 1; step <= 3; ++step) RunStep(step);
@@ -29,19 +29,19 @@ void RunSilentUninstall() {
         WaitForLauncherInInstallFolder();
         if (!Failed) RemoveInstallFolderRest();
     }
-    EndProgram(status);
+    return TProgramEnd::EndNow(status);
 }
 
 } // namespace
 
-void ParseCommandLine() {
+TProgramEnd ParseCommandLine() {
     const bool fromConsole = tav::sysconsole::ConsoleCalled();
     UninstallMode mode = UninstallMode::None;
     const int count = tav::ParamCount();
     for (int i = 1; i <= count; ++i) {
         const std::wstring t = tav::ParamText(i);
         if (t == L"-ad") AutoDelete = true;
-        if (t == L"-help") AnswerHelp(fromConsole);
+        if (t == L"-help") return AnswerHelp(fromConsole);
         if (t == L"-start") mode = UninstallMode::Normal;
         if (t == L"-silent") mode = UninstallMode::Silent;
         if (t == L"-closeafterfinish") CloseAfterFinish = true;
@@ -49,16 +49,19 @@ void ParseCommandLine() {
     }
     if (!AppOptions.UserInstall && !IsAdmin) {
         ConsoleLine(L"(!) Restarting as administrator");
-        RestartElevated(L"-alluser");
+        return RestartElevated(L"-alluser");
     }
-    if (mode == UninstallMode::None) return;
+    if (mode == UninstallMode::None) return TProgramEnd::GoOn();
     ConsoleLine(L"(!) Beginning uninstalation");
     if (AppOptions.UserInstall && !IsAdmin) ConsoleLine(L"(!) User Install Type: " + tav::BoolToText(IsAdmin));
-    if (mode == UninstallMode::Silent) RunSilentUninstall();
+    if (mode == UninstallMode::Silent) return RunSilentUninstall();
     ConsoleLine(L"(!) Uninstall type: normal");
     StartPage = 3;
+    return TProgramEnd::GoOn();
 }
 
-void RestartElevated(std::wstring prefix) { EndProgram(tav::shared::RestartElevated(std::move(prefix))); }
+TProgramEnd RestartElevated(std::wstring prefix) {
+    return TProgramEnd::EndNow(tav::shared::RestartElevated(std::move(prefix)));
+}
 
 } // namespace uninstaller

@@ -5,22 +5,16 @@
 #include <string>
 
 #include "shared/ProgramConsole.h"
+#include "shared/ProgramEnd.h"
 #include "shared/Restarts.h"
+#include "utilities/InstallReport.h"
 #include "utilities/Processes.h"
 
 namespace uninstaller {
 
-// What the install report says about the installation.
-struct TAppOptions {
-    std::wstring AppName;
-    std::wstring InstallPath;
-    std::wstring AppDataPath;
-    std::wstring ExeLocation;
-    bool UserInstall = false;
-    std::wstring RegistryRecord;
-    std::wstring RegistryHIVE;
-    bool CreateStartMenu = false;
-    bool CreateDesktop = false;
+// What the install report says about the installation (its folders in their absolute form), and
+// what the uninstall makes of it.
+struct TAppOptions : tav::TInstallReport {
     bool RemoveProgramData = false;
     // The report names this installer as its writer, so a manifest must lie beside it.
     bool ManifestExpected = false;
@@ -50,33 +44,42 @@ public:
 };
 extern TUninstallView* View;
 
+using tav::shared::TProgramEnd;
+
+// The main routine: the only place that ends the process (its EndProgram is its own).
 int UninstallerMain();
-[[noreturn]] void EndProgram(int status = 0);
 void ShowMessageDialog(const std::wstring& title, const std::wstring& text);
 
-void LocateReport();
-void ReadReport(const std::wstring& path);
+// The start-up steps and the command line say when the program must end; their caller ends it.
+[[nodiscard]] TProgramEnd LocateReport();
+[[nodiscard]] TProgramEnd ReadReport(const std::wstring& path);
 // The folder's absolute form, lower case, with a trailing delimiter: what folder comparisons use.
 std::wstring LowerFolder(const std::wstring& path);
-void RelaunchFromTemp();
+// Asks for the end when this process started the temporary copy (with the copy's status in
+// silent mode) or could not make it.
+[[nodiscard]] TProgramEnd RelaunchFromTemp();
 // The relaunch's two sides: the copy asks whether the process that started it waits for its
 // result, hands the result over (true when one waited) and waits for it to end.
 bool LauncherWaits();
 bool HandResultToLauncher(int status);
 void WaitForLauncherInInstallFolder();
 bool RunningAsTemporaryCopy();
-void ParseCommandLine();
-[[noreturn]] void RestartElevated(std::wstring prefix);
+// In silent mode runs the whole uninstall and asks for the end with its status.
+[[nodiscard]] TProgramEnd ParseCommandLine();
+// Always asks for the end: the elevated process carries on (its status, in silent mode).
+[[nodiscard]] TProgramEnd RestartElevated(std::wstring prefix);
 using tav::shared::ConsoleLine;
 
-void RunStep(int step);
+// Runs uninstall step `step` (1 to 3); false when it failed, which it also records in Failed.
+bool RunStep(int step);
 // Step 2's removal of the install folder once more, for what a process still running kept in it.
 void RemoveInstallFolderRest();
 void RemoveRegistryRecord();
 bool AppRunning();
 void UninstallTickTimer();
 void Finish();
-void CloseApp();
+// Closes the window when one is shown (GoOn); without one, asks for the end with the result.
+TProgramEnd CloseApp();
 void Navigation_TerminateClick();
 
 } // namespace uninstaller

@@ -53,20 +53,21 @@ bool RunningAsTemporaryCopy() {
            tav::LowerCase(tav::AbsolutePath(TemporaryCopyPath()));
 }
 
-void RelaunchFromTemp() {
-    if (LowerFolder(tav::ExtractFileDir(tav::ExecutablePath())) != LowerFolder(AppOptions.InstallPath)) return;
+TProgramEnd RelaunchFromTemp() {
+    if (LowerFolder(tav::ExtractFileDir(tav::ExecutablePath())) != LowerFolder(AppOptions.InstallPath))
+        return TProgramEnd::GoOn();
     const std::wstring copy = TemporaryCopyPath();
     const std::wstring temp = tav::ExtractFileDir(copy) + L"\\";
     if (tav::FileExists(copy)) DeleteFileW(copy.c_str());
     if (!CopyFileW(tav::LongPathForm(tav::ExecutablePath()).c_str(), copy.c_str(), TRUE)) {
         ShowMessageDialog(L"Error", L"The uninstaller could not copy itself to " + copy);
-        EndProgram(1);
+        return TProgramEnd::EndNow(1);
     }
     const std::wstring params = L"-ad -r \"" + ReportPath + L"\" " + tav::AllParamsText();
-    if (tav::shared::SilentRequested()) EndProgram(RunCopyAndWait(copy, params, temp));
+    if (tav::shared::SilentRequested()) return TProgramEnd::EndNow(RunCopyAndWait(copy, params, temp));
     tav::ShellRun(copy, true, params, false, temp);
     Sleep(500);
-    EndProgram();
+    return TProgramEnd::EndNow();
 }
 
 bool LauncherWaits() {

@@ -26,22 +26,11 @@ TUninstallView* View = nullptr;
 
 // Ten lines, each ended by a carriage return: split at them, eleven pieces, the last empty.
 const std::wstring HelpText =
-    L"Avalabile Parameters:\r"
-    L"\r"
-    L"------------------------\r"
-    L"-help -> Shows this information\r"
-    L"-silent -> Installs the program in the background with no GUI\r"
-    L"-start -> Starts the instalation process after opening the program\r"
+    std::wstring(tav::shared::HelpTextOpening) +
     L"-closeafterfinish -> Close the installer after the installation is finnished\r"
     L"-keepappdata -> Set the install path\r"
     L"-ad -> Auto-delete installer when closed\r"
     L"-r <filename> -> Load installer report\r";
-
-// However the program ends, the temporary copy does not stay behind.
-void EndProgram(int status) {
-    if (RunningAsTemporaryCopy()) tav::shared::ScheduleSelfDeletion();
-    ExitProcess(static_cast<UINT>(status));
-}
 
 void ShowMessageDialog(const std::wstring& title, const std::wstring& text) {
     tav::shared::ShowMessageDialog(title, text, tav::shared::TDialogButtons::Ok);
@@ -95,29 +84,21 @@ void RunMainWindow() {
 
 } // namespace
 
-void ReadReport(const std::wstring& path) {
-    tav::TInstallReport report;
+TProgramEnd ReadReport(const std::wstring& path) {
     // Missing installation keys keep what the reader holds already.
-    report.UserInstall = AppOptions.UserInstall;
-    report.RegistryRecord = AppOptions.RegistryRecord;
-    report.RegistryHIVE = AppOptions.RegistryHIVE;
+    tav::TInstallReport report = AppOptions;
     if (!tav::ReadInstallReportFile(path, report)) {
         ShowMessageDialog(L"Error", L"The installer report version is mismatched. Installation cannot continue");
-        EndProgram();
+        return TProgramEnd::EndNow();
     }
+    static_cast<tav::TInstallReport&>(AppOptions) = report;
     AppOptions.ManifestExpected = report.FileType == tav::InstallReportFileType;
-    AppOptions.AppName = report.AppName;
     AppOptions.InstallPath = FolderFromReport(report.InstallPath);
     AppOptions.AppDataPath = FolderFromReport(report.AppDataPath);
-    AppOptions.ExeLocation = report.ExeLocation;
-    AppOptions.CreateStartMenu = report.CreateStartMenu;
-    AppOptions.CreateDesktop = report.CreateDesktop;
-    AppOptions.UserInstall = report.UserInstall;
-    AppOptions.RegistryRecord = report.RegistryRecord;
-    AppOptions.RegistryHIVE = report.RegistryHIVE;
+    return TProgramEnd::GoOn();
 }
 
-void LocateReport() {
+TProgramEnd LocateReport() {
     const int count = tav::ParamCount();
     for (int i = 1; i <= count; ++i)
         if (tav::ParamText(i) == L"-r") {
@@ -132,26 +113,42 @@ void LocateReport() {
     }
     if (!tav::FileExists(ReportPath)) {
         ShowMessageDialog(L"Error", L"The uninstaller cannot start as there is no install report file avalabile");
-        EndProgram();
+        return TProgramEnd::EndNow();
     }
     // The private-profile functions look for a bare name in the Windows folder.
     wchar_t full[MAX_PATH * 4];
     DWORD n = GetFullPathNameW(ReportPath.c_str(), MAX_PATH * 4, full, nullptr);
-    ReadReport(n > 0 && n < MAX_PATH * 4 ? std::wstring(full, n) : ReportPath);
+    if (const TProgramEnd end = ReadReport(n > 0 && n < MAX_PATH * 4 ? std::wstring(full, n) : ReportPath)) return end;
     AppOptions.RemoveProgramData = true;
+    return TProgramEnd::GoOn();
 }
 
-int UninstallerMain() {
-    platform::Application application;
+namespace {
+
+// However the program ends, the temporary copy does not stay behind.
+[[noreturn]] void EndProgram(int status = 0) {
+    if (RunningAsTemporaryCopy()) tav::shared::ScheduleSelfDeletion();
+    ExitProcess(static_cast<UINT>(status));
+}
+
+// Everything before the window, in the order the uninstaller takes it.
+TProgramEnd StartUp() {
     IsAdmin = tav::IsAdministrator();
-    LocateReport();
-    RelaunchFromTemp();
+    if (const TProgramEnd end = LocateReport()) return end;
+    if (const TProgramEnd end = RelaunchFromTemp()) return end;
     // A launcher that waits for this copy's result ends only after it; one that does not is
     // waited for, so that its executable does not survive the uninstall.
     if (!LauncherWaits()) WaitForLauncherInInstallFolder();
-    ParseCommandLine();
+    return ParseCommandLine();
+}
+
+} // namespace
+
+int UninstallerMain() {
+    platform::Application application;
+    if (const TProgramEnd end = StartUp()) EndProgram(end.Status());
     // A test run without a window behaves as if the window opened and was closed at once.
-    if (tav::testhooks::SuppressMainWindow(WindowStateText())) CloseApp();
+    if (tav::testhooks::SuppressMainWindow(WindowStateText())) EndProgram(CloseApp().Status());
     RunMainWindow();
     EndProgram();
 }

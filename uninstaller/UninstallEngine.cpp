@@ -56,13 +56,10 @@ bool ReportFoldersUsable(int step) {
     return true;
 }
 
-void StepDeleteFolders() {
-    if (!AppOptions.InstallPath.empty() && !Succeeded(DeleteInstallFolder())) {
-        Failed = true;
-        return;
-    }
-    if (AppOptions.RemoveProgramData && !AppOptions.AppDataPath.empty() && !Succeeded(tav::DeleteFolderTree(AppOptions.AppDataPath)))
-        Failed = true;
+bool StepDeleteFolders() {
+    if (!AppOptions.InstallPath.empty() && !Succeeded(DeleteInstallFolder())) return false;
+    return !AppOptions.RemoveProgramData || AppOptions.AppDataPath.empty() ||
+           Succeeded(tav::DeleteFolderTree(AppOptions.AppDataPath));
 }
 
 } // namespace
@@ -70,16 +67,19 @@ void StepDeleteFolders() {
 // Subkeys first, deepest first; a record the system refuses to delete simply stays.
 void RemoveRegistryRecord() { tav::shared::RemoveRecord(AppOptions.RegistryHIVE, AppOptions.RegistryRecord); }
 
-void RunStep(int step) {
-    if (step >= 1 && step <= 3 && !ReportFoldersUsable(step)) return;
+bool RunStep(int step) {
+    if (step >= 1 && step <= 3 && !ReportFoldersUsable(step)) return false;
     switch (step) {
     case 1:
         DeleteShortcut(AppOptions.CreateStartMenu, tav::shared::TShortcutFolder::StartMenuPrograms);
         DeleteShortcut(AppOptions.CreateDesktop, tav::shared::TShortcutFolder::Desktop);
-        break;
-    case 2: StepDeleteFolders(); break;
-    case 3: RemoveRegistryRecord(); break;
-    default: break;
+        return true;
+    case 2:
+        if (StepDeleteFolders()) return true;
+        Failed = true;
+        return false;
+    case 3: RemoveRegistryRecord(); return true;
+    default: return true;
     }
 }
 
@@ -116,16 +116,15 @@ void UninstallTickTimer() {
 void Finish() {
     if (View) View->StopTimer();
     if (View && View->IsVisible()) View->ShowResultPage(Failed);
-    if (CloseAfterFinish) {
-        if (View) View->Close();
-        else CloseApp();
-    }
+    // The timer that calls this belongs to the window, so there is one to close.
+    if (CloseAfterFinish && View) View->Close();
 }
 
-void CloseApp() {
+TProgramEnd CloseApp() {
     if (AutoDelete) tav::shared::ScheduleSelfDeletion();
-    if (!View || !View->IsVisible()) EndProgram(Failed ? 1 : 0);
+    if (!View || !View->IsVisible()) return TProgramEnd::EndNow(Failed ? 1 : 0);
     View->Close();
+    return TProgramEnd::GoOn();
 }
 
 } // namespace uninstaller

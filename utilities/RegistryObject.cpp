@@ -346,4 +346,15 @@ void RegistryObject::WriteRawData(const std::wstring& name, DWORD type, const st
     Write(name, type, data.data(), static_cast<DWORD>(data.size()));
 }
 
+std::optional<DWORD> ReadDwordValue(HKEY root, const std::wstring& key, const std::wstring& name) {
+    RegistryObject reg(KEY_READ);
+    reg.SetRootKey(root);
+    if (!reg.OpenKey(key, false) || reg.GetDataType(name) != REG_DWORD) return std::nullopt;
+    try {
+        return static_cast<DWORD>(reg.ReadInteger(name));
+    } catch (const ERegistryException&) {
+        return std::nullopt;  // a four-byte rule the value does not keep
+    }
+}
+
 } // namespace tav

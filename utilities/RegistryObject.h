@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -81,6 +82,10 @@ private:
     HKEY FRootKey = HKEY_CURRENT_USER;
     platform::UniqueRegKey FKey;
 };
+
+// One DWORD value of a key below `root`, read-only; none when the key, the value or that type is
+// missing. For settings read often and quietly (the appearance follows them).
+std::optional<DWORD> ReadDwordValue(HKEY root, const std::wstring& key, const std::wstring& name);
 
 // Raises ERegistryException for `name`, leaving `status` in GetLastError.
 [[noreturn]] void RaiseRegistryError(const std::string& what, const std::wstring& name, LONG status);

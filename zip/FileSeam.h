@@ -30,7 +30,9 @@ public:
     SourceFile(const SourceFile&) = delete;
     SourceFile& operator=(const SourceFile&) = delete;
 
-    int Open(const std::wstring& path);
+    // Opens the file, or a window of it (`length` bytes from `offset`: an archive carried inside
+    // another file, read where it lies); offsets below count from the window's start.
+    int Open(const std::wstring& path, uint64_t offset = 0, uint64_t length = UINT64_MAX);
     uint64_t Size() const;
     // Reads up to `size` bytes at `offset`; returns how many arrived (0 at the end or on error).
     size_t ReadAt(uint64_t offset, void* buffer, size_t size) const;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "zip/FileSeam.h"
 
 #include <cerrno>
@@ -56,26 +57,33 @@ private:
 
 struct SourceFile::Impl {
     Descriptor fd;
+    uint64_t base = 0;
     uint64_t size = 0;
 };
 
 SourceFile::SourceFile() : impl_(std::make_unique<Impl>()) {}
 SourceFile::~SourceFile() = default;
 
-int SourceFile::Open(const std::wstring& path) {
+int SourceFile::Open(const std::wstring& path, uint64_t offset, uint64_t length) {
     int fd = ::open(Utf8(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno;
     impl_->fd.Reset(fd);
     struct stat st {};
     if (::fstat(fd, &st) != 0) return errno;
     if (!S_ISREG(st.st_mode)) return EINVAL;
-    impl_->size = static_cast<uint64_t>(st.st_size);
+    const auto whole = static_cast<uint64_t>(st.st_size);
+    if (offset > whole) return EINVAL;
+    impl_->base = offset;
+    impl_->size = std::min(whole - offset, length);
     return 0;
 }
 
 uint64_t SourceFile::Size() const { return impl_->size; }
 
 size_t SourceFile::ReadAt(uint64_t offset, void* buffer, size_t size) const {
+    if (offset >= impl_->size) return 0;
+    size = static_cast<size_t>(std::min<uint64_t>(size, impl_->size - offset));
+    offset += impl_->base;
     auto* out = static_cast<char*>(buffer);
     size_t done = 0;
     while (done < size) {

@@ -44,19 +44,23 @@ HANDLE OpenForWriting(const std::wstring& path, DWORD disposition) {
 
 struct SourceFile::Impl {
     platform::UniqueFile file;
+    uint64_t base = 0;
     uint64_t size = 0;
 };
 
 SourceFile::SourceFile() : impl_(std::make_unique<Impl>()) {}
 SourceFile::~SourceFile() = default;
 
-int SourceFile::Open(const std::wstring& path) {
+int SourceFile::Open(const std::wstring& path, uint64_t offset, uint64_t length) {
     impl_->file.reset(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!impl_->file) return LastError();
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(impl_->file.get(), &size)) return LastError();
-    impl_->size = static_cast<uint64_t>(size.QuadPart);
+    const auto whole = static_cast<uint64_t>(size.QuadPart);
+    if (offset > whole) return ERROR_INVALID_PARAMETER;
+    impl_->base = offset;
+    impl_->size = std::min(whole - offset, length);
     return 0;
 }
 
@@ -65,9 +69,11 @@ uint64_t SourceFile::Size() const { return impl_->size; }
 size_t SourceFile::ReadAt(uint64_t offset, void* buffer, size_t size) const {
     // Seek and read rather than a read with an OVERLAPPED offset: under Wine the latter makes an
     // extra server request each time, which is a large share of extracting a small file.
+    if (offset >= impl_->size) return 0;
+    size = static_cast<size_t>(std::min<uint64_t>(size, impl_->size - offset));
     auto* out = static_cast<char*>(buffer);
     LARGE_INTEGER position{};
-    position.QuadPart = static_cast<LONGLONG>(offset);
+    position.QuadPart = static_cast<LONGLONG>(impl_->base + offset);
     if (!::SetFilePointerEx(impl_->file.get(), position, nullptr, FILE_BEGIN)) return 0;
     size_t done = 0;
     while (done < size) {

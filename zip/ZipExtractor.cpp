@@ -103,7 +103,7 @@ struct Workers {
 
 class Extraction {
 public:
-    Extraction(const std::wstring& archive, const ZipDirectory& directory, const std::wstring& root,
+    Extraction(const ZipArchiveSource& archive, const ZipDirectory& directory, const std::wstring& root,
                const Plan& plan)
         : archive_(archive), directory_(directory), root_(root), plan_(plan), opened_(plan.Files.size()) {}
 
@@ -116,7 +116,7 @@ private:
     void Fail(const std::wstring& reason);
     std::wstring FullPath(const std::wstring& name) const { return root_ + zipfs::PathSeparator + name; }
 
-    const std::wstring& archive_;
+    const ZipArchiveSource& archive_;
     const ZipDirectory& directory_;
     const std::wstring& root_;
     const Plan& plan_;
@@ -162,7 +162,7 @@ void Extraction::Work() noexcept {
     try {
         // Each worker reads through its own handle (see SourceFile).
         zipfs::SourceFile archive;
-        if (int rc = archive.Open(archive_)) {
+        if (int rc = archive.Open(archive_.Path, archive_.Offset, archive_.Length)) {
             Fail(L"cannot open the archive (" + SystemError(rc) + L")");
             return;
         }
@@ -210,10 +210,15 @@ void Extraction::Run(unsigned workers, ZipExtractResult& result) {
 
 ZipExtractResult ExtractZipArchive(const std::wstring& archive, const std::wstring& destination,
                                    unsigned workers, const ZipBeforeWrite& beforeWrite) noexcept {
+    return ExtractZipArchive(ZipArchiveSource{archive}, destination, workers, beforeWrite);
+}
+
+ZipExtractResult ExtractZipArchive(const ZipArchiveSource& archive, const std::wstring& destination,
+                                   unsigned workers, const ZipBeforeWrite& beforeWrite) noexcept {
     ZipExtractResult result;
     try {
         zipfs::SourceFile file;
-        if (int rc = file.Open(archive)) {
+        if (int rc = file.Open(archive.Path, archive.Offset, archive.Length)) {
             result.Reason = L"cannot open the archive (" + SystemError(rc) + L")";
             return result;
         }

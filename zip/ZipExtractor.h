@@ -11,6 +11,7 @@
 // memory does not grow with the size of the payload. Existing files are replaced, read-only
 // ones included. When an entry name occurs twice, the later entry wins.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,9 +34,19 @@ struct ZipExtractResult {
 using ZipBeforeWrite =
     std::function<bool(const std::vector<std::wstring>& folders, const std::vector<std::wstring>& files)>;
 
+// An archive file, or an archive carried inside another file: `Length` bytes from `Offset`
+// (an installer's payload read where it lies in the executable, with no copy).
+struct ZipArchiveSource {
+    std::wstring Path;
+    uint64_t Offset = 0;
+    uint64_t Length = UINT64_MAX;
+};
+
 // `workers`: threads to spread the entries over; 0 means one per processor core.
 // Never throws; on failure, files already extracted stay in the destination.
 ZipExtractResult ExtractZipArchive(const std::wstring& archive, const std::wstring& destination,
+                                   unsigned workers = 0, const ZipBeforeWrite& beforeWrite = {}) noexcept;
+ZipExtractResult ExtractZipArchive(const ZipArchiveSource& archive, const std::wstring& destination,
                                    unsigned workers = 0, const ZipBeforeWrite& beforeWrite = {}) noexcept;
 
 } // namespace tav

@@ -64,6 +64,15 @@ expect_no_log_match() { # file regex what
   if [ -f "$1" ] && grep -qE -- "$2" "$1"; then fail "$3: unexpected line matching '$2':"$'\n'"$(cat "$1")"
   else pass "$3"; fi
 }
+# Processes whose command line matches the pattern and that run in this test's Wine prefix (other
+# runs on the machine have their own prefixes and are not ours to wait for).
+prefix_pids() { # pattern
+  local p
+  for p in $(pgrep -f -i "$1"); do
+    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$p"
+  done
+}
+
 clear_logs() { rm -f "$DIALOG_LOG" "$SHELL_LOG"; }
 
 finish() {

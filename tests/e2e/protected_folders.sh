@@ -52,10 +52,18 @@ check_case() { # what
   fi
 }
 run_from() { # folder
-  (cd "$1" && tav_wine cmd /c 'C:\tools\Uninstall.exe' -silent -r 'C:\tools\InstallReport.ini' \
-    >"$SCRATCH/out" 2>/dev/null </dev/null)
-  STATUS=$?
-  OUT=$(tr -d '\r' <"$SCRATCH/out")
+  local try
+  for try in 1 2 3; do
+    (cd "$1" && tav_wine cmd /c 'C:\tools\Uninstall.exe' -silent -r 'C:\tools\InstallReport.ini' \
+      >"$SCRATCH/out" 2>/dev/null </dev/null)
+    STATUS=$?
+    OUT=$(tr -d '\r' <"$SCRATCH/out")
+    # 49 with no output is cmd's 9009: under heavy load Wine's cmd now and then does not find the
+    # program it was asked to start. The uninstaller never ran, so nothing is judged: start again.
+    [ "$STATUS" = 49 ] && [ -z "$OUT" ] || return 0
+    echo "note: the uninstaller did not start (cmd status 9009), try $try" >&2
+    sleep 1
+  done
 }
 
 for where in "${!cwds[@]}"; do

@@ -24,7 +24,7 @@ snapshot() { # file: the user's folders and the user's software registry
     iconv -f UTF-16LE -t UTF-8 "$SCRATCH/reg.txt" 2>/dev/null | tr -d '\r' | grep -v -i -e '^"MRU' -e 'Wine\\' ; } >"$1"
 }
 wait_for_chain() { # the relaunched copy ends on its own
-  for _ in $(seq 150); do pgrep -f uninstaller_temp.exe >/dev/null || return 0; sleep 0.2; done
+  for _ in $(seq 150); do [ -n "$(prefix_pids 'uninstaller_temp\.exe')" ] || return 0; sleep 0.2; done
   fail "the uninstaller's temporary copy did not end"
 }
 

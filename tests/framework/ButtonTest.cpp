@@ -186,6 +186,21 @@ TEST(ButtonDrawing, AccentButtonFillsItsShapeAndDrawsItsTextInTheForeground) {
         << "the caption is drawn in the foreground colour";
 }
 
+// A dialog sets up its buttons first and then puts them on its footer.
+TEST(ButtonDrawing, AButtonSetUpBeforeItHasAParentIsLaidOutAndDrawnOnceItGetsOne) {
+    ThemeScope theme(false);
+    BareForm form;
+    form.SetColor(0x00FFFFFF);
+    auto* b = new FXButton(&form);
+    b->SetBounds(0, 0, 140, 35);
+    b->SetText(L"No");
+    b->SetButtonKind(FXButtonKind::Accent);
+    b->SetParent(&form);
+    ASSERT_GT(b->TextRectangle().right, b->TextRectangle().left);
+    EXPECT_TRUE(Near(b->BufferBitmap().PixelColor(8, 17), b->ButtonColors().BackgroundNone()));
+    EXPECT_GT(CountNear(b->BufferBitmap(), b->TextRectangle(), b->ButtonColors().ForeGroundNone()), 10);
+}
+
 TEST(ButtonDrawing, HiddenTextLeavesOnlyTheSurface) {
     BareForm form;
     auto* b = AddButton(form, FXButtonKind::Accent);

@@ -167,3 +167,21 @@ TEST_F(Dialogs, ADarkFormGivesWhiteTitleAndText) {
     EXPECT_EQ(d.TextFont().Color(), 0xFFFFFF);
     EXPECT_EQ(d.TitleFont().Color(), 0xFFFFFF);
 }
+
+// The programs' first messages come before any window of theirs exists.
+TEST(DialogsAlone, ADialogWithNoOtherFormStaysUntilAnswered) {
+    platform::Application app;
+    FXDialog d;
+    d.SetTitle(L"Error");
+    d.SetText(L"The uninstaller cannot start as there is no install report file avalabile");
+    d.SetButtons({MsgDlgBtn::Yes, MsgDlgBtn::No});
+    d.OnShowing = [](orva::FXDialogBox& shown) {
+        FXButton* no = Captioned(shown, L"No");
+        ASSERT_NE(no, nullptr);
+        HWND h = no->WindowHandle();
+        ::PostMessageW(h, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+        ::PostMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        ::PostMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    };
+    EXPECT_EQ(d.Execute(), 7);
+}

@@ -48,6 +48,20 @@ TEST(Layout, MarginsApplyOnlyWithAlignWithMargins) {
     EXPECT_EQ(client->Top(), 40) << "the next control starts below the bottom margin";
 }
 
+// At 150 % a margin that stayed at its 96-dpi size let covered controls show below a header.
+TEST(Layout, ScalingScalesMarginsWithTheBounds) {
+    Sheet form;
+    auto* top = Add(form, Align::Top, RECT{0, 0, 10, 50});
+    top->SetAlignWithMargins(true);
+    top->Margins() = Margins{10, 20, 10, 5};
+    form.ChangeScale(3, 2);
+    EXPECT_EQ(top->Margins().Value().Left, 15);
+    EXPECT_EQ(top->Margins().Value().Top, 30);
+    EXPECT_EQ(top->Margins().Value().Bottom, 8);
+    EXPECT_EQ(top->Top(), 30);
+    EXPECT_EQ(top->Height(), 75);
+}
+
 TEST(Layout, AnchorsFollowTheParentsSize) {
     Sheet form;
     auto* pinned = Add(form, Align::None, RECT{200, 150, 280, 180});

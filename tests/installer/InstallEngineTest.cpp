@@ -60,7 +60,7 @@ protected:
 } // namespace
 
 TEST_F(InstallSteps, PrepareNamesTheRecordMakesTheFolderAndWritesTheManifestFirst) {
-    RunStep(1);
+    ASSERT_TRUE(RunStep(1));
     ASSERT_FALSE(Failed);
     EXPECT_EQ(InstallOptions.RegistryRecord, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Enginetest");
     EXPECT_EQ(InstallOptions.RegistryHIVE, L"HKEY_CURRENT_USER");
@@ -75,7 +75,7 @@ TEST_F(InstallSteps, PrepareRefusesAFolderWithNoAbsoluteForm) {
     for (const wchar_t* path : {L"sub\\App", L"C:App", L"%TAV_UNDEFINED%\\App"}) {
         Failed = false;
         InstallOptions.InstallPath = path;
-        RunStep(1);
+        EXPECT_FALSE(RunStep(1)) << std::string(path, path + wcslen(path));
         EXPECT_TRUE(Failed) << std::string(path, path + wcslen(path));
     }
 }
@@ -91,26 +91,26 @@ TEST_F(InstallSteps, AFolderThatExistedIsNotClaimed) {
 TEST_F(InstallSteps, ExtractRecordsEntriesAndVerifyFindsTheExecutable) {
     RunStep(1);
     PlaceArchive({ziptest::Entry("Engine.exe", "MZ"), ziptest::Entry("docs/readme.txt", "hello")});
-    RunStep(3);
+    ASSERT_TRUE(RunStep(3));
     ASSERT_FALSE(Failed);
     EXPECT_TRUE(tav::FileExists(InApp(L"docs\\readme.txt")));
     tav::TInstallManifest manifest;
     ASSERT_TRUE(tav::ReadInstallManifest(InApp(tav::kInstallManifestName), manifest));
     EXPECT_THAT(manifest.Files, testing::IsSupersetOf({L"Engine.exe", L"docs\\readme.txt"}));
     EXPECT_THAT(manifest.Folders, testing::Contains(L"docs"));
-    RunStep(5);
+    EXPECT_TRUE(RunStep(5));
     EXPECT_FALSE(Failed);
 }
 
 TEST_F(InstallSteps, ExtractAndVerifyFail) {
-    RunStep(1);
-    RunStep(3);  // no archive file
+    ASSERT_TRUE(RunStep(1));
+    EXPECT_FALSE(RunStep(3));  // no archive file
     EXPECT_TRUE(Failed);
     Failed = false;
     PlaceArchive({ziptest::Entry("other.txt", "x")});
-    RunStep(3);
+    EXPECT_TRUE(RunStep(3));
     EXPECT_FALSE(Failed);
-    RunStep(5);  // the executable is missing
+    EXPECT_FALSE(RunStep(5));  // the executable is missing
     EXPECT_TRUE(Failed);
 }
 
@@ -140,4 +140,120 @@ TEST_F(InstallSteps, ReportReadsBackWhatTheEngineHolds) {
     EXPECT_EQ(report.ExeLocation, InApp(L"Engine.exe"));
     EXPECT_TRUE(report.UserInstall);
     EXPECT_EQ(report.RegistryHIVE, L"HKEY_CURRENT_USER");
+}
+
+namespace {
+
+// Sets an environment variable for the test's life, as a test run of the program would have it.
+class ScopedEnv {
+public:
+    ScopedEnv(const wchar_t* name, const wchar_t* value) : FName(name) {
+        FHad = GetEnvironmentVariableW(name, FOld, MAX_PATH) > 0;
+        SetEnvironmentVariableW(name, value);
+    }
+    ~ScopedEnv() { SetEnvironmentVariableW(FName, FHad ? FOld : nullptr); }
+
+private:
+    const wchar_t* FName;
+    wchar_t FOld[MAX_PATH]{};
+    bool FHad = false;
+};
+
+// The current user's uninstall record of the test package, gone again afterwards. Written raw,
+// not through the classes the installer reads it with.
+class EarlierInstall {
+public:
+    EarlierInstall(const std::wstring& version, const std::wstring& location) {
+        platform::UniqueRegKey key;
+        RegCreateKeyExW(HKEY_CURRENT_USER, FKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr,
+                        key.put(), nullptr);
+        Put(key.get(), L"DisplayVersion", version);
+        Put(key.get(), L"InstallLocation", location);
+    }
+    ~EarlierInstall() { RegDeleteTreeW(HKEY_CURRENT_USER, FKey.c_str()); }
+
+private:
+    static void Put(HKEY key, const wchar_t* name, const std::wstring& value) {
+        RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    }
+    const std::wstring FKey = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Enginetest";
+};
+
+} // namespace
+
+// What the start-up step tells its caller about an earlier installation (the package allows only
+// this user, so the current user's record is the one it finds).
+TEST_F(InstallSteps, AnEarlierInstallationEndsTheProgramOnlyWhenTheUserDeclinesAnOlderVersion) {
+    struct Case {
+        const wchar_t* installed;
+        const wchar_t* answer;
+        bool ends;
+    } cases[] = {
+        {L"9.0.0", L"no", true},   // newer installed, the user says No: end, status 0
+        {L"9.0.0", L"yes", false}, // newer installed, the user goes on
+        {L"1.0.0", L"no", false},  // older installed: no question, an update
+    };
+    for (const auto& c : cases) {
+        const std::string label = std::string(c.installed, c.installed + wcslen(c.installed)) + " answered " +
+                                  std::string(c.answer, c.answer + wcslen(c.answer));
+        ConfigureInstaller();
+        TitleSuffix.clear();
+        ForceMode = false;
+        const EarlierInstall earlier(c.installed, FRoot + L"\\Earlier\\");
+        testsupport::DialogRecorder dialogs;
+        const ScopedEnv answer(L"TAV_TEST_DIALOG_ANSWER", c.answer);
+        const TProgramEnd end = DetectPreviousInstall();
+        EXPECT_EQ(static_cast<bool>(end), c.ends) << label;
+        EXPECT_EQ(end.Status(), 0) << label;
+        EXPECT_TRUE(PreviousInstall.Exists) << label;
+        if (!c.ends) {
+            EXPECT_EQ(InstallOptions.InstallPath, FRoot + L"\\Earlier\\") << label;
+            EXPECT_EQ(InstallOptions.InstallPick, TInstallPick::User) << label;
+            EXPECT_EQ(TitleSuffix, L" - Update to new version") << label;
+        }
+    }
+    ConfigureInstaller();
+    EXPECT_FALSE(DetectPreviousInstall()) << "no record: nothing to decide";
+    EXPECT_FALSE(PreviousInstall.Exists);
+}
+
+// Without a window every finish action but None ends the program with the install's result; the
+// application is started through the shell first (only logged here).
+TEST_F(InstallSteps, FinishActionsAskForTheEndWithTheResult) {
+    const ScopedEnv dryRun(L"TAV_TEST_SHELL_DRYRUN", L"1");
+    const std::wstring shellLog = FRoot + L"\\shell.log";
+    const ScopedEnv log(L"TAV_TEST_SHELL_LOG", shellLog.c_str());
+    AutoDelete = false;
+    struct Case {
+        TFinishAction action;
+        bool failed;
+        bool ends;
+        int status;
+    } cases[] = {
+        {TFinishAction::None, false, false, 0},
+        {TFinishAction::Close, false, true, 0},
+        {TFinishAction::Close, true, true, 1},
+        {TFinishAction::StartApp, false, true, 0},
+    };
+    for (const auto& c : cases) {
+        FinishAction = c.action;
+        Failed = c.failed;
+        const TProgramEnd end = RunFinishAction();
+        EXPECT_EQ(static_cast<bool>(end), c.ends) << "finish action " << static_cast<int>(c.action);
+        EXPECT_EQ(end.Status(), c.status) << "finish action " << static_cast<int>(c.action);
+    }
+    std::wifstream in{std::filesystem::path(shellLog)};
+    std::wstring line;
+    std::getline(in, line);
+    EXPECT_THAT(line, testing::HasSubstr(InApp(L"Engine.exe"))) << "the application was started";
+}
+
+// The restart hands on to the elevated process: this one always ends, with status 0 when it does
+// not wait for that process (a start with a window).
+TEST_F(InstallSteps, RestartElevatedAsksForTheEnd) {
+    const ScopedEnv dryRun(L"TAV_TEST_SHELL_DRYRUN", L"1");
+    const TProgramEnd end = RestartElevated(L"-alluser");
+    EXPECT_TRUE(end);
+    EXPECT_EQ(end.Status(), 0);
 }

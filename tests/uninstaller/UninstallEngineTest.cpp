@@ -1,11 +1,16 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/utilities/RegistryTestSupport.h"
 #include "uninstaller/MainUnit.h"
+#include "utilities/InstallReport.h"
 
 using namespace uninstaller;
 
@@ -128,4 +133,95 @@ TEST(UninstallTickTimer, FourEventsDriveTheStepsToTheirResultPage) {
         EXPECT_EQ(RecordExists(), c.recordStays);
         RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\TavUninstallerTests");
     }
+}
+
+// Each step says whether it worked; a report whose folders have no absolute form stops every step.
+TEST(RunStep, ReportsEachStepsResult) {
+    struct Case {
+        const wchar_t* installPath;
+        int step;
+        bool succeeds;
+    } cases[] = {
+        {L"C:\\TavNoSuchFolder\\App", 1, true},
+        {L"C:\\TavNoSuchFolder\\App", 2, true},  // nothing left to delete
+        {L"C:\\windows", 2, false},              // a protected folder is refused
+        {L"relative\\App", 1, false},
+        {L"relative\\App", 3, false},
+    };
+    for (const auto& c : cases) {
+        PrepareUninstall(c.installPath);
+        const std::string label = std::string(c.installPath, c.installPath + wcslen(c.installPath)) + " step " +
+                                  std::to_string(c.step);
+        EXPECT_EQ(RunStep(c.step), c.succeeds) << label;
+        EXPECT_EQ(Failed, !c.succeeds) << label;
+    }
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\TavUninstallerTests");
+}
+
+namespace {
+
+// A window the engine can close, shown or not.
+struct ClosingView : RecordingView {
+    bool Visible = true;
+    bool Closed = false;
+    bool IsVisible() const override { return Visible; }
+    void Close() override { Closed = true; }
+};
+
+} // namespace
+
+// A shown window is closed and the program goes on to its end through the window; without one the
+// engine asks its caller to end the program with the uninstall's result.
+TEST(CloseApp, ClosesTheWindowOrAsksForTheEndWithTheResult) {
+    AutoDelete = false;
+    ClosingView view;
+    View = &view;
+    Failed = true;
+    EXPECT_FALSE(CloseApp());
+    EXPECT_TRUE(view.Closed);
+    view.Visible = false;
+    view.Closed = false;
+    TProgramEnd end = CloseApp();
+    EXPECT_TRUE(end);
+    EXPECT_EQ(end.Status(), 1);
+    EXPECT_FALSE(view.Closed);
+    View = nullptr;
+    Failed = false;
+    end = CloseApp();
+    EXPECT_TRUE(end);
+    EXPECT_EQ(end.Status(), 0);
+}
+
+// A report this uninstaller cannot read ends the program after saying so; a readable one fills
+// the record of the installation and lets start-up go on.
+TEST(ReadReport, EndsTheProgramOnlyForAnUnreadableReport) {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + L"tav-report-" + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring file = folder + L"\\InstallReport.ini";
+
+    tav::TInstallReport report;
+    report.ReportVersion = tav::MakeVersion(1, 0, 0, 0);
+    report.AppName = L"Reported";
+    report.InstallPath = folder + L"\\App\\";
+    report.RegistryHIVE = L"HKEY_CURRENT_USER";
+    tav::WriteInstallReportFile(file, report);
+    testsupport::DialogRecorder dialogs;
+    AppOptions = TAppOptions{};
+    EXPECT_FALSE(ReadReport(file));
+    EXPECT_EQ(AppOptions.AppName, L"Reported");
+    EXPECT_EQ(LowerFolder(AppOptions.InstallPath), LowerFolder(folder + L"\\App"));
+    EXPECT_TRUE(dialogs.Take().empty());
+
+    {
+        std::ofstream(std::filesystem::path(file), std::ios::trunc) << "[Report]\nReport Version=0.1\n";
+    }
+    const TProgramEnd end = ReadReport(file);
+    EXPECT_TRUE(end);
+    EXPECT_EQ(end.Status(), 0);
+    EXPECT_THAT(dialogs.TakeTexts(),
+                testing::ElementsAre(L"The installer report version is mismatched. Installation cannot continue"));
+    DeleteFileW(file.c_str());
+    RemoveDirectoryW(folder.c_str());
 }

@@ -455,3 +455,16 @@ TEST(RegistryErrors, BareHiveNamesNoKey) {
     EXPECT_FALSE(shown.KeyExists(L"HKCU"));
     EXPECT_THAT(dialogs.TakeTexts(), ElementsAre(kReadError));
 }
+
+// The quiet read the appearance settings use: a value only when it is there as a DWORD.
+TEST(RegistryDwordRead, AnswersOnlyForAStoredDword) {
+    ScratchKey scratch(HKEY_CURRENT_USER);
+    const DWORD accent = 0xFF3C78D7;
+    scratch.Put(L"Dwm", L"AccentColor", REG_DWORD, &accent, sizeof accent);
+    scratch.PutString(L"Dwm", L"Text", L"1");
+    const std::wstring key = scratch.Relative() + L"\\Dwm";
+    EXPECT_EQ(ReadDwordValue(HKEY_CURRENT_USER, key, L"AccentColor"), accent);
+    EXPECT_EQ(ReadDwordValue(HKEY_CURRENT_USER, key, L"Text"), std::nullopt) << "a string is no DWORD";
+    EXPECT_EQ(ReadDwordValue(HKEY_CURRENT_USER, key, L"Missing"), std::nullopt);
+    EXPECT_EQ(ReadDwordValue(HKEY_CURRENT_USER, scratch.Relative() + L"\\NoKey", L"AccentColor"), std::nullopt);
+}

@@ -247,3 +247,26 @@ TEST(ZipExtractor, TellsWhatItWillPlaceBeforeWriting) {
     EXPECT_THAT(result.Reason, HasSubstr(L"could not be recorded"));
     EXPECT_TRUE(Tree(refused.Dest()).empty());
 }
+
+// An installer carries its payload inside its executable, with other bytes before and after it.
+TEST(ZipExtractor, ExtractsAnArchiveFromAWindowOfALargerFile) {
+    Sandbox box;
+    const auto entries = SamplePayload();
+    const std::string archive = Build(entries);
+    const std::string before = RandomBytes(4099, 7), after = RandomBytes(70000, 8);
+    const fs::path carrier = box.Root() / "carrier.bin";
+    WriteAll(carrier, before + archive + after);
+    const tav::ZipArchiveSource source{carrier.wstring(), before.size(), archive.size()};
+    auto result = tav::ExtractZipArchive(source, box.Dest().wstring(), 2);
+    ASSERT_TRUE(result.Success) << result.Reason;
+    for (const auto& e : entries) {
+        if (e.name.back() != '/') {
+            EXPECT_EQ(ReadAll(box.Dest() / e.name), e.data) << e.name;
+        }
+    }
+    // A window that cuts the archive short is a damaged archive, never a read past its end.
+    const tav::ZipArchiveSource cut{carrier.wstring(), before.size(), archive.size() - 10};
+    EXPECT_FALSE(tav::ExtractZipArchive(cut, box.Dest().wstring(), 1).Success);
+    const tav::ZipArchiveSource beyond{carrier.wstring(), before.size() + archive.size() + after.size() + 1, 10};
+    EXPECT_FALSE(tav::ExtractZipArchive(beyond, box.Dest().wstring(), 1).Success);
+}
