@@ -1,4 +1,6 @@
 #include "framework/Button.h"
+
+#include <oleacc.h>
 #include "framework/Drawing.h"
 #include "framework/IconGlyphs.h"
 #include "framework/ThemeManager.h"
@@ -55,6 +57,7 @@ FXButton::~FXButton() {
 void FXButton::SetChecked(bool Value) {
     if (Value == FChecked) return;
     FChecked = Value;
+    NotifyAccessibleEvent(EVENT_OBJECT_STATECHANGE);
     UpdateColors();
     Invalidate();
 }
@@ -196,6 +199,7 @@ void FXButton::Click() {
     switch (FButtonKind) {
     case FXButtonKind::Toggle:
         FChecked = !FChecked;
+        NotifyAccessibleEvent(EVENT_OBJECT_STATECHANGE);
         UpdateColors();
         Invalidate();
         if (OnCheck) OnCheck(this);
@@ -518,7 +522,10 @@ void FXButton::PaintBuffer() {
     int inset = 0;
     switch (FDetail) {
     case FXDetailType::None:
-        if (FBorderWidth != 0) pen = NewGPPen(interior, static_cast<float>(FBorderWidth));
+        // High contrast outlines every button in the scheme's text colour, as the system's do.
+        if (FBorderWidth != 0)
+            pen = NewGPPen(ThemeManager->HighContrast() ? ToFXColor(FDrawColors->ForeGround(), 255) : interior,
+                           static_cast<float>(FBorderWidth));
         inset = static_cast<int>(FBorderWidth);
         break;
     case FXDetailType::Underline: {
@@ -556,6 +563,20 @@ void FXButton::PaintBuffer() {
         DisplayedImage().DrawIcon(c, ImageRect);
     }
     FXWindowsControl::PaintBuffer();
+}
+
+// What a screen reader is told.
+
+void FXButton::DescribeAccessible(platform::AccessibleDescription& d) const {
+    d.Role = ROLE_SYSTEM_PUSHBUTTON;
+    d.DefaultAction = L"Press";
+    if (FButtonKind == FXButtonKind::Toggle && FChecked) d.State |= STATE_SYSTEM_PRESSED;
+}
+
+bool FXButton::DoAccessibleDefaultAction() {
+    if (!Enabled() || !Showing()) return false;
+    Click();
+    return true;
 }
 
 } // namespace orva

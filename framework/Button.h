@@ -20,6 +20,7 @@ using FXBeforeModalResult = std::function<void(platform::Control* Sender, bool& 
 
 class FXButton : public FXWindowsControl, public FXControl {
 public:
+    bool DoAccessibleDefaultAction() override;
     explicit FXButton(platform::Component* AOwner);
     ~FXButton() override;
 
@@ -101,6 +102,7 @@ public:
     FXBeforeModalResult OnBeforeModalResult;
 
 protected:
+    void DescribeAccessible(platform::AccessibleDescription& d) const override;
     void Click() override;
     void MouseDown(platform::MouseButton Button, platform::ShiftState Shift, int X, int Y) override;
     void MouseUp(platform::MouseButton Button, platform::ShiftState Shift, int X, int Y) override;

@@ -1,4 +1,6 @@
 #include "framework/CheckBox.h"
+
+#include <oleacc.h>
 #include "framework/Drawing.h"
 #include "framework/IconGlyphs.h"
 #include "framework/ThemeManager.h"
@@ -11,7 +13,6 @@ constexpr wchar_t kBoxOutline = 0xE003;  // also the measuring glyph
 constexpr wchar_t kBoxChecked = 0xE005;
 constexpr wchar_t kBoxFilled = 0xE73B;
 constexpr wchar_t kBoxGrayed = 0xE73C;
-constexpr TColor kGray = 0x808080;
 constexpr float kMarkWidth = 1.8f;
 
 int Round(double v) { return static_cast<int>(std::lround(v)); }
@@ -116,6 +117,7 @@ void FXCheckBox::SetState(FXCheckBoxState Value) {
         FAnimationStatus = 100;
     }
     FState = Value;
+    NotifyAccessibleEvent(EVENT_OBJECT_STATECHANGE);
     if (OnChange) OnChange(this);
     Invalidate();
 }
@@ -241,8 +243,9 @@ void FXCheckBox::UpdateColors() {
     ThemeManager->LoadColorSet(*FDrawColors);
     const TColor parentBackground = GetParentBackgroundColor(ThemeManager->SystemColor->BackGround());
     if (!Enabled()) {
-        FIconAccentColors->LoadColors(kGray, AdjustColorChannels(kGray, 25), AdjustColorChannels(kGray, -25));
-        FDrawColors->SetForeGround(kGray);
+        const TColor gray = ThemeManager->DisabledTextColor();
+        FIconAccentColors->LoadColors(gray, AdjustColorChannels(gray, 25), AdjustColorChannels(gray, -25));
+        FDrawColors->SetForeGround(gray);
         // A disabled box lies on its parent too, not on a patch of the system background.
         FDrawColors->SetBackGround(parentBackground);
     } else {
@@ -332,6 +335,21 @@ void FXCheckBox::DrawGrayedMark(platform::Canvas& c) {
     const int y = (IconRect.top + IconRect.bottom) / 2;
     auto pen = NewGPPen(ToFXColor(FDrawColors->BackGround(), 255), kMarkWidth);
     GPDrawLine(c, POINT{IconRect.left + Round(0.3 * w), y}, POINT{IconRect.right - Round(0.3 * w) - 1, y}, pen.get());
+}
+
+// What a screen reader is told.
+
+void FXCheckBox::DescribeAccessible(platform::AccessibleDescription& d) const {
+    d.Role = ROLE_SYSTEM_CHECKBUTTON;
+    if (FState == FXCheckBoxState::Checked) d.State |= STATE_SYSTEM_CHECKED;
+    if (FState == FXCheckBoxState::Grayed) d.State |= STATE_SYSTEM_MIXED;
+    d.DefaultAction = FState == FXCheckBoxState::Unchecked ? L"Check" : L"Uncheck";
+}
+
+bool FXCheckBox::DoAccessibleDefaultAction() {
+    if (!Enabled() || !Showing()) return false;
+    Toggle();
+    return true;
 }
 
 } // namespace orva

@@ -30,6 +30,7 @@ void DrawGlyphCaption(platform::Canvas& Canvas, platform::Font& TextFont, TColor
 
 class FXCheckBox : public FXWindowsControl, public FXControl {
 public:
+    bool DoAccessibleDefaultAction() override;
     explicit FXCheckBox(platform::Component* AOwner);
     ~FXCheckBox() override;
 
@@ -72,6 +73,7 @@ public:
     RECT ImageRectangle() const noexcept { return ImageRect; }
 
 protected:
+    void DescribeAccessible(platform::AccessibleDescription& d) const override;
     void MouseDown(platform::MouseButton Button, platform::ShiftState Shift, int X, int Y) override;
     void MouseUp(platform::MouseButton Button, platform::ShiftState Shift, int X, int Y) override;
     void MouseMove(platform::ShiftState Shift, int X, int Y) override;

@@ -1,4 +1,6 @@
 #include "framework/Edit.h"
+
+#include <oleacc.h>
 #include "framework/Drawing.h"
 #include "framework/PopupMenu.h"
 #include "framework/ThemeManager.h"
@@ -286,6 +288,7 @@ void FXCustomEdit::ChangeText(const std::wstring& NewText) {
 // Stores the text with the letter case applied and keeps the caret and selection inside it.
 void FXCustomEdit::StoreText(const std::wstring& NewText) {
     platform::Control::SetText(WithCase(NewText, FCharCase));
+    NotifyAccessibleEvent(EVENT_OBJECT_VALUECHANGE);
     FPosition = ValidPosition(std::min(FPosition, TextLength()));
     FSelLength = std::clamp(FSelLength, 0, TextLength() - FPosition);
 }
@@ -816,6 +819,23 @@ void FXCustomEdit::PaintBuffer() {
         ::PatBlt(dc, x - FIndicatorWidth / 2, caretTop, FIndicatorWidth, textHeight, DSTINVERT);
     }
     FXWindowsControl::PaintBuffer();
+}
+
+// What a screen reader is told.
+
+void FXCustomEdit::DescribeAccessible(platform::AccessibleDescription& d) const {
+    d.Role = ROLE_SYSTEM_TEXT;
+    // The text is the value; the hint names the box unless the owner gave a name.
+    d.Name = FTextHint;
+    if (FPassChar != 0) d.State |= STATE_SYSTEM_PROTECTED;
+    else d.Value = Text();
+}
+
+// A screen reader's new text counts as typed: one change the user can undo.
+bool FXCustomEdit::SetAccessibleValue(const std::wstring& Value) {
+    if (!Enabled() || !Showing()) return false;
+    ChangeText(Value);
+    return true;
 }
 
 } // namespace orva

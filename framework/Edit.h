@@ -20,6 +20,7 @@ class FXPopupMenu;
 
 class FXCustomEdit : public FXWindowsControl, public FXControl {
 public:
+    bool SetAccessibleValue(const std::wstring& Value) override;
     explicit FXCustomEdit(platform::Component* AOwner);
     ~FXCustomEdit() override;
 
@@ -114,6 +115,7 @@ public:
     FXPopupMenu* DefaultMenu() const noexcept { return FDefaultMenu.get(); }
 
 protected:
+    void DescribeAccessible(platform::AccessibleDescription& d) const override;
     // Construction values, then the order of the unit: setters, input, colours, painting.
     void UpdateRects();
     void UpdateColors();

@@ -1,4 +1,6 @@
 #include "framework/IconView.h"
+
+#include <oleacc.h>
 #include "framework/ThemeManager.h"
 #include <cmath>
 
@@ -75,7 +77,7 @@ void FXIconView::InteractionStateChanged(FXControlState AState) {
 void FXIconView::UpdateColors() {
     ThemeManager->LoadColorSet(*FDrawColors);
     if (!Enabled()) {
-        FDrawColors->SetForeGround(0x808080);
+        FDrawColors->SetForeGround(ThemeManager->DisabledTextColor());
     } else if (FCustomColors->Enabled()) {
         FDrawColors->LoadFrom(*FCustomColors, ThemeManager->DarkTheme());
     } else {
@@ -110,6 +112,13 @@ void FXIconView::PaintBuffer() {
     c.Font().SetColor(FDrawColors->ForeGround());
     FImage->DrawIcon(c, IconRect);
     FXWindowsControl::PaintBuffer();
+}
+
+// What a screen reader is told.
+
+void FXIconView::DescribeAccessible(platform::AccessibleDescription& d) const {
+    d.Role = ROLE_SYSTEM_GRAPHIC;
+    d.State |= STATE_SYSTEM_READONLY;
 }
 
 } // namespace orva

@@ -31,6 +31,7 @@ public:
     RECT IconRectangle() const noexcept { return IconRect; }
 
 protected:
+    void DescribeAccessible(platform::AccessibleDescription& d) const override;
     void Resize() override;
     void InteractionStateChanged(FXControlState AState) override;
     void PaintBuffer() override;

@@ -1,4 +1,6 @@
 #include "framework/Progress.h"
+
+#include <oleacc.h>
 #include "framework/Drawing.h"
 #include "framework/ThemeManager.h"
 #include "platform/Thread.h"
@@ -59,6 +61,7 @@ void FXProgress::SetValue(float Value) {
     if (Value == FValue) return;
     const float old = FValue;
     FValue = Value;
+    NotifyAccessibleEvent(EVENT_OBJECT_VALUECHANGE);
     if (FAnimations && !IsReading()) StartGlide(old, Value);
     UpdateRects();
     Invalidate();
@@ -213,7 +216,7 @@ void FXProgress::UpdateColors() {
         FOtherColors->SetForeGround(dark ? 0x00E1FC : 0x005D9D);
     }
     // Disabled, only the foreground changes: the bar keeps its surface and colours.
-    if (!Enabled()) FDrawColors->SetForeGround(0x808080);
+    if (!Enabled()) FDrawColors->SetForeGround(ThemeManager->DisabledTextColor());
 }
 
 void FXProgress::UpdateRects() {
@@ -258,6 +261,14 @@ void FXProgress::ScaleChanged(float Scaling) {
     FProgressHeight = static_cast<int>(std::lround(FProgressHeight * Scaling));
     FProgressLineHeight = static_cast<int>(std::lround(FProgressLineHeight * Scaling));
     UpdateRects();
+}
+
+// What a screen reader is told.
+
+void FXProgress::DescribeAccessible(platform::AccessibleDescription& d) const {
+    d.Role = ROLE_SYSTEM_PROGRESSBAR;
+    d.State |= STATE_SYSTEM_READONLY;
+    d.Value = std::to_wstring(static_cast<int>(std::lround(FValue))) + L"%";
 }
 
 } // namespace orva

@@ -47,6 +47,7 @@ public:
     const FXColorSet& OtherColors() const noexcept { return *FOtherColors; }
 
 protected:
+    void DescribeAccessible(platform::AccessibleDescription& d) const override;
     void UpdateColors();
     void UpdateRects();
     void PaintBuffer() override;

@@ -1,4 +1,6 @@
 #include "framework/RadioButton.h"
+
+#include <oleacc.h>
 #include "framework/Drawing.h"
 #include "framework/IconGlyphs.h"
 #include "framework/ThemeManager.h"
@@ -11,7 +13,6 @@ constexpr wchar_t kMeasureGlyph = 0xE003;
 constexpr wchar_t kRing = 0xECCA;
 constexpr wchar_t kDisc = 0xE91F;
 constexpr wchar_t kDot = 0xECCC;
-constexpr TColor kGray = 0x808080;
 
 int Round(double v) { return static_cast<int>(std::lround(v)); }
 
@@ -50,6 +51,7 @@ FXRadioButton::~FXRadioButton() { MarkDestroying(); }
 void FXRadioButton::SetChecked(bool Value) {
     if (Value == FChecked) return;
     FChecked = Value;
+    NotifyAccessibleEvent(EVENT_OBJECT_STATECHANGE);
     if (Value) {
         if (Parent())
             for (auto* c : std::vector<platform::Control*>(Parent()->Controls()))
@@ -187,7 +189,7 @@ void FXRadioButton::UpdateColors() {
         FDrawColors->SetForeGround(CurrentThemeColor(*FCustomColors, FXThemeColorKind::Foreground));
         FDrawColors->SetBackGround(CurrentThemeColor(*FCustomColors, FXThemeColorKind::Background));
     } else {
-        FDrawColors->SetAccent(Enabled() ? ThemeManager->AccentColor() : kGray);
+        FDrawColors->SetAccent(Enabled() ? ThemeManager->AccentColor() : ThemeManager->DisabledTextColor());
         FDrawColors->SetForeGround(ThemeManager->SystemColor->ForeGround());
         FDrawColors->SetBackGround(parentBackground);
     }
@@ -229,6 +231,20 @@ void FXRadioButton::PaintBuffer() {
         DrawIconGlyphs(c, IconRect, std::wstring(1, kDot));
     }
     FXWindowsControl::PaintBuffer();
+}
+
+// What a screen reader is told.
+
+void FXRadioButton::DescribeAccessible(platform::AccessibleDescription& d) const {
+    d.Role = ROLE_SYSTEM_RADIOBUTTON;
+    if (FChecked) d.State |= STATE_SYSTEM_CHECKED;
+    d.DefaultAction = L"Check";
+}
+
+bool FXRadioButton::DoAccessibleDefaultAction() {
+    if (!Enabled() || !Showing()) return false;
+    SetChecked(true);
+    return true;
 }
 
 } // namespace orva

@@ -8,6 +8,7 @@ namespace orva {
 
 class FXRadioButton : public FXWindowsControl, public FXControl {
 public:
+    bool DoAccessibleDefaultAction() override;
     explicit FXRadioButton(platform::Component* AOwner);
     ~FXRadioButton() override;
 
@@ -45,6 +46,7 @@ public:
     RECT TextRectangle() const noexcept { return TextRect; }
 
 protected:
+    void DescribeAccessible(platform::AccessibleDescription& d) const override;
     void MouseDown(platform::MouseButton Button, platform::ShiftState Shift, int X, int Y) override;
     void MouseUp(platform::MouseButton Button, platform::ShiftState Shift, int X, int Y) override;
     void MouseMove(platform::ShiftState Shift, int X, int Y) override;

@@ -1,4 +1,6 @@
 #include "framework/ScrollBox.h"
+
+#include <oleacc.h>
 #include "framework/ThemeManager.h"
 #include <algorithm>
 
@@ -274,6 +276,12 @@ void FXScrollBox::UpdateTheme(bool UpdateChildren) {
         }
     }
     Invalidate();
+}
+
+// What a screen reader is told.
+
+void FXScrollBox::DescribeAccessible(platform::AccessibleDescription& d) const {
+    d.Role = ROLE_SYSTEM_PANE;
 }
 
 } // namespace orva

@@ -58,6 +58,7 @@ public:
     void SmoothScrollTick();
 
 protected:
+    void DescribeAccessible(platform::AccessibleDescription& d) const override;
     RECT AlignArea() override;
     bool MouseWheel(platform::ShiftState Shift, int Delta, bool Horizontal, POINT ScreenPoint) override;
     void ScrollInView(const RECT& Bounds) override;

@@ -1,4 +1,6 @@
 #include "framework/Scrollbar.h"
+
+#include <oleacc.h>
 #include "framework/Drawing.h"
 #include "framework/ThemeManager.h"
 #include "platform/GdiPlus.h"
@@ -44,6 +46,7 @@ void FXScrollbar::SetPosition(std::int64_t Value) {
         return;
     }
     FPosition = std::clamp(Value, FMin, std::max(FMin, FMax));
+    NotifyAccessibleEvent(EVENT_OBJECT_VALUECHANGE);
     if (OnChange) OnChange(this);
     UpdateRects();
     Invalidate();
@@ -337,6 +340,13 @@ void FXScrollbar::DrawArrows(platform::Canvas& Canvas) {
     g.FillPolygon(brush.get(), first, 3);
     g.FillPolygon(brush.get(), second, 3);
     Canvas.Changed();
+}
+
+// What a screen reader is told.
+
+void FXScrollbar::DescribeAccessible(platform::AccessibleDescription& d) const {
+    d.Role = ROLE_SYSTEM_SCROLLBAR;
+    d.Value = std::to_wstring(FPosition);
 }
 
 } // namespace orva

@@ -65,6 +65,7 @@ public:
     void RepeatTick();
 
 protected:
+    void DescribeAccessible(platform::AccessibleDescription& d) const override;
     void UpdateRects();
     void UpdateColors();
     void PaintBuffer() override;

@@ -1,4 +1,6 @@
 #include "framework/TextBox.h"
+
+#include <oleacc.h>
 #include "framework/Drawing.h"
 #include "framework/ThemeManager.h"
 
@@ -178,6 +180,13 @@ void FXTextBox::PaintBuffer() {
     if (FOverlayColor >> 24)
         FillRectARGB(c, RECT{0, 0, Width(), Height()}, FOverlayColor, true);
     FXWindowsControl::PaintBuffer();
+}
+
+// What a screen reader is told.
+
+void FXTextBox::DescribeAccessible(platform::AccessibleDescription& d) const {
+    d.Role = ROLE_SYSTEM_STATICTEXT;
+    d.State |= STATE_SYSTEM_READONLY;
 }
 
 } // namespace orva

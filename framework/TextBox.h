@@ -49,6 +49,7 @@ public:
     FXTextFlags TextFlags() const;
 
 protected:
+    void DescribeAccessible(platform::AccessibleDescription& d) const override;
     void TextChanged() override;
     void FontUpdate() override;
     void HandleCreated() override;

@@ -8,6 +8,7 @@
 #include "platform/Application.h"
 #include "platform/UniqueHandle.h"
 #include "utilities/RegistryObject.h"
+#include "utilities/TestHooks.h"
 
 namespace orva {
 
@@ -62,6 +63,14 @@ TColor ReadSystemAccentColor(bool Lighten) {
     return Lighten ? AdjustColorChannels(result, 50) : result;
 }
 
+bool IsHighContrastActive() {
+    if (const auto forced = tav::testhooks::HighContrastOverride()) return *forced;
+    HIGHCONTRASTW contrast{};
+    contrast.cbSize = sizeof(contrast);
+    return ::SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(contrast), &contrast, 0) &&
+           (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
+
 // The platform has no application styles, so the designer's style is never active.
 bool IsDesignerStyleActive() { return false; }
 
@@ -82,6 +91,7 @@ TColor CurrentThemeColor(const FXColorSets& Colors, FXThemeColorKind Kind) {
 FXThemeManager::FXThemeManager() : FXThemeManager(IsDesignerStyleActive()) {}
 
 FXThemeManager::FXThemeManager(bool Designing) : FDesigning(Designing) {
+    FHighContrast = !FDesigning && IsHighContrastActive();
     FDarkTheme = FDesigning ? false : IsSystemDarkMode();
     FAutoAccentColor = true;
     LastUpdate = std::chrono::steady_clock::now();
@@ -95,7 +105,8 @@ FXThemeManager::FXThemeManager(bool Designing) : FDesigning(Designing) {
     if (!FDesigning) {
         FRegistryMonitor = std::make_unique<platform::Timer>(100, true);
         FRegistryMonitor->OnTimer = [this] {
-            if (FDarkThemeMode == FXDarkSetting::Auto) UpdateThemeInformation();
+            if (IsHighContrastActive() != FHighContrast) UpdateSettings();
+            else if (FDarkThemeMode == FXDarkSetting::Auto) UpdateThemeInformation();
         };
     }
 }
@@ -149,13 +160,35 @@ void FXThemeManager::LoadFontSettings() {
 }
 
 void FXThemeManager::UpdateThemeInformation() {
+    if (FHighContrast) return;
     const bool systemDark = IsSystemDarkMode();
     if (systemDark != FDarkTheme) SetDarkTheme(systemDark);
 }
 
+TColor FXThemeManager::DisabledTextColor() const {
+    return FHighContrast ? static_cast<TColor>(::GetSysColor(COLOR_GRAYTEXT)) : 0x808080;
+}
+
 void FXThemeManager::UpdateColors() {
+    const bool wasHighContrast = FHighContrast;
+    FHighContrast = !FDesigning && IsHighContrastActive();
+    if (wasHighContrast && !FHighContrast && FDarkThemeMode == FXDarkSetting::Auto) FDarkTheme = IsSystemDarkMode();
+    SystemColorSet = std::make_unique<FXCompleteColorSets>();
+    if (FHighContrast) {
+        // Both themes take the scheme's colours; the dark flag follows its background, so the
+        // controls' own light/dark choices lean the right way.
+        const auto sys = [](int index) { return static_cast<TColor>(::GetSysColor(index)); };
+        SystemColorSet->SetLightBackGround(sys(COLOR_WINDOW));
+        SystemColorSet->SetDarkBackGround(sys(COLOR_WINDOW));
+        SystemColorSet->SetLightForeGround(sys(COLOR_WINDOWTEXT));
+        SystemColorSet->SetDarkForeGround(sys(COLOR_WINDOWTEXT));
+        SystemColorSet->SetLightBackGroundInterior(sys(COLOR_BTNFACE));
+        SystemColorSet->SetDarkBackGroundInterior(sys(COLOR_BTNFACE));
+        FDarkTheme = ColorChannelAverage(sys(COLOR_WINDOW)) < 128;
+    }
     SystemColor = std::make_unique<FXCompleteColorSet>(*SystemColorSet, FDarkTheme);
-    if (FAutoAccentColor) FAccentColor = ReadSystemAccentColor(true);
+    if (FHighContrast) FAccentColor = static_cast<TColor>(::GetSysColor(COLOR_HIGHLIGHT));
+    else if (FAutoAccentColor) FAccentColor = ReadSystemAccentColor(true);
     SystemColor->SetAccent(FAccentColor);
     SystemColorSet->SetAccent(FAccentColor);
     SystemGrayControl->SetAccent(FAccentColor);

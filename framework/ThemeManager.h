@@ -36,6 +36,11 @@ public:
     bool AutoAccentColor() const noexcept { return FAutoAccentColor; }
     void SetAutoAccentColor(bool Value);
     bool Designing() const noexcept { return FDesigning; }
+    // The system's high-contrast mode as last read; while on, the system colours of the contrast
+    // scheme replace the theme's (background, text, accent, unavailable text).
+    bool HighContrast() const noexcept { return FHighContrast; }
+    // The text colour of an unavailable control: the scheme's grey text in high contrast.
+    TColor DisabledTextColor() const;
 
     // Plain settings; every update puts the standard values back.
     const std::wstring& FormFont() const noexcept { return FFormFont; }
@@ -83,6 +88,7 @@ private:
     TColor FAccentColor = 0;
     bool FAutoAccentColor = true;
     bool FDesigning = false;
+    bool FHighContrast = false;
 };
 
 // The process-wide theme manager.
@@ -94,6 +100,8 @@ TColor CurrentThemeColor(const FXColorSets& Colors, FXThemeColorKind Kind);
 bool IsSystemDarkMode();
 // The window manager's accent colour (0x00D77800 when unreadable), lightened by 50 on request.
 TColor ReadSystemAccentColor(bool Lighten);
+// Whether the system's high-contrast mode is on.
+bool IsHighContrastActive();
 // Whether the visual designer's style is active.
 bool IsDesignerStyleActive();
 

@@ -1,5 +1,8 @@
 #include "platform/Application.h"
 
+#include <objbase.h>
+
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -29,6 +32,7 @@ FormBase::~FormBase() {
 
 Application::Application() {
     if (current) throw std::logic_error("only one application object may exist");
+    comInitialized_ = SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = &Application::CallWindowProc;
@@ -51,6 +55,7 @@ Application::~Application() {
     calls_->Close();
     calls_->WaitForThreads();
     current = nullptr;
+    if (comInitialized_) ::CoUninitialize();
     // A quit request left in the queue would end the next application's loop at once.
     MSG quit{};
     ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);

@@ -80,6 +80,9 @@ private:
     FormBase* mainForm_ = nullptr;
     bool showMainForm_ = true;
     bool terminated_ = false;
+    // The main thread is a single-threaded COM apartment, so that screen readers in other
+    // processes reach the controls' accessible objects through it.
+    bool comInitialized_ = false;
 };
 
 } // namespace platform

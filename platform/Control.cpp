@@ -1,4 +1,8 @@
 #include "platform/Control.h"
+
+#include <oleacc.h>
+
+#include "platform/Accessible.h"
 #include "platform/Form.h"
 #include "platform/Hints.h"
 #include "platform/WinControl.h"
@@ -89,6 +93,7 @@ void Control::SetVisible(bool v) {
     if (v == visible_) return;
     visible_ = v;
     VisibleChanged();
+    NotifyAccessibleEvent(v ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE);
     if (parent_) {
         if (parent_->HandleAllocated()) parent_->InvalidateRect(nullptr);
         parent_->Realign();
@@ -100,6 +105,7 @@ void Control::SetEnabled(bool v) {
     if (v == enabled_) return;
     enabled_ = v;
     EnabledChanged();
+    NotifyAccessibleEvent(EVENT_OBJECT_STATECHANGE);
 }
 
 bool Control::Showing() const {
@@ -138,7 +144,31 @@ void Control::SetText(const std::wstring& t) {
     if (t == text_) return;
     text_ = t;
     TextChanged();
+    NotifyAccessibleEvent(EVENT_OBJECT_NAMECHANGE);
 }
+
+AccessibleDescription Control::DescribeForAccessibility() const {
+    AccessibleDescription d;
+    d.Name = text_;
+    d.Role = ROLE_SYSTEM_CLIENT;
+    if (!Showing()) d.State |= STATE_SYSTEM_INVISIBLE;
+    for (const Control* c = this; c; c = c->parent_)
+        if (!c->enabled_) d.State |= STATE_SYSTEM_UNAVAILABLE;
+    if (auto* w = dynamic_cast<const WinControl*>(this)) {
+        if (w->TabStop() && w->CanFocus()) d.State |= STATE_SYSTEM_FOCUSABLE;
+        if (w->Focused()) d.State |= STATE_SYSTEM_FOCUSED;
+    } else {
+        d.Role = ROLE_SYSTEM_GRAPHIC;
+    }
+    DescribeAccessible(d);
+    // The owner's name wins: it is given where the text says nothing (icons, pictures).
+    if (!accessibleName_.empty()) d.Name = accessibleName_;
+    return d;
+}
+
+void Control::DescribeAccessible(AccessibleDescription&) const {}
+
+void Control::NotifyAccessibleEvent(unsigned long event) const { RaiseAccessibleEvent(*this, event); }
 
 void Control::Invalidate() {
     if (parent_ && parent_->HandleAllocated()) {

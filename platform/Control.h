@@ -44,6 +44,14 @@ private:
     platform::Margins m_;
 };
 
+// What assistive technology is told about a control. Role and State take the accessibility
+// layer's ROLE_SYSTEM_* and STATE_SYSTEM_* values; an empty DefaultAction means none.
+struct AccessibleDescription {
+    long Role = 0;
+    long State = 0;
+    std::wstring Name, Value, DefaultAction;
+};
+
 using NotifyEvent = std::function<void(Control* sender)>;
 using MouseEvent = std::function<void(Control* sender, MouseButton button, ShiftState shift, int x, int y)>;
 using MouseMoveEvent = std::function<void(Control* sender, ShiftState shift, int x, int y)>;
@@ -110,6 +118,18 @@ public:
     const std::wstring& Text() const noexcept { return text_; }
     virtual void SetText(const std::wstring& t);
 
+    // The name a screen reader says; empty: the control's text. Icon-only controls need one.
+    const std::wstring& AccessibleName() const noexcept { return accessibleName_; }
+    void SetAccessibleName(const std::wstring& name) { accessibleName_ = name; }
+    // The generic parts (name, visibility, availability, focus), then the control's own.
+    AccessibleDescription DescribeForAccessibility() const;
+    // A screen reader asked for the default action; false when the control has none or is unavailable.
+    virtual bool DoAccessibleDefaultAction() { return false; }
+    // A screen reader sets the value (editable controls); false when the control takes none.
+    virtual bool SetAccessibleValue(const std::wstring&) { return false; }
+    // Raises a WinEvent (EVENT_OBJECT_*) for this control, if it is on a window.
+    void NotifyAccessibleEvent(unsigned long event) const;
+
     virtual bool IsWindowed() const noexcept { return false; }
     // Puts the control above its siblings (last in the parent's list, top of the window order).
     void BringToFront();
@@ -157,6 +177,8 @@ protected:
     // The left button's second press of a double click (after its MouseDown).
     virtual void DblClick();
     virtual void Resize();
+    // Role, value, default action and the states beyond the generic ones.
+    virtual void DescribeAccessible(AccessibleDescription& description) const;
     virtual void EnabledChanged() {}
     virtual void VisibleChanged() {}
     virtual void ParentChanged() {}
@@ -181,7 +203,7 @@ private:
     bool alignWithMargins_ = false;
     platform::Anchors anchors_ = akLeft | akTop;
     bool visible_ = true, enabled_ = true, showHint_ = true, parentColor_ = false, mouseInside_ = false;
-    std::wstring hint_, text_;
+    std::wstring hint_, text_, accessibleName_;
     platform::Cursor cursor_ = platform::Cursor::Default;
     int color_ = 0xF0F0F0;
 };

@@ -1,4 +1,6 @@
 #include "platform/Form.h"
+
+#include <oleacc.h>
 #include "platform/Screen.h"
 #include <algorithm>
 
@@ -439,5 +441,7 @@ LRESULT Form::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     default: return WinControl::WndProc(msg, wp, lp);
     }
 }
+
+void Form::DescribeAccessible(AccessibleDescription& d) const { d.Role = ROLE_SYSTEM_DIALOG; }
 
 } // namespace platform

@@ -96,6 +96,7 @@ public:
     void ControlFocused(WinControl* c) noexcept { activeControl_ = c; }
 
 protected:
+    void DescribeAccessible(AccessibleDescription& d) const override;
     void GetCreateParams(CreateParams& p) override;
     void CreateWindowHandle() override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;

@@ -1,4 +1,6 @@
 #include "platform/Panel.h"
+
+#include <oleacc.h>
 #include "platform/Color.h"
 
 namespace platform {
@@ -167,5 +169,7 @@ void Panel::TextChanged() {
     WinControl::TextChanged();
     Invalidate();
 }
+
+void Panel::DescribeAccessible(AccessibleDescription& d) const { d.Role = ROLE_SYSTEM_GROUPING; }
 
 } // namespace platform

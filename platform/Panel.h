@@ -49,6 +49,7 @@ public:
     void ChangeScale(int multiplier, int divider) override;
 
 protected:
+    void DescribeAccessible(AccessibleDescription& d) const override;
     void Paint() override;
     void BoundsChanged(bool sizeChanged) override;
     void TextChanged() override;

@@ -1,4 +1,5 @@
 #include "platform/WinControl.h"
+#include "platform/Accessible.h"
 #include "platform/Form.h"
 #include "platform/GraphicControl.h"
 #include "platform/Hints.h"
@@ -169,6 +170,11 @@ LRESULT WinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     }
     case WM_SETFOCUS: DoEnter(); return 0;
+    case WM_GETOBJECT: {
+        LRESULT answer = 0;
+        if (AnswerGetObject(*this, wp, lp, answer)) return answer;
+        return DefaultHandler(msg, wp, lp);
+    }
     case WM_KILLFOCUS: DoExit(); return 0;
     default: return DefaultHandler(msg, wp, lp);
     }
@@ -231,6 +237,7 @@ void WinControl::DoEnter() {
     if (IsDestroying()) return;
     if (Form* f = ParentForm(); f && f != this) f->ControlFocused(this);
     for (WinControl* p = Parent(); p; p = p->Parent()) p->DescendantFocused(this);
+    NotifyAccessibleEvent(EVENT_OBJECT_FOCUS);
     if (OnEnter) OnEnter(this);
 }
 

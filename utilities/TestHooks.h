@@ -9,6 +9,8 @@
 //   TAV_TEST_SHELL_DRYRUN   "1": shell starts are only logged, never carried out
 //   TAV_TEST_NO_WINDOW      "1": a program ends where it would open its main window (the state it
 //                           would open with is logged to TAV_TEST_DIALOG_LOG as window|state)
+//   TAV_TEST_HIGH_CONTRAST "1" or "0": the system's high-contrast mode reads as on or off (Wine
+//                           keeps it off whatever is set)
 //   TAV_TEST_HOLD_UNTIL     file: like TAV_TEST_NO_WINDOW, but first waits until the file exists,
 //                           so a test can keep a running instance around
 //   TAV_TEST_FIRST_PAINT    file that gets the milliseconds from the process's start to the main
@@ -25,6 +27,8 @@ std::optional<DialogAnswer> AnswerDialog(const std::wstring& title, const std::w
                                          const std::wstring& buttons);
 // Overrides the administrator test.
 std::optional<bool> IsAdministratorOverride();
+// Overrides the system's high-contrast flag.
+std::optional<bool> HighContrastOverride();
 // Logs a shell start; true when the start must not be carried out.
 bool InterceptShellRun(const std::wstring& verb, const std::wstring& file,
                        const std::wstring& params, const std::wstring& dir, bool show);

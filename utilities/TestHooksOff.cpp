@@ -7,6 +7,7 @@ std::optional<DialogAnswer> AnswerDialog(const std::wstring&, const std::wstring
     return std::nullopt;
 }
 std::optional<bool> IsAdministratorOverride() { return std::nullopt; }
+std::optional<bool> HighContrastOverride() { return std::nullopt; }
 bool InterceptShellRun(const std::wstring&, const std::wstring&, const std::wstring&,
                        const std::wstring&, bool) {
     return false;

@@ -53,6 +53,13 @@ std::optional<bool> IsAdministratorOverride() {
     return std::nullopt;
 }
 
+std::optional<bool> HighContrastOverride() {
+    const std::wstring value = Env(L"TAV_TEST_HIGH_CONTRAST");
+    if (value == L"1") return true;
+    if (value == L"0") return false;
+    return std::nullopt;
+}
+
 bool InterceptShellRun(const std::wstring& verb, const std::wstring& file,
                        const std::wstring& params, const std::wstring& dir, bool show) {
     AppendLine(Env(L"TAV_TEST_SHELL_LOG"),

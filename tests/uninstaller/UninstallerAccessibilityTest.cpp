@@ -1,0 +1,307 @@
+// A whole uninstall done as a screen-reader user does it: every page is read and every button
+// pressed through the window's accessible tree only, no coordinates. Across processes Wine gives
+// a window's children neither role nor name, so the window runs in this process. Each page's
+// announcement (what a reader reads, top to bottom) is printed.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <initguid.h>
+#include <oleacc.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Application.h"
+#include "uninstaller/MainUnit.h"
+#include "uninstaller/UninstallerWindow.h"
+
+using namespace uninstaller;
+
+namespace {
+
+std::wstring Widen(const char* s) { return std::wstring(s, s + strlen(s)); }
+
+VARIANT Self() {
+    VARIANT v;
+    ::VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = CHILDID_SELF;
+    return v;
+}
+
+std::wstring Take(BSTR b) {
+    std::wstring s = b ? std::wstring(b, ::SysStringLen(b)) : std::wstring();
+    ::SysFreeString(b);
+    return s;
+}
+
+// One object of the tree as a reader sees it.
+struct Node {
+    IAccessible* Object = nullptr;  // owned by the walk's list
+    std::vector<size_t> Children;   // indices in the walk's list
+    std::wstring Name, Value, Action;
+    long Role = 0, State = 0;
+    bool Shown() const { return (State & STATE_SYSTEM_INVISIBLE) == 0; }
+};
+
+class Tree {
+public:
+    explicit Tree(HWND window) {
+        IAccessible* root = nullptr;
+        if (::AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                         reinterpret_cast<void**>(&root)) == S_OK)
+            Walk(root);
+    }
+    ~Tree() {
+        for (auto& n : nodes_) n.Object->Release();
+    }
+    Tree(const Tree&) = delete;
+    Tree& operator=(const Tree&) = delete;
+
+    bool Empty() const { return nodes_.empty(); }
+    // The first shown object with this name and role, or nullptr.
+    const Node* Find(const std::wstring& name, long role) const {
+        for (const auto& n : nodes_)
+            if (n.Shown() && n.Name == name && n.Role == role) return &n;
+        return nullptr;
+    }
+    const Node* FindRole(long role) const {
+        for (const auto& n : nodes_)
+            if (n.Shown() && n.Role == role) return &n;
+        return nullptr;
+    }
+    // A page slide has ended: of the page container's pages (a grouping of groupings), one shows.
+    bool Settled() const {
+        for (const auto& n : nodes_) {
+            if (n.Children.size() < 5) continue;
+            int pages = 0, shown = 0;
+            for (size_t i : n.Children) {
+                pages += nodes_[i].Role == ROLE_SYSTEM_GROUPING;
+                shown += nodes_[i].Role == ROLE_SYSTEM_GROUPING && nodes_[i].Shown();
+            }
+            if (pages == static_cast<int>(n.Children.size())) return shown == 1;
+        }
+        return false;
+    }
+    // What a reader reads on the page: shown objects with something to say, in tree order.
+    std::wstring Announcement() const {
+        std::wstring text;
+        for (const auto& n : nodes_) {
+            if (!n.Shown() || (n.Name.empty() && n.Value.empty())) continue;
+            wchar_t role[64] = L"";
+            ::GetRoleTextW(static_cast<DWORD>(n.Role), role, 64);
+            text += L"  " + std::wstring(role) + L": \"" + n.Name + L"\"";
+            if (!n.Value.empty()) text += L" value " + n.Value;
+            if (n.State & STATE_SYSTEM_CHECKED) text += L" (checked)";
+            else if (n.Role == ROLE_SYSTEM_CHECKBUTTON) text += L" (not checked)";
+            if (n.State & STATE_SYSTEM_FOCUSED) text += L" (focused)";
+            text += L"\n";
+        }
+        return text;
+    }
+
+private:
+    void Walk(IAccessible* object) {
+        Node n;
+        n.Object = object;
+        BSTR b = nullptr;
+        object->get_accName(Self(), &b);
+        n.Name = Take(b);
+        b = nullptr;
+        object->get_accValue(Self(), &b);
+        n.Value = Take(b);
+        b = nullptr;
+        object->get_accDefaultAction(Self(), &b);
+        n.Action = Take(b);
+        VARIANT v;
+        ::VariantInit(&v);
+        object->get_accRole(Self(), &v);
+        n.Role = v.vt == VT_I4 ? v.lVal : 0;
+        ::VariantInit(&v);
+        object->get_accState(Self(), &v);
+        n.State = v.vt == VT_I4 ? v.lVal : 0;
+        const size_t self = nodes_.size();
+        nodes_.push_back(n);
+        long count = 0;
+        object->get_accChildCount(&count);
+        for (long i = 1; i <= count; ++i) {
+            VARIANT id;
+            ::VariantInit(&id);
+            id.vt = VT_I4;
+            id.lVal = i;
+            IDispatch* d = nullptr;
+            IAccessible* child = nullptr;
+            if (object->get_accChild(id, &d) == S_OK && d) {
+                d->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&child));
+                d->Release();
+            }
+            if (!child) continue;
+            nodes_[self].Children.push_back(nodes_.size());
+            Walk(child);
+        }
+    }
+    std::vector<Node> nodes_;
+};
+
+// Runs the message loop until `done` holds or about `seconds` have passed.
+bool PumpUntil(const std::function<bool()>& done, int seconds) {
+    for (int i = 0; i < seconds * 100; ++i) {
+        MSG m;
+        while (::PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&m);
+            ::DispatchMessageW(&m);
+        }
+        if (done()) return true;
+        ::Sleep(10);
+    }
+    return done();
+}
+
+// Waits until the tree shows an object with this name and role and the page's slide has ended.
+bool WaitFor(HWND window, const std::wstring& name, long role, int seconds = 10) {
+    return PumpUntil(
+        [&] {
+            Tree tree(window);
+            return tree.Find(name, role) != nullptr && tree.Settled();
+        },
+        seconds);
+}
+
+void Announce(const char* page, HWND window) {
+    std::printf("[ reader ] %s page:\n%ls", page, Tree(window).Announcement().c_str());
+}
+
+bool Press(HWND window, const std::wstring& name) {
+    Tree tree(window);
+    const Node* n = tree.Find(name, ROLE_SYSTEM_PUSHBUTTON);
+    return n && n->Action == L"Press" && n->Object->accDoDefaultAction(Self()) == S_OK;
+}
+
+bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+const std::wstring kRecord = L"Software\\TavUninstallerTests\\AccessibleRecord";
+
+bool RecordExists() {
+    HKEY key;
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, kRecord.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS)
+        return false;
+    ::RegCloseKey(key);
+    return true;
+}
+
+// Wine maps the Unix build path to a drive letter; the test needs the Windows form.
+std::wstring QuillrunPath() {
+    const std::wstring unixPath = Widen(QUILLRUN_EXE);
+    wchar_t buf[MAX_PATH * 4];
+    const DWORD n = ::GetFullPathNameW(unixPath.c_str(), MAX_PATH * 4, buf, nullptr);
+    return n ? std::wstring(buf, n) : unixPath;
+}
+
+} // namespace
+
+TEST(UninstallerThroughTheAccessibleTree, EveryPageReadsAndTheUninstallCompletesByDefaultActions) {
+    ::CoInitialize(nullptr);
+    // An installation in a scratch folder, with a data folder and a scratch record, whose
+    // application runs: the Processes page comes between Welcome and Uninstall.
+    wchar_t temp[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring base = std::wstring(temp) + L"TavAccessibleUninstall";
+    const std::wstring install = base + L"\\App", data = base + L"\\Data";
+    ::CreateDirectoryW(base.c_str(), nullptr);
+    ::CreateDirectoryW(install.c_str(), nullptr);
+    ::CreateDirectoryW(data.c_str(), nullptr);
+    ::CloseHandle(::CreateFileW((install + L"\\app.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    HKEY key;
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, kRecord.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY,
+                                nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    ::RegCloseKey(key);
+    AppOptions = TAppOptions{};
+    AppOptions.AppName = L"Quillrun";
+    AppOptions.InstallPath = install;
+    AppOptions.AppDataPath = data;
+    AppOptions.ExeLocation = QuillrunPath();
+    AppOptions.RegistryRecord = kRecord;
+    AppOptions.RegistryHIVE = L"HKEY_CURRENT_USER";
+    AppOptions.RemoveProgramData = true;
+    uninstaller::StartPage = 1;
+    uninstaller::CurrentPage = 0;
+    StepCounter = 0;
+    Failed = false;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    std::wstring cmd = L"\"" + AppOptions.ExeLocation + L"\"";
+    ASSERT_TRUE(::CreateProcessW(AppOptions.ExeLocation.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                 nullptr, &si, &pi))
+        << "Quillrun.exe did not start";
+    ::CloseHandle(pi.hThread);
+    ASSERT_TRUE(PumpUntil([] { return AppRunning(); }, 10));
+
+    platform::Application app;
+    auto* window = new TUninstaller(nullptr);
+    window->Show();
+    const HWND h = window->WindowHandle();
+    ASSERT_NE(h, nullptr) << "no display: this test needs one (Xvfb under Wine)";
+
+    // Welcome: the title, the check box as the report left it, Uninstall focused.
+    ASSERT_TRUE(WaitFor(h, L"Welcome to Quillrun uninstaller", ROLE_SYSTEM_STATICTEXT)) << "no Welcome page";
+    {
+        Tree tree(h);
+        ASSERT_NE(tree.Find(L"Quillrun Uninstaller", ROLE_SYSTEM_DIALOG), nullptr) << "the window's name";
+        const Node* box = tree.Find(L"Remove leftover program data", ROLE_SYSTEM_CHECKBUTTON);
+        ASSERT_NE(box, nullptr);
+        EXPECT_NE(box->State & STATE_SYSTEM_CHECKED, 0);
+        EXPECT_EQ(tree.Find(L"Close", ROLE_SYSTEM_PUSHBUTTON), nullptr) << "Close is hidden on this page";
+        const Node* uninstall = tree.Find(L"Uninstall", ROLE_SYSTEM_PUSHBUTTON);
+        ASSERT_NE(uninstall, nullptr);
+        EXPECT_NE(uninstall->State & STATE_SYSTEM_FOCUSABLE, 0);
+        Announce("Welcome", h);
+        // The user keeps the data folder: Uncheck.
+        EXPECT_EQ(box->Action, L"Uncheck");
+        ASSERT_EQ(box->Object->accDoDefaultAction(Self()), S_OK);
+    }
+    ASSERT_TRUE(Press(h, L"Uninstall"));
+
+    // Processes: the running instance is named; Uninstall stays put until Terminate All ended it.
+    ASSERT_TRUE(WaitFor(h, L"The following processes need to be closed", ROLE_SYSTEM_STATICTEXT)) << "no Processes page";
+    EXPECT_NE(Tree(h).Find(L"Quillrun.exe", ROLE_SYSTEM_STATICTEXT), nullptr) << "the process's name";
+    Announce("Processes", h);
+    ASSERT_TRUE(Press(h, L"Terminate All"));
+    EXPECT_EQ(::WaitForSingleObject(pi.hProcess, 15000), WAIT_OBJECT_0) << "Terminate All did not end the application";
+    ::CloseHandle(pi.hProcess);
+    ASSERT_TRUE(PumpUntil([] { return !AppRunning(); }, 10));
+    ASSERT_TRUE(Press(h, L"Uninstall"));
+
+    // Uninstall: the progress bar is read as a percentage; no button while the steps run.
+    ASSERT_TRUE(WaitFor(h, L"Uninstalling....", ROLE_SYSTEM_STATICTEXT)) << "no Uninstall page";
+    {
+        Tree tree(h);
+        EXPECT_NE(tree.FindRole(ROLE_SYSTEM_PROGRESSBAR), nullptr);
+        EXPECT_EQ(tree.Find(L"Uninstall", ROLE_SYSTEM_PUSHBUTTON), nullptr);
+        EXPECT_EQ(tree.Find(L"Close", ROLE_SYSTEM_PUSHBUTTON), nullptr);
+    }
+    Announce("Uninstall", h);
+
+    // Success, after the timer's four events; the files and record are gone, the data folder stays.
+    ASSERT_TRUE(WaitFor(h, L"The application was successfully uninstalled", ROLE_SYSTEM_STATICTEXT, 20))
+        << "no Success page";
+    ASSERT_TRUE(WaitFor(h, L"Close", ROLE_SYSTEM_PUSHBUTTON));
+    Announce("Success", h);
+    EXPECT_EQ(Tree(h).FindRole(ROLE_SYSTEM_PROGRESSBAR), nullptr) << "the Uninstall page slid away";
+    EXPECT_FALSE(Exists(install));
+    EXPECT_TRUE(Exists(data)) << "unchecked, the data folder stays";
+    EXPECT_FALSE(RecordExists());
+    EXPECT_FALSE(Failed);
+
+    ASSERT_TRUE(Press(h, L"Close"));
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(h) || !::IsWindowVisible(h); }, 5)) << "Close did not close";
+
+    delete window;
+    ::RemoveDirectoryW(data.c_str());
+    ::RemoveDirectoryW(base.c_str());
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\TavUninstallerTests");
+    ::CoUninitialize();
+}
