@@ -24,7 +24,7 @@ expect_dialog() { # title text what
 }
 expect_no_dialog() { # title what
   sleep 0.5
-  [ -z "$(wiz_find "^$1\$")" ] && pass "$2" || { fail "$2: a '$1' dialog showed"; wiz_dialog "$1" && wiz_answer Return; }
+  ! grep -qF "$1|" "$DIALOG_LOG" 2>/dev/null && pass "$2" || { fail "$2: a '$1' dialog showed"; wiz_dialog "$1" && wiz_answer Return; }
 }
 # Standard deviation of a part of the window (client pixels at 96 per inch): 0 when plain.
 region_spread() { # x y w h

@@ -104,8 +104,21 @@ wiz_shot() { # file [window]
   import -window "${2:-$WIZ_WIN}" "$1"
 }
 
+# The message dialog draws its title inside and leaves its window's caption empty: it is the
+# visible window without a name that is not the wizard, once the dialog log names the title.
 wiz_dialog() { # title [tries]
-  WIZ_DIALOG=$(wiz_wait_window "^$(printf '%s' "$1" | sed 's/[][\\.^$*+?(){}|]/\\&/g')\$" "${2:-100}")
+  local id n=${2:-100}
+  WIZ_DIALOG=""
+  for _ in $(seq "$n"); do
+    if [ -f "${DIALOG_LOG:-}" ] && tail -1 "$DIALOG_LOG" | grep -qF "$1|"; then
+      for id in $(xdotool search --onlyvisible --name '^$' 2>/dev/null); do
+        [ "$id" != "${WIZ_WIN:-}" ] && WIZ_DIALOG=$id
+      done
+      [ -n "$WIZ_DIALOG" ] && return 0
+    fi
+    sleep 0.1
+  done
+  return 1
 }
 
 wiz_answer() { # key
@@ -114,7 +127,7 @@ wiz_answer() { # key
   # The system takes a closed box's window away a little later; until then it still covers
   # the wizard and would take the next click.
   for _ in $(seq 50); do
-    xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$WIZ_DIALOG" || break
+    xdotool search --onlyvisible --name '^$' 2>/dev/null | grep -qx "$WIZ_DIALOG" || break
     sleep 0.1
   done
   sleep 0.3
