@@ -6,7 +6,8 @@
 #   CMakeLists.txt  optional: builds payload programs and lists their targets in
 #                   PKG_PAYLOAD_TARGETS (set with PARENT_SCOPE); they join the payload's top folder
 #   logo.png, license.txt, cover.png (the tall picture at the wizard's left; optional)
-# package.cmake may point PKG_PAYLOAD_DIR, PKG_LOGO and PKG_LICENSE elsewhere, or name a finished
+# package.cmake may set PKG_TARGET_NAME (the executable is then <PKG_TARGET_NAME>Setup.exe, for a
+# second installer of the same application), and may point PKG_PAYLOAD_DIR, PKG_LOGO and PKG_LICENSE elsewhere, or name a finished
 # archive in PKG_PAYLOAD_ZIP (test packages
 # reuse the sample's payload that way). tav_add_package(<dir> TEST_ONLY) builds only the
 # test executable.
@@ -29,7 +30,7 @@ endfunction()
 function(tav_add_package dir)
   cmake_parse_arguments(ARG "TEST_ONLY" "" "" ${ARGN})
   foreach(v PAYLOAD_ZIP PAYLOAD_DIR LOGO LICENSE COVER APP_NAME APP_FULL_NAME PUBLISHER VERSION HELP_LINK UPDATE_LINK SUPPORT_LINK EXECUTABLE
-            INSTALL_SUPPORT PAYLOAD_TARGETS OPTION1 OPTION2 OPTION3 EXTENSION1 EXTENSION2 EXTENSION3)
+            INSTALL_SUPPORT PAYLOAD_TARGETS TARGET_NAME OPTION1 OPTION2 OPTION3 EXTENSION1 EXTENSION2 EXTENSION3)
     unset(PKG_${v})
   endforeach()
   include(${dir}/package.cmake)
@@ -37,6 +38,10 @@ function(tav_add_package dir)
     message(FATAL_ERROR "${dir}/package.cmake sets no PKG_APP_NAME")
   endif()
   set(name ${PKG_APP_NAME})
+  # A test package may install the same application under another executable name.
+  if(PKG_TARGET_NAME)
+    set(name ${PKG_TARGET_NAME})
+  endif()
   if(NOT PKG_PAYLOAD_DIR)
     set(PKG_PAYLOAD_DIR ${dir}/payload)
   endif()

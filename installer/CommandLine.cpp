@@ -92,6 +92,7 @@ TProgramEnd RunSilentInstall() {
         RunStep(step);
 #endif
     }
+    EndInstall();
     ConsoleLine(Failed ? L"(!) Installation has failed" : L"(!) Installation successfull");
     // Every finish action of a silent install ends the program; this is the backstop.
     if (const TProgramEnd end = RunFinishAction()) return end;

@@ -5,11 +5,13 @@
 
 #include "installer/MainUnit.h"
 #include "installer/Payload.h"
+#include "installer/Rollback.h"
 #include "shared/UninstallRecord.h"
 #include "utilities/InstallManifest.h"
 #include "utilities/InstallReport.h"
 #include "utilities/Paths.h"
 #include "utilities/SafeDelete.h"
+#include "utilities/TestHooks.h"
 
 namespace installer {
 namespace {
@@ -19,12 +21,19 @@ tav::TInstallManifest gManifest;
 // The package and what extracting it placed (step 2 and step 3).
 tav::ZipArchiveSource gPayload;
 uint64_t gPayloadBytes = 0;
-// The shortcuts this install made, for the cleanup after a failed or abandoned install.
-std::vector<std::wstring> gShortcuts;
+// What this install replaced and added, so that a failure leaves things as they were.
+TInstallRollback gRollback;
 
 std::wstring ArchiveFile() { return TempFolder + L"program.zip"; }
 std::wstring InstallFolder() { return tav::IncludeTrailingPathDelimiter(InstallOptions.InstallPath); }
 std::wstring ManifestFile() { return InstallFolder() + tav::kInstallManifestName; }
+
+TRollbackPlaces RollbackPlaces() {
+    return {TempFolder + L"Rollback\\",
+            tav::shared::ShortcutPath(tav::shared::TShortcutFolder::StartMenuPrograms, AppOptions.AppName),
+            tav::shared::ShortcutPath(tav::shared::TShortcutFolder::Desktop, AppOptions.AppName),
+            tav::shared::RecordKeyPath(AppOptions.AppName)};
+}
 
 // A failed step says why on the console; the window shows its error page instead.
 bool StepFailed(const std::wstring& why) {
@@ -57,7 +66,9 @@ bool StartManifest(bool folderExisted) {
     }
     gManifest.AddFile(tav::kInstallManifestName);
     gManifest.AddFile(tav::InstallReportName);
-    return tav::WriteInstallManifest(ManifestFile(), gManifest);
+    // Both are rewritten in place (the report keeps keys it does not know), so they are copied.
+    return gRollback.WillPlace(tav::InstallReportName, true) && gRollback.WillPlace(tav::kInstallManifestName, true) &&
+           tav::WriteInstallManifest(ManifestFile(), gManifest);
 }
 
 bool StepPrepare() {
@@ -70,9 +81,12 @@ bool StepPrepare() {
     // Whatever set it, a folder with no absolute form would be made relative to the working folder.
     const std::wstring absolute = tav::AbsolutePath(InstallOptions.InstallPath);
     if (absolute.empty()) return StepFailed(L"The install folder is not an absolute path: " + InstallOptions.InstallPath);
+    RollBackUnfinishedInstall(absolute);
     const bool existed = tav::DirectoryExists(absolute);
     if (!CreateFolderTree(absolute))
         return StepFailed(L"The install folder could not be created: " + InstallOptions.InstallPath);
+    if (!gRollback.Begin(absolute, AppOptions.AppName, !existed, RollbackPlaces()))
+        return StepFailed(L"The install journal could not be written in " + InstallOptions.InstallPath);
     if (!StartManifest(existed)) return StepFailed(L"The install manifest could not be written: " + ManifestFile());
     return true;
 }
@@ -88,16 +102,18 @@ bool StepExport() {
 bool StepExtract() {
     if (gPayload.Path.empty()) return StepFailed(L"The package has not been located");
     std::wstring error;
-    if (!ExtractPayload(gPayload, InstallOptions.InstallPath, gManifest, ManifestFile(), error, gPayloadBytes))
+    if (!ExtractPayload(gPayload, InstallOptions.InstallPath, gManifest, ManifestFile(), gRollback, error, gPayloadBytes))
         return StepFailed(L"The package could not be extracted: " + error);
     return true;
 }
 
 void MakeShortcut(tav::shared::TShortcutFolder folder) {
     const std::wstring link = tav::shared::ShortcutPath(folder, AppOptions.AppName);
+    if (!gRollback.WillMakeLink(folder == tav::shared::TShortcutFolder::Desktop ? TJournalLink::Desktop
+                                                                             : TJournalLink::StartMenu))
+        throw std::runtime_error("journal");
     tav::CreateShortcut(AppOptions.ExeLocation(), link, AppOptions.AppFullName, L"");
     if (!tav::FileExists(link)) throw std::runtime_error("shortcut");
-    gShortcuts.push_back(link);
 }
 
 bool StepWrite() {
@@ -112,9 +128,13 @@ bool StepWrite() {
         gManifest.AddFile(tav::shared::UninstallerName);
         if (!tav::WriteInstallManifest(ManifestFile(), gManifest))
             return StepFailed(L"The install manifest could not be written: " + ManifestFile());
+        if (!gRollback.WillPlace(tav::shared::UninstallerName))
+            return StepFailed(L"The earlier Uninstall.exe could not be kept aside");
         if (!SaveResourceToFile(L"UNINSTALL", InstallFolder() + tav::shared::UninstallerName))
             return StepFailed(L"Uninstall.exe could not be written");
     }
+    if (InstallOptions.AddRecordToRegistry && !gRollback.WillWriteRecord(InstallOptions.RegistryHIVE))
+        return StepFailed(L"The earlier uninstall record could not be kept");
     if (InstallOptions.AddRecordToRegistry && !WriteUninstallRecord())
         return StepFailed(L"The uninstall record could not be written");
     if (!WriteInstallReport(InstallOptions.InstallPath)) return StepFailed(L"The install report could not be written");
@@ -164,22 +184,49 @@ void DeleteTemporaryFiles() {
     RemoveInstallLeftovers();
 }
 
+// Only temporary files are left once the install was rolled back; an earlier version that was put
+// back is never touched. A rollback that could not finish is tried once more.
 void RemoveInstallLeftovers() {
     DeleteFileW(ArchiveFile().c_str());
-    // A shortcut left behind would start nothing.
-    for (const auto& link : gShortcuts) DeleteFileW(link.c_str());
-    gShortcuts.clear();
-    if (!InstallOptions.InstallPath.empty()) {
-        // A folder the user had before the install keeps everything but what the install put there.
-        const tav::TDeleteResult r = gManifest.CreatedFolder
-                                         ? tav::DeleteFolderTree(InstallOptions.InstallPath)
-                                         : tav::DeleteManifestEntries(InstallOptions.InstallPath, gManifest);
-        if (r == tav::TDeleteResult::Protected || r == tav::TDeleteResult::Invalid) Failed = true;
+    if (gRollback.Active()) RollBackInstall();
+    else if (!InstallOptions.InstallPath.empty()) RollBackUnfinishedInstall(InstallOptions.InstallPath);
+}
+
+void RollBackInstall() {
+    std::wstring why;
+    switch (gRollback.RollBack(why)) {
+    case TRollbackResult::Nothing: return;
+    case TRollbackResult::RolledBack:
+        ConsoleLine(L"(!) The installation was rolled back: everything it changed is as it was before");
+        return;
+    default:
+        Failed = true;
+        ConsoleLine(L"<!> The installation could not be rolled back completely: " + why);
+        return;
     }
-    RemoveRegistryRecord();
+}
+
+void RollBackUnfinishedInstall(const std::wstring& folder) {
+    std::wstring why;
+    switch (RollBackFolder(folder, AppOptions.AppName, RollbackPlaces(), why)) {
+    case TRollbackResult::Nothing: return;
+    case TRollbackResult::RolledBack: ConsoleLine(L"(!) An unfinished installation was found and rolled back first"); return;
+    case TRollbackResult::Incomplete:
+        ConsoleLine(L"<!> An unfinished installation was found but could not be rolled back completely: " + why);
+        return;
+    case TRollbackResult::Refused:
+        ConsoleLine(L"<!> An unfinished installation was found but nothing was rolled back, because " + why);
+        return;
+    }
+}
+
+void EndInstall() {
+    if (Failed) RollBackInstall();
+    else gRollback.Commit();
 }
 
 bool RunStep(int step) {
+    tav::testhooks::HoldBeforeStep(step);
     switch (step) {
     case 1: return StepPrepare();
     case 2: return StepExport();

@@ -317,6 +317,7 @@ void TInstaller::InstallTickTimer() {
 
 void TInstaller::Finish() {
     InstallTick.SetEnabled(false);
+    EndInstall();
     if (Visible()) ShowPage(Failed ? 9 : 8);
     EndWhenAsked(RunFinishAction());
 }

@@ -127,8 +127,16 @@ void RemoveRegistryRecord();
 bool WriteInstallReport(const std::wstring& folder);
 // The failed install's "Delete temporary files": asks, then removes what the install left.
 void DeleteTemporaryFiles();
-// Removes what this install placed (archive, folder or its recorded entries, shortcuts, record).
+// What is left after a failed or abandoned install: the temporary files, and whatever the
+// rollback has not put back yet (it rolls back when that has not happened).
 void RemoveInstallLeftovers();
+// After the last step or the first failure: a failed install is rolled back, a complete one
+// drops what it kept of the earlier installation.
+void EndInstall();
+// Puts back what this install replaced and removes what it added; says so on the console.
+void RollBackInstall();
+// Rolls back an install into `folder` that never finished (the process was killed), if any.
+void RollBackUnfinishedInstall(const std::wstring& folder);
 
 // The wizard window (Installer.h): creates it and runs the message loop until it closes.
 int RunInstallerWindow();

@@ -73,9 +73,10 @@ bool SaveResourceToFile(const wchar_t* name, const std::wstring& file) {
 }
 
 bool ExtractPayload(const tav::ZipArchiveSource& archive, const std::wstring& folder, tav::TInstallManifest& manifest,
-                    const std::wstring& manifestFile, std::wstring& error, uint64_t& bytes) {
+                    const std::wstring& manifestFile, TInstallRollback& rollback, std::wstring& error, uint64_t& bytes) {
     // A crash halfway through still leaves a manifest that names everything this install placed.
     auto record = [&](const std::vector<std::wstring>& folders, const std::vector<std::wstring>& files) {
+        if (!rollback.WillPlace(folders, files)) return false;
         for (const auto& d : folders) manifest.AddFolder(d);
         for (const auto& f : files) manifest.AddFile(f);
         return tav::WriteInstallManifest(manifestFile, manifest);

@@ -13,6 +13,9 @@
 //                           keeps it off whatever is set)
 //   TAV_TEST_HOLD_UNTIL     file: like TAV_TEST_NO_WINDOW, but first waits until the file exists,
 //                           so a test can keep a running instance around
+//   TAV_TEST_HOLD_BEFORE_STEP  install step number: the installer logs "hold|N" to
+//                           TAV_TEST_DIALOG_LOG before that step and then waits until it is
+//                           killed, so a test can end an install halfway as a crash would
 //   TAV_TEST_FIRST_PAINT    file that gets the milliseconds from the process's start to the main
 //                           window's first painted page; the program then ends (the benchmark)
 #include <optional>
@@ -35,6 +38,9 @@ bool InterceptShellRun(const std::wstring& verb, const std::wstring& file,
 
 // True when the main window must not open; `state` describes what it would show.
 bool SuppressMainWindow(const std::wstring& state);
+
+// Waits for ever before install step `step` when a test asks for it (see above).
+void HoldBeforeStep(int step);
 
 // The main window painted its first page; true when the program is to end now.
 bool FirstPaint();

@@ -75,6 +75,12 @@ bool SuppressMainWindow(const std::wstring& state) {
     return true;
 }
 
+void HoldBeforeStep(int step) {
+    if (Env(L"TAV_TEST_HOLD_BEFORE_STEP") != std::to_wstring(step)) return;
+    AppendLine(Env(L"TAV_TEST_DIALOG_LOG"), L"hold|" + std::to_wstring(step));
+    for (;;) Sleep(1000);
+}
+
 bool FirstPaint() {
     const std::wstring file = Env(L"TAV_TEST_FIRST_PAINT");
     if (file.empty()) return false;

@@ -25,14 +25,15 @@ for pkg in Evildots Evildrive Evilunc Truncated Badcrc; do
   tav_wine reg delete "$KEY\\$pkg" /f >/dev/null 2>&1
 done
 
-# An archive without the executable fails in Verify, after the record and report were written.
+# An archive without the executable fails in Verify, after the record and report were written:
+# both go again with the rest of what the install placed.
 exe=$TAV_TEST_BIN/NoexeSetup.exe
 rm -rf "$C/Target"; mkdir -p "$C/Target"
 run_console "$exe" -silent -installpath 'C:\Target\App'
 expect_failed_install Noexe "archive without the executable"
 grep -q "executable is missing" <<<"$OUT" && pass "fails in Verify" || fail "Verify reason missing: $OUT"
-[ -f "$C/Target/App/InstallReport.ini" ] && pass "report written before Verify" || fail "no report"
-tav_wine reg query "$KEY\\Noexe" >/dev/null 2>&1 && pass "record written before Verify" || fail "no record"
+[ ! -e "$C/Target/App" ] && pass "the folder made by the install is gone" || fail "left: $(find "$C/Target/App")"
+tav_wine reg query "$KEY\\Noexe" >/dev/null 2>&1 && fail "the record is left" || pass "no record"
 tav_wine reg delete "$KEY\\Noexe" /f >/dev/null 2>&1
 
 # An install folder whose parent cannot be created fails in Prepare: an earlier installation's

@@ -107,14 +107,14 @@ tav_wine reg delete "$UNINSTALL_KEY\\Quillfetch" /f >/dev/null 2>&1
 rm -rf "$INSTALL" "$LOCAL/../Roaming/Microsoft/Windows/Start Menu/Programs/Quillfetch.lnk" "$HOME/Desktop/Quillfetch.lnk"
 
 # "-start" opens on the installing page: no Previous, Next, Install or Close until the result.
-# A corrupt payload fails; "Delete temporary files" leaves nothing behind.
+# A corrupt payload fails and is rolled back; "Delete temporary files" leaves nothing behind.
 wiz_start "$TAV_TEST_BIN/BadcrcSetup.exe" -start
 spread=$(region_spread 448 418 270 35)
 [ "$spread" -lt 5 ] && pass "-start: no navigation buttons while installing" || fail "-start: buttons shown ($spread)"
 sleep 5
 spread=$(region_spread 588 418 130 35)
 [ "$spread" -ge 5 ] && pass "the result page shows Close" || fail "no Close on the result page ($spread)"
-[ -d "$INSTALL" ] && pass "the failed install left its folder" || fail "no folder to clean up"
+[ ! -e "$INSTALL" ] && pass "the failed install took its folder away again" || fail "left: $(find "$INSTALL" | head)"
 wiz_click cleanup
 if wiz_dialog "Are you sure?"; then wiz_answer Return; else fail "no cleanup question"; fi
 expect_log_line "$DIALOG_LOG" "Are you sure?|Are you sure you want to delete all the temporary files|YesNo" "cleanup asks"

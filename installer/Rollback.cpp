@@ -1,0 +1,285 @@
+#include "installer/Rollback.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <map>
+
+#include "platform/UniqueHandle.h"
+#include "shared/UninstallRecord.h"
+#include "utilities/Paths.h"
+#include "utilities/SafeDelete.h"
+
+namespace installer {
+namespace {
+
+std::wstring Long(const std::wstring& path) { return tav::LongPathForm(path); }
+bool IsFile(const std::wstring& path) {
+    const DWORD a = GetFileAttributesW(Long(path).c_str());
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+bool IsFolder(const std::wstring& path) {
+    const DWORD a = GetFileAttributesW(Long(tav::ExcludeTrailingPathDelimiter(path)).c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool MakeFolders(const std::wstring& folder) {
+    const std::wstring path = tav::ExcludeTrailingPathDelimiter(folder);
+    if (path.empty() || IsFolder(path)) return !path.empty();
+    const std::wstring parent = tav::ExtractFileDir(path);
+    if (!parent.empty() && parent != path && !MakeFolders(parent)) return false;
+    return CreateDirectoryW(Long(path).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+bool DeletePlainFile(const std::wstring& path) {
+    SetFileAttributesW(Long(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+    return DeleteFileW(Long(path).c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND ||
+           GetLastError() == ERROR_PATH_NOT_FOUND;
+}
+
+// A copy appears under its final name only once it is whole, so that a kept file that exists is
+// always a complete one.
+bool CopyWhole(const std::wstring& from, const std::wstring& to) {
+    const std::wstring part = to + L".part";
+    if (!CopyFileW(Long(from).c_str(), Long(part).c_str(), FALSE)) {
+        DeletePlainFile(part);
+        return false;
+    }
+    return MoveFileExW(Long(part).c_str(), Long(to).c_str(), MOVEFILE_REPLACE_EXISTING) || (DeletePlainFile(part), false);
+}
+
+// Back into place over whatever the install left there.
+bool PutBack(const std::wstring& kept, const std::wstring& place) {
+    if (!MakeFolders(tav::ExtractFileDir(place))) return false;
+    SetFileAttributesW(Long(place).c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (MoveFileExW(Long(kept).c_str(), Long(place).c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+    return CopyWhole(kept, place) && DeletePlainFile(kept);
+}
+
+std::wstring LinkPath(const TRollbackPlaces& places, TJournalLink kind) {
+    return kind == TJournalLink::StartMenu ? places.StartMenuLink : places.DesktopLink;
+}
+
+bool ReadRecord(HKEY hive, const std::wstring& key, bool& existed, std::vector<TJournalValue>& values) {
+    existed = false;
+    values.clear();
+    HKEY raw = nullptr;
+    const LONG opened = RegOpenKeyExW(hive, key.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, &raw);
+    if (opened == ERROR_FILE_NOT_FOUND) return true;
+    if (opened != ERROR_SUCCESS) return false;
+    platform::UniqueRegKey handle(raw);
+    existed = true;
+    for (DWORD i = 0;; ++i) {
+        wchar_t name[16384];
+        DWORD nameLength = 16384, type = 0, size = 0;
+        LONG r = RegEnumValueW(raw, i, name, &nameLength, nullptr, &type, nullptr, &size);
+        if (r == ERROR_NO_MORE_ITEMS) return true;
+        if (r != ERROR_SUCCESS) return false;
+        TJournalValue value{std::wstring(name, nameLength), type, std::vector<uint8_t>(size)};
+        nameLength = 16384;
+        r = RegEnumValueW(raw, i, name, &nameLength, nullptr, &type, value.Data.data(), &size);
+        if (r != ERROR_SUCCESS) return false;
+        value.Data.resize(size);
+        values.push_back(std::move(value));
+    }
+}
+
+bool RestoreRecord(const TInstallJournal& journal, const TRollbackPlaces& places) {
+    if (!journal.RecordSaved) return true;
+    const HKEY hive = tav::shared::RecordHive(journal.RecordHive);
+    tav::shared::RemoveRecord(journal.RecordHive, places.RecordKey);
+    if (!journal.RecordExisted) {
+        HKEY raw = nullptr;
+        const LONG r = RegOpenKeyExW(hive, places.RecordKey.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, &raw);
+        const platform::UniqueRegKey left(r == ERROR_SUCCESS ? raw : nullptr);
+        return r == ERROR_FILE_NOT_FOUND;
+    }
+    HKEY raw = nullptr;
+    if (RegCreateKeyExW(hive, places.RecordKey.c_str(), 0, nullptr, 0, tav::shared::RecordAccess, nullptr, &raw,
+                        nullptr) != ERROR_SUCCESS)
+        return false;
+    platform::UniqueRegKey handle(raw);
+    bool ok = true;
+    for (const auto& v : journal.RecordValues)
+        ok = RegSetValueExW(raw, v.Name.c_str(), 0, v.Type, v.Data.data(), static_cast<DWORD>(v.Data.size())) ==
+                 ERROR_SUCCESS && ok;
+    return ok;
+}
+
+bool ReadJournal(const std::wstring& path, std::string& text) {
+    platform::UniqueFile f(CreateFileW(Long(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!f) return false;
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(f.get(), &size) || size.QuadPart > (64 << 20)) return false;
+    text.resize(static_cast<size_t>(size.QuadPart));
+    DWORD got = 0;
+    return text.empty() || (ReadFile(f.get(), text.data(), static_cast<DWORD>(text.size()), &got, nullptr) && got == text.size());
+}
+
+// The files: what the install placed goes, what it kept comes back. A kept file that is not in
+// the keep-aside folder was never moved (or is back already), so its place holds the earlier one.
+bool RollBackFiles(const TInstallJournal& journal, const std::wstring& folder, const std::wstring& aside) {
+    std::map<std::wstring, unsigned> kept;
+    for (const auto& k : journal.KeptFiles) kept[k.Relative] = k.Number;
+    bool ok = true;
+    for (const auto& relative : journal.Placed) {
+        const auto k = kept.find(relative);
+        if (k != kept.end() && !IsFile(aside + std::to_wstring(k->second))) continue;
+        if (IsFile(folder + relative)) ok = DeletePlainFile(folder + relative) && ok;
+    }
+    for (const auto& k : journal.KeptFiles) {
+        const std::wstring from = aside + std::to_wstring(k.Number);
+        if (IsFile(from)) ok = PutBack(from, folder + k.Relative) && ok;
+    }
+    std::vector<std::wstring> folders = journal.NewFolders;
+    std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    for (const auto& f : folders) RemoveDirectoryW(Long(folder + f).c_str());
+    return ok;
+}
+
+bool RollBackLinks(const TInstallJournal& journal, const TRollbackPlaces& places, const std::wstring& aside) {
+    bool ok = true;
+    for (const auto& link : journal.Links) {
+        const std::wstring path = LinkPath(places, link.Kind);
+        if (path.empty()) continue;
+        const std::wstring from = link.Kept < 0 ? std::wstring() : aside + std::to_wstring(link.Kept);
+        if (link.Kept < 0) ok = DeletePlainFile(path) && ok;
+        else if (IsFile(from)) ok = PutBack(from, path) && ok;
+    }
+    return ok;
+}
+
+} // namespace
+
+bool TInstallRollback::Begin(const std::wstring& folder, const std::wstring& appName, bool createdFolder,
+                             const TRollbackPlaces& places) {
+    FFolder.clear();
+    FKept.clear();
+    FNext = 0;
+    FPlaces = places;
+    FAppName = appName;
+    // A fresh name each time: kept files of an install whose journal could not be read stay untouched.
+    wchar_t stamp[64];
+    swprintf(stamp, 64, L"%ls-%lu-%llx", appName.c_str(), GetCurrentProcessId(),
+             static_cast<unsigned long long>(GetTickCount64()));
+    const std::wstring asideName = stamp;
+    FAside = tav::IncludeTrailingPathDelimiter(places.AsideRoot) + asideName + L"\\";
+    if (!MakeFolders(FAside)) return false;
+    const std::wstring base = tav::IncludeTrailingPathDelimiter(folder);
+    const std::wstring journal = base + kInstallJournalName;
+    DeletePlainFile(journal);
+    FFolder = base;
+    if (!Append(JournalHeaderLines(appName, createdFolder, asideName))) {
+        FFolder.clear();
+        return false;
+    }
+    return true;
+}
+
+bool TInstallRollback::Append(const std::string& lines) {
+    platform::UniqueFile f(CreateFileW(Long(FFolder + kInstallJournalName).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ,
+                                       nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    return f && WriteFile(f.get(), lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr) &&
+           written == lines.size() && FlushFileBuffers(f.get());
+}
+
+// Rename where the volume allows it; otherwise (another volume) a whole copy, then the original goes.
+bool TInstallRollback::KeepFile(const std::wstring& from, bool copy, int& number) {
+    number = static_cast<int>(FNext++);
+    const std::wstring to = FAside + std::to_wstring(number);
+    if (copy) return CopyWhole(from, to);
+    if (MoveFileExW(Long(from).c_str(), Long(to).c_str(), 0)) return true;
+    return CopyWhole(from, to) && DeletePlainFile(from);
+}
+
+bool TInstallRollback::WillPlace(const std::wstring& relative, bool copy) {
+    if (!Active()) return true;
+    if (std::find(FKept.begin(), FKept.end(), relative) == FKept.end() && IsFile(FFolder + relative)) {
+        if (!Append(JournalKeptLine(FNext, relative) + JournalPlacedLine(relative))) return false;
+        FKept.push_back(relative);
+        int number = 0;
+        return KeepFile(FFolder + relative, copy, number);
+    }
+    return Append(JournalPlacedLine(relative));
+}
+
+bool TInstallRollback::WillPlace(const std::vector<std::wstring>& folders, const std::vector<std::wstring>& files) {
+    if (!Active()) return true;
+    std::string lines;
+    std::vector<std::wstring> toKeep;
+    unsigned number = FNext;
+    for (const auto& d : folders)
+        if (!IsFolder(FFolder + d)) lines += JournalFolderLine(d);
+    for (const auto& f : files) {
+        if (std::find(FKept.begin(), FKept.end(), f) == FKept.end() &&
+            std::find(toKeep.begin(), toKeep.end(), f) == toKeep.end() && IsFile(FFolder + f)) {
+            lines += JournalKeptLine(number++, f);
+            toKeep.push_back(f);
+        }
+        lines += JournalPlacedLine(f);
+    }
+    if (!Append(lines)) return false;
+    for (const auto& f : toKeep) {
+        FKept.push_back(f);
+        int kept = 0;
+        if (!KeepFile(FFolder + f, false, kept)) return false;
+    }
+    return true;
+}
+
+bool TInstallRollback::WillMakeLink(TJournalLink kind) {
+    if (!Active()) return true;
+    const std::wstring path = LinkPath(FPlaces, kind);
+    if (!IsFile(path)) return Append(JournalLinkLine(kind, -1));
+    if (!Append(JournalLinkLine(kind, static_cast<int>(FNext)))) return false;
+    int number = 0;
+    return KeepFile(path, false, number);
+}
+
+bool TInstallRollback::WillWriteRecord(const std::wstring& hiveName) {
+    if (!Active()) return true;
+    bool existed = false;
+    std::vector<TJournalValue> values;
+    if (!ReadRecord(tav::shared::RecordHive(hiveName), FPlaces.RecordKey, existed, values)) return false;
+    return Append(JournalRecordLines(hiveName, existed, values));
+}
+
+void TInstallRollback::Commit() {
+    if (!Active()) return;
+    DeletePlainFile(FFolder + kInstallJournalName);
+    tav::DeleteFolderTree(FAside);
+    FFolder.clear();
+}
+
+TRollbackResult TInstallRollback::RollBack(std::wstring& why) {
+    if (!Active()) return TRollbackResult::Nothing;
+    const std::wstring folder = FFolder;
+    FFolder.clear();
+    return RollBackFolder(folder, FAppName, FPlaces, why);
+}
+
+TRollbackResult RollBackFolder(const std::wstring& folderText, const std::wstring& appName,
+                               const TRollbackPlaces& places, std::wstring& why) {
+    const std::wstring folder = tav::IncludeTrailingPathDelimiter(folderText);
+    const std::wstring journalFile = folder + kInstallJournalName;
+    if (!IsFile(journalFile)) return TRollbackResult::Nothing;
+    std::string text;
+    TInstallJournal journal;
+    if (!ReadJournal(journalFile, text)) return why = L"it could not be read", TRollbackResult::Refused;
+    if (!ParseInstallJournal(text, journal, why)) return TRollbackResult::Refused;
+    if (journal.AppName != appName) return why = L"it belongs to another application", TRollbackResult::Refused;
+    if (tav::IsProtectedFolder(folder)) return why = L"its folder is protected", TRollbackResult::Refused;
+
+    const std::wstring aside = tav::IncludeTrailingPathDelimiter(places.AsideRoot) + journal.AsideName + L"\\";
+    bool ok = RollBackFiles(journal, folder, aside);
+    ok = RollBackLinks(journal, places, aside) && ok;
+    ok = RestoreRecord(journal, places) && ok;
+    if (!ok) return why = L"some of what it changed could not be put back", TRollbackResult::Incomplete;
+    DeletePlainFile(journalFile);
+    tav::DeleteFolderTree(aside);
+    if (journal.CreatedFolder) RemoveDirectoryW(Long(tav::ExcludeTrailingPathDelimiter(folder)).c_str());
+    return TRollbackResult::RolledBack;
+}
+
+} // namespace installer

@@ -1,0 +1,64 @@
+#pragma once
+// Keeps what an install replaces, so that a failed or killed install leaves the machine as it
+// was: before a file, a shortcut or the uninstall record is overwritten, the earlier one is put
+// aside (files by rename where the volume allows, so no copy) and the journal says so; a rollback
+// puts it back and removes what the install added; a finished install deletes what was kept.
+#include <string>
+#include <vector>
+
+#include "installer/InstallJournal.h"
+
+namespace installer {
+
+// Where the rollback may act outside the install folder: computed by the installer, never read
+// from the journal.
+struct TRollbackPlaces {
+    std::wstring AsideRoot;       // the installer's own folder of keep-aside folders (trailing delimiter)
+    std::wstring StartMenuLink;
+    std::wstring DesktopLink;
+    std::wstring RecordKey;       // the uninstall record's key below its hive
+};
+
+enum class TRollbackResult {
+    Nothing,      // no journal in the folder
+    RolledBack,   // everything is as it was
+    Incomplete,   // something could not be put back: the journal and the kept files stay for another try
+    Refused,      // the journal could not be read or names what it must not: nothing was touched
+};
+
+class TInstallRollback {
+public:
+    // Starts an empty journal in `folder` and a new keep-aside folder below places.AsideRoot.
+    bool Begin(const std::wstring& folder, const std::wstring& appName, bool createdFolder, const TRollbackPlaces& places);
+    bool Active() const { return !FFolder.empty(); }
+
+    // Before `relative` (below the folder) is written: an existing file is kept aside, moved, or
+    // copied when the install rewrites it in place; the file is journalled as placed.
+    bool WillPlace(const std::wstring& relative, bool copy = false);
+    // The same for what an extraction is about to place; folders that do not exist yet are journalled.
+    bool WillPlace(const std::vector<std::wstring>& folders, const std::vector<std::wstring>& files);
+    bool WillMakeLink(TJournalLink kind);
+    bool WillWriteRecord(const std::wstring& hiveName);
+
+    // The install is complete: the kept files and the journal go.
+    void Commit();
+    // Puts everything back (see RollBackFolder).
+    TRollbackResult RollBack(std::wstring& why);
+
+private:
+    bool Append(const std::string& lines);
+    bool KeepFile(const std::wstring& from, bool copy, int& number);
+    std::wstring FFolder;    // with a trailing delimiter
+    std::wstring FAside;     // with a trailing delimiter
+    std::wstring FAppName;
+    TRollbackPlaces FPlaces;
+    unsigned FNext = 0;
+    std::vector<std::wstring> FKept;
+};
+
+// Rolls back the unfinished install whose journal lies in `folder`, if there is one: a killed
+// run's as well as this run's. `why` tells why it was refused or is incomplete.
+TRollbackResult RollBackFolder(const std::wstring& folder, const std::wstring& appName, const TRollbackPlaces& places,
+                               std::wstring& why);
+
+} // namespace installer
