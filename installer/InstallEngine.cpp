@@ -85,8 +85,11 @@ bool StepPrepare() {
     const bool existed = tav::DirectoryExists(absolute);
     if (!CreateFolderTree(absolute))
         return StepFailed(L"The install folder could not be created: " + InstallOptions.InstallPath);
-    if (!gRollback.Begin(absolute, AppOptions.AppName, !existed, RollbackPlaces()))
+    if (!gRollback.Begin(absolute, AppOptions.AppName, !existed, RollbackPlaces())) {
+        // Nothing can be undone without the journal, so nothing is placed; the folder made goes.
+        if (!existed) RemoveDirectoryW(tav::LongPathForm(absolute).c_str());
         return StepFailed(L"The install journal could not be written in " + InstallOptions.InstallPath);
+    }
     if (!StartManifest(existed)) return StepFailed(L"The install manifest could not be written: " + ManifestFile());
     return true;
 }

@@ -9,14 +9,11 @@ C=$WINEPREFIX/drive_c
 KEY='HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall'
 rm -rf "$C/Games" "$C/Target" "$C/Quoted"
 
-# An extraction that fails halfway leaves a manifest naming every entry it was about to place.
+# An extraction that fails halfway is rolled back: the folder it made goes with its manifest.
 mkdir -p "$C/Target"
 run_console "$TAV_TEST_BIN/BadcrcSetup.exe" -silent -installpath 'C:\Target\App'
 expect_status 1 "an archive with a damaged entry"
-manifest=$C/Target/App/InstallManifest.txt
-if [ -f "$manifest" ] && grep -qxF $'file=Quillrun.exe\r' "$manifest" && grep -qxF $'file=docs\\readme.txt\r' "$manifest" &&
-  grep -qxF $'created-folder=1\r' "$manifest"; then pass "the manifest was on disk before the entries"
-else fail "manifest after a failed extraction: $(tr -d '\r' <"$manifest" 2>/dev/null)"; fi
+[ ! -e "$C/Target/App" ] && pass "nothing of the failed install is left" || fail "left: $(find "$C/Target/App" | head)"
 tav_wine reg delete "$KEY\\Badcrc" /f >/dev/null 2>&1
 
 # A folder the user had, its manifest gone: the uninstall deletes nothing of it and says why.
