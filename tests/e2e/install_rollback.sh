@@ -3,21 +3,11 @@
 # update whose payload is damaged near its end, an update killed halfway and rolled back by the
 # next run, and a failed update in the window whose "Delete temporary files" keeps the earlier
 # version.
-source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/../../scripts/xvfb.sh"
-[ -n "${DISPLAY:-}" ] || { echo "FAIL: no display (the restored application must start)"; exit 1; }
-source "$(dirname "$0")/support/wizard.sh"
-export TAV_TEST_NO_WINDOW=1
-SETUP=$TAV_TEST_BIN/QuillfetchSetup.exe
+source "$(dirname "$0")/support/wizard_session.sh"
+# The silent runs answer any question; the window's run answers its own.
+export TAV_TEST_DIALOG_ANSWER=ok TAV_TEST_NO_WINDOW=1
 BROKEN=$TAV_TEST_BIN/BrokenupdateSetup.exe
-
-C=$WINEPREFIX/drive_c
-LOCAL=$(find "$C/users" -maxdepth 4 -type d -path '*/AppData/Local' | head -1)
-PROFILE=$(dirname "$(dirname "$LOCAL")")
-INSTALL=$LOCAL/TavrenSoftware/Quillfetcher
 ASIDE="$LOCAL/TavrenSoftware/Tavren Installer/Temp/Rollback"
-KEY='HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Quillfetch'
-LINKS=("$PROFILE/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Quillfetch.lnk" "$PROFILE/Desktop/Quillfetch.lnk")
 ROLLED='(!) The installation was rolled back: everything it changed is as it was before'
 RECOVERED='(!) An unfinished installation was found and rolled back first'
 
@@ -27,7 +17,7 @@ rm -rf "$ASIDE"
 # A small drive X: of the test prefix that an install can fill.
 DRIVE=$(mktemp -d "${TAV_WINE_ROOT}/e2e-drive-x.XXXXXX")
 if ! mount -t tmpfs -o size=1M tmpfs "$DRIVE" 2>"$SCRATCH/mount.err"; then
-  echo "FAIL: a small drive could not be mounted (run as root): $(cat "$SCRATCH/mount.err")"; exit 1
+  echo "FAIL: a small drive could not be mounted (run as root): $(cat "$SCRATCH/mount.err")"; rmdir "$DRIVE"; exit 1
 fi
 ln -sfn "$DRIVE" "$WINEPREFIX/dosdevices/x:"
 forget() {
