@@ -116,6 +116,16 @@ bool ReadJournal(const std::wstring& path, std::string& text) {
     return text.empty() || (ReadFile(f.get(), text.data(), static_cast<DWORD>(text.size()), &got, nullptr) && got == text.size());
 }
 
+// A folder on the way that is a link (a junction put there after the install began) would carry a
+// deletion or a restore outside the install folder: such an entry is left alone.
+bool ThroughLink(const std::wstring& folder, const std::wstring& relative) {
+    for (size_t at = relative.find(L'\\'); at != std::wstring::npos; at = relative.find(L'\\', at + 1)) {
+        const DWORD a = GetFileAttributesW(Long(folder + relative.substr(0, at)).c_str());
+        if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT)) return true;
+    }
+    return false;
+}
+
 // The files: what the install placed goes, what it kept comes back. A kept file that is not in
 // the keep-aside folder was never moved (or is back already), so its place holds the earlier one.
 bool RollBackFiles(const TInstallJournal& journal, const std::wstring& folder, const std::wstring& aside) {
@@ -123,13 +133,18 @@ bool RollBackFiles(const TInstallJournal& journal, const std::wstring& folder, c
     for (const auto& k : journal.KeptFiles) kept[k.Relative] = k.Number;
     bool ok = true;
     for (const auto& relative : journal.Placed) {
+        if (ThroughLink(folder, relative)) {
+            ok = false;
+            continue;
+        }
         const auto k = kept.find(relative);
         if (k != kept.end() && !IsFile(aside + std::to_wstring(k->second))) continue;
         if (IsFile(folder + relative)) ok = DeletePlainFile(folder + relative) && ok;
     }
     for (const auto& k : journal.KeptFiles) {
         const std::wstring from = aside + std::to_wstring(k.Number);
-        if (IsFile(from)) ok = PutBack(from, folder + k.Relative) && ok;
+        if (ThroughLink(folder, k.Relative)) ok = false;
+        else if (IsFile(from)) ok = PutBack(from, folder + k.Relative) && ok;
     }
     std::vector<std::wstring> folders = journal.NewFolders;
     std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
