@@ -25,8 +25,8 @@ forget() {
   rm -rf "$INSTALL" "${LINKS[@]}"
 }
 cleanup() {
-  wiz_stop
   for p in $(prefix_pids 'Setup\.exe|Quillrun\.exe'); do kill -9 "$p" 2>/dev/null; done
+  wiz_stop
   forget
   rm -f "$WINEPREFIX/dosdevices/x:"
   umount "$DRIVE" 2>/dev/null && rmdir "$DRIVE"
@@ -138,16 +138,19 @@ earlier_version
 unset TAV_TEST_NO_WINDOW
 export TAV_TEST_DIALOG_ANSWER=none
 clear_logs
-wiz_start "$BROKEN" -start
-for _ in $(seq 100); do [ -f "$INSTALL/InstallJournal.txt" ] && break; sleep 0.1; done
-for _ in $(seq 100); do [ -f "$INSTALL/InstallJournal.txt" ] || break; sleep 0.1; done
-sleep 1
-expect_as_before "the update failed in the window"
-wiz_shot "$TAV_BUILD/rollback-error-page.png"
-wiz_click cleanup
-if wiz_dialog "Are you sure?"; then wiz_answer Return; else fail "no cleanup question"; fi
-expect_log_line "$DIALOG_LOG" "Are you sure?|Are you sure you want to delete all the temporary files|YesNo" "cleanup asks as before"
-expect_as_before "after Delete temporary files"
-wiz_key Escape
-wiz_wait_exit 10 && pass "the window closes" || fail "the window is still open"
+if wiz_start "$BROKEN" -start; then
+  for _ in $(seq 100); do [ -f "$INSTALL/InstallJournal.txt" ] && break; sleep 0.1; done
+  for _ in $(seq 100); do [ -f "$INSTALL/InstallJournal.txt" ] || break; sleep 0.1; done
+  sleep 1
+  expect_as_before "the update failed in the window"
+  wiz_shot "$TAV_BUILD/rollback-error-page.png"
+  wiz_click cleanup
+  if wiz_dialog "Are you sure?"; then wiz_answer Return; else fail "no cleanup question"; fi
+  expect_log_line "$DIALOG_LOG" "Are you sure?|Are you sure you want to delete all the temporary files|YesNo" "cleanup asks as before"
+  expect_as_before "after Delete temporary files"
+  wiz_key Escape
+  wiz_wait_exit 10 && pass "the window closes" || fail "the window is still open"
+else
+  fail "the window did not open"
+fi
 finish
