@@ -140,6 +140,7 @@ TPackageInfo::TPackageInfo(platform::Component* AOwner) : orva::FXForm(AOwner, 0
     DataSheet->SetScrollBars(platform::ScrollBars::Vertical);
     DataSheet->Font().SetName(L"Segoe UI");
     DataSheet->Font().SetHeight(-17);
+    DataSheet->SetAccessibleName(L"Installer Package");
 
     UpdateTheme(true);
     SetClientSize(534, 361);
