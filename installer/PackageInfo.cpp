@@ -152,6 +152,12 @@ void TPackageInfo::DoShow() {
     SetClientSize(::MulDiv(534, Dpi(), 96), ::MulDiv(361, Dpi(), 96));
 }
 
+bool TPackageInfo::PreTranslateMessage(MSG& Msg) {
+    if (Msg.message != WM_KEYDOWN || Msg.wParam != VK_ESCAPE) return orva::FXForm::PreTranslateMessage(Msg);
+    Navigation_Close->DispatchClick();
+    return true;
+}
+
 void TPackageInfo::GetMinMaxInfo(MINMAXINFO& Info) {
     orva::FXForm::GetMinMaxInfo(Info);
     const int dpi = Dpi();
