@@ -13,6 +13,8 @@
 #include "framework/TextBox.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -398,4 +400,30 @@ TEST(HighContrast, ControlsDrawWithTheSystemsContrastColours) {
     EXPECT_EQ(orva::ThemeManager->SystemColor->BackGround(),
               orva::ThemeManager->DarkTheme() ? orva::FXCompleteColorSets().DarkBackGround()
                                               : orva::FXCompleteColorSets().LightBackGround());
+}
+
+TEST(HighContrast, AnEditBoxIsEdgedInTheTextColour) {
+    platform::Application app;
+    // Near the text colour: the edge is drawn smoothed.
+    const auto edgeNearText = [] {
+        orva::FXForm form(nullptr);
+        form.SetBounds(40, 40, 400, 160);
+        auto* edit = new orva::FXEdit(&form);
+        edit->SetBounds(20, 40, 300, 35);
+        edit->SetParent(&form);
+        form.Show();
+        Pump();
+        edit->Invalidate();
+        const orva::TColor text = orva::ThemeManager->SystemColor->ForeGround();
+        int best = 255 * 3;
+        for (int x = 0; x < 4; ++x) {
+            const orva::TColor p = edit->BufferBitmap().PixelColor(x, edit->Height() / 2);
+            best = std::min(best, std::abs(Red(p) - Red(text)) + std::abs(Green(p) - Green(text)) +
+                                      std::abs(Blue(p) - Blue(text)));
+        }
+        return best < 96;
+    };
+    EXPECT_FALSE(edgeNearText()) << "the theme's faint edge";
+    HighContrastScope contrast;
+    EXPECT_TRUE(edgeNearText()) << "without an edge the box vanishes into the window";
 }
