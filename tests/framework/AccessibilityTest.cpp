@@ -11,6 +11,7 @@
 #include "framework/Progress.h"
 #include "framework/RadioButton.h"
 #include "framework/TextBox.h"
+#include "platform/TitleBar.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -237,6 +238,30 @@ TEST_F(AccessibleForm, AnObjectKeptAfterItsControlDiedAnswersDisconnected) {
     BSTR name = nullptr;
     EXPECT_EQ(button->get_accName(Self(), &name), CO_E_OBJNOTCONNECTED);
     EXPECT_EQ(name, nullptr);
+}
+
+TEST_F(AccessibleForm, TheTitleBarsButtonsAreNamedPushButtonsWhereTheyAreDrawn) {
+    Tree tree(form->WindowHandle());
+    const Node* bar = tree.FindRole(ROLE_SYSTEM_TITLEBAR);
+    ASSERT_NE(bar, nullptr) << "the form's own title bar";
+    EXPECT_EQ(bar->Name, L"Setup");
+    std::vector<std::wstring> names;
+    for (size_t i : bar->Children) names.push_back(tree.Nodes()[i].Name);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Minimize", L"Maximize", L"Close"}));
+    const Node* minimize = tree.FindCaptionButton(L"Minimize");
+    ASSERT_NE(minimize, nullptr);
+    EXPECT_EQ(minimize->Role, ROLE_SYSTEM_PUSHBUTTON);
+    EXPECT_EQ(minimize->Action, L"Press");
+    long x = 0, y = 0, w = 0, h = 0;
+    ASSERT_EQ(minimize->Object->accLocation(&x, &y, &w, &h, Self()), S_OK);
+    const RECT drawn = form->TitleBarControl()->ButtonRect(platform::CaptionButton::Minimize);
+    const POINT origin = form->TitleBarControl()->ClientToScreen(POINT{drawn.left, drawn.top});
+    EXPECT_EQ(x, origin.x);
+    EXPECT_EQ(y, origin.y);
+    EXPECT_EQ(w, drawn.right - drawn.left);
+    ASSERT_TRUE(minimize->DoDefaultAction());
+    Pump();
+    EXPECT_TRUE(::IsIconic(form->WindowHandle())) << "Press minimises the window";
 }
 
 TEST_F(AccessibleForm, PopupMenuItemsAreMenuItemsAsDrawnAndRunByTheirDefaultAction) {
