@@ -100,7 +100,9 @@ long Percent(const std::wstring& value) { return value.empty() ? -1 : std::wcsto
 } // namespace
 
 TEST(WizardThroughTheAccessibleTree, EveryPageReadsAndTheInstallCompletesByDefaultActions) {
-    ASSERT_FALSE(RecordExists()) << "a Quillfetch record is already there; this test would replace it";
+    // The test prefix's record of an earlier run (this test's or an end-to-end test's) goes first,
+    // as the end-to-end tests do with theirs.
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, kRecordKey);
     ::CoInitialize(nullptr);
     ConfigureInstaller();
     installer::StartPage = 2;
