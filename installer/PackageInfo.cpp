@@ -150,6 +150,8 @@ TPackageInfo::TPackageInfo(platform::Component* AOwner) : orva::FXForm(AOwner, 0
 void TPackageInfo::DoShow() {
     orva::FXForm::DoShow();
     SetClientSize(::MulDiv(534, Dpi(), 96), ::MulDiv(361, Dpi(), 96));
+    // The caret waits at the start of the text, where a screen reader begins reading it.
+    if (DataSheet->CanFocus()) DataSheet->SetFocus();
 }
 
 bool TPackageInfo::PreTranslateMessage(MSG& Msg) {

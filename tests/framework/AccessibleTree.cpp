@@ -187,9 +187,11 @@ std::wstring Tree::Announcement() const {
     std::wstring text;
     for (const auto& n : nodes_) {
         if (!n.Shown() || (n.Name.empty() && n.Value.empty())) continue;
-        std::wstring line = Spoken(n);
         // A long value (a licence, a sheet) is read in full; the log shows its start.
-        if (line.size() > 160) line = line.substr(0, 157) + L"...";
+        Node shown = n;
+        shown.Object = nullptr;
+        if (shown.Value.size() > 100) shown.Value = shown.Value.substr(0, 97) + L"...";
+        std::wstring line = Spoken(shown);
         for (auto& c : line)
             if (c == L'\r' || c == L'\n') c = L' ';
         text += L"  " + line + L"\n";

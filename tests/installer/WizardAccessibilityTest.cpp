@@ -203,6 +203,7 @@ TEST(WizardThroughTheAccessibleTree, EveryPageReadsAndTheInstallCompletesByDefau
     EXPECT_EQ(sheet.DialogName, L"Installer Package Information");
     EXPECT_EQ(sheet.TextRole, ROLE_SYSTEM_TEXT);
     EXPECT_NE(sheet.TextState & STATE_SYSTEM_READONLY, 0);
+    EXPECT_NE(sheet.TextState & STATE_SYSTEM_FOCUSED, 0) << "the sheet opens with its text focused";
     EXPECT_NE(sheet.Text.find(L"Program name: Quillfetch"), std::wstring::npos);
     EXPECT_NE(sheet.Text.find(L"Install path: " + target), std::wstring::npos);
     EXPECT_TRUE(sheet.HadCopy);
