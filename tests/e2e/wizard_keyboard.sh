@@ -2,21 +2,8 @@
 # The wizard with the keyboard alone (Tab, Space, Enter, Esc): the package sheet opened and closed,
 # the licence's refusal answered, a shortcut unchecked, the install run and the window closed;
 # and closing the window while the install runs: what the install placed so far is taken away again.
-export TAV_TEST_DIALOG_ANSWER=none
-source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/../../scripts/xvfb.sh"
-[ -n "${DISPLAY:-}" ] || { echo "FAIL: no display for the wizard"; exit 1; }
-source "$(dirname "$0")/support/wizard.sh"
-trap 'wiz_stop; kill ${TAV_XVFB_PID:-} 2>/dev/null || true' EXIT
-SETUP=$TAV_TEST_BIN/QuillfetchSetup.exe
-export TAV_TEST_SHELL_LOG=$(tav_winpath "$SHELL_LOG")
+source "$(dirname "$0")/support/wizard_session.sh"
 
-C=$WINEPREFIX/drive_c
-LOCAL=$(find "$C/users" -maxdepth 4 -type d -path '*/AppData/Local' | head -1)
-PROFILE=$(dirname "$(dirname "$LOCAL")")
-INSTALL=$LOCAL/TavrenSoftware/Quillfetcher
-KEY='HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Quillfetch'
-LINKS=("$PROFILE/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Quillfetch.lnk" "$PROFILE/Desktop/Quillfetch.lnk")
 forget() {
   tav_wine reg delete "$KEY" /f >/dev/null 2>&1
   rm -rf "$INSTALL" "${LINKS[@]}"
@@ -29,8 +16,6 @@ expect_nothing_left() { # what
 }
 wait_for_file() { for _ in $(seq 100); do [ -e "$1" ] && return 0; sleep 0.05; done; return 1; }
 
-# Keys into whichever window has the focus now (a sheet or a message box over the wizard).
-key_here() { for k in "$@"; do xdotool key --clearmodifiers "$k"; sleep 0.3; done; }
 sheet_open() { [ -n "$(wiz_find 'Installer Package Information')" ]; }
 wait_sheet_gone() { for _ in $(seq 30); do sheet_open || return 0; sleep 0.1; done; return 1; }
 
@@ -40,8 +25,7 @@ wiz_start "$SETUP"
 wiz_key Tab space              # welcome: from Next to "Package Info", which opens the sheet
 sheet=$(wiz_wait_window 'Installer Package Information' 50) && pass "Tab and Space open the package sheet" \
   || fail "no package sheet"
-xdotool windowfocus --sync "$sheet" 2>/dev/null || true
-key_here Escape
+win_keys "$sheet" Escape
 wait_sheet_gone && pass "Esc closes the sheet" || fail "Esc left the sheet open"
 wiz_key Tab Return             # from "Package Info" to Next
 wiz_key Return                 # licence: Next without agreeing
