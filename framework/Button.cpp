@@ -167,12 +167,14 @@ void FXButton::SetStateImage(const FXIconSelect& Value) {
 
 void FXButton::SetStateEnabled(bool Value) {
     if (!Value && !FStateEnabled) return;
+    const bool changed = Value != FStateEnabled;
     FStateEnabled = Value;
     // Stop, then start: setting it on again restarts the countdown.
     FAutoStopState->SetEnabled(false);
     if (Value && FStateDuration != 0) FAutoStopState->SetEnabled(true);
     UpdateRects();
     Invalidate();
+    if (changed && FStateText != Text()) NotifyAccessibleEvent(EVENT_OBJECT_NAMECHANGE);
 }
 
 void FXButton::SetStateDuration(int Value) {
@@ -569,6 +571,8 @@ void FXButton::PaintBuffer() {
 
 void FXButton::DescribeAccessible(platform::AccessibleDescription& d) const {
     d.Role = ROLE_SYSTEM_PUSHBUTTON;
+    // The text drawn: a state text ("Copied!") is what the user is told.
+    if (!DisplayedText().empty()) d.Name = DisplayedText();
     d.DefaultAction = L"Press";
     if (FButtonKind == FXButtonKind::Toggle && FChecked) d.State |= STATE_SYSTEM_PRESSED;
 }

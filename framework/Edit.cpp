@@ -771,6 +771,8 @@ void FXCustomEdit::PaintBuffer() {
     const bool outline = FDetail == FXDetailType::Outline;
     const int penWidth = outline ? FLineSize : 1;
     TColor penColor = AdjustColorChannels(outline ? FLineColor : FDrawColors->BackGround(), 15);
+    // High contrast: the box's edge in the text colour, or the field vanishes into the window.
+    if (ThemeManager->HighContrast()) penColor = FDrawColors->ForeGround();
     auto pen = NewGPPen(ToFXColor(penColor, 255), static_cast<float>(penWidth));
     GPDrawRoundedRect(canvas, MakeRoundedRect(platform::Inset(DrawRect, penWidth, penWidth), std::max(1, FRoundness - penWidth)),
                       nullptr, pen.get());

@@ -3,6 +3,7 @@
 #include "framework/Drawing.h"
 #include "framework/IconGlyphs.h"
 #include "framework/ThemeManager.h"
+#include <oleacc.h>
 #include "platform/Form.h"
 #include "platform/ComponentStream.h"
 #include "platform/Screen.h"
@@ -42,6 +43,12 @@ protected:
         }
         return platform::Form::WndProc(msg, wp, lp);
     }
+    // A reader meets the menu as a popup menu whose children are its items, as they are drawn.
+    void DescribeAccessible(platform::AccessibleDescription& d) const override { d.Role = ROLE_SYSTEM_MENUPOPUP; }
+    int AccessibleItemCount() const override { return FMenu->GetMenuItemCount(); }
+    platform::AccessibleDescription DescribeAccessibleItem(int Index) const override;
+    RECT AccessibleItemBounds(int Index) const override { return FMenu->GetMenuItem(Index)->Bounds(); }
+    bool DoAccessibleItemAction(int Index) override { return FMenu->ActivateItem(Index); }
 
 private:
     FXPopupComponent* FMenu;
@@ -49,6 +56,26 @@ private:
 
 bool HasSubItems(const FXPopupContainer* c) { return c->GetMenuItemCount() > 0; }
 bool Checkable(const FXPopupContainer* c) { return c->AutoCheck() || c->Checked() || c->RadioItem(); }
+
+platform::AccessibleDescription PopupWindow::DescribeAccessibleItem(int Index) const {
+    platform::AccessibleDescription d;
+    const FXPopupItem* item = FMenu->GetMenuItem(Index);
+    if (item->IsSeparator()) {
+        d.Role = ROLE_SYSTEM_SEPARATOR;
+        return d;
+    }
+    d.Role = ROLE_SYSTEM_MENUITEM;
+    d.Name = item->Text();
+    if (!item->Visible()) d.State |= STATE_SYSTEM_INVISIBLE;
+    if (!item->Enabled()) d.State |= STATE_SYSTEM_UNAVAILABLE;
+    // Checked as the mark is drawn: items with sub-items carry none.
+    if (!HasSubItems(item) && Checkable(item) && item->Checked()) d.State |= STATE_SYSTEM_CHECKED;
+    if (HasSubItems(item)) d.State |= STATE_SYSTEM_HASPOPUP;
+    if (Index == FMenu->HoverOver()) d.State |= STATE_SYSTEM_HOTTRACKED | STATE_SYSTEM_FOCUSED;
+    d.State |= STATE_SYSTEM_FOCUSABLE;
+    d.DefaultAction = HasSubItems(item) ? L"Open" : L"Execute";
+    return d;
+}
 } // namespace
 
 // ---- FXPopupItems ----
@@ -499,6 +526,8 @@ void FXPopupComponent::SetHover(int Index) {
     FHoverOver = Index;
     FGlassBlur->Invalidate();
     if (Index < 0) return;
+    // The highlighted item is what a reader announces.
+    if (HWND h = FForm->WindowHandle()) ::NotifyWinEvent(EVENT_OBJECT_FOCUS, h, OBJID_CLIENT, Index + 1);
     if (HWND h = FForm->WindowHandle(); h && ::GetActiveWindow() != h) ::SetActiveWindow(h);
     CloseWindowsForward(false);
     FXPopupItem* item = GetMenuItem(Index);
@@ -564,6 +593,14 @@ void FXPopupComponent::OpenSubmenu(FXPopupItem* Item) {
     Item->FParentMenu = FParentMenu;
     const POINT itemTop = FForm->ClientToScreen(POINT{0, Item->Bounds().top});
     Item->OpenAt(POINT{FForm->Left() + FForm->Width() - S(10), itemTop.y});
+}
+
+bool FXPopupComponent::ActivateItem(int Index) {
+    FXPopupItem* item = Index >= 0 && Index < GetMenuItemCount() ? GetMenuItem(Index) : nullptr;
+    if (!item || !item->Enabled() || !item->Visible() || item->IsSeparator() || !IsOpen()) return false;
+    if (!HasSubItems(item)) ExecuteItem(item);
+    else if (!item->IsOpen()) OpenSubmenu(item);
+    return true;
 }
 
 void FXPopupComponent::ExecuteItem(FXPopupItem* Item) {

@@ -166,6 +166,9 @@ public:
     void WindowActivated();
     void WindowDeactivated();
     void CheckChainFocus();
+    // What Return does on item `Index` of the open window: executes it, or opens its submenu;
+    // false for a separator, a hidden or disabled item, or a closed window.
+    bool ActivateItem(int Index);
 
     std::wstring ClassName() const override { return L"FXPopupComponent"; }
 

@@ -226,6 +226,8 @@ void TInstaller::CreateLicensePage() {
     EULA->SetScrollBars(platform::ScrollBars::Vertical);
     EULA->Font().SetName(L"Segoe UI");
     EULA->Font().SetHeight(kBodyHeight);
+    // Readers name the text box after the page's title.
+    EULA->SetAccessibleName(L"License agreement");
     auto radio = [&](int y, const std::wstring& text) {
         auto* r = new orva::FXRadioButton(this);
         Place(r, Page_License, 0, y, 240, 30);
@@ -259,6 +261,7 @@ void TInstaller::CreateSettingsPage() {
     Place(Option_SetPath, Option_Path, 12, 34, 420, 34);
     Option_SetPath->SetTabStop(true);
     Option_SetPath->SetText(L"");
+    Option_SetPath->SetAccessibleName(L"Installation path");
     Option_ShortCut = group(100, L"Create Shortcuts for the program in:");
     Create_Desktop = NewCheck(this, Option_ShortCut, 32, L"Desktop");
     Create_StartMenu = NewCheck(this, Option_ShortCut, 64, L"Start Menu");

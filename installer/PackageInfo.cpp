@@ -140,6 +140,7 @@ TPackageInfo::TPackageInfo(platform::Component* AOwner) : orva::FXForm(AOwner, 0
     DataSheet->SetScrollBars(platform::ScrollBars::Vertical);
     DataSheet->Font().SetName(L"Segoe UI");
     DataSheet->Font().SetHeight(-17);
+    DataSheet->SetAccessibleName(L"Installer Package");
 
     UpdateTheme(true);
     SetClientSize(534, 361);
@@ -149,6 +150,14 @@ TPackageInfo::TPackageInfo(platform::Component* AOwner) : orva::FXForm(AOwner, 0
 void TPackageInfo::DoShow() {
     orva::FXForm::DoShow();
     SetClientSize(::MulDiv(534, Dpi(), 96), ::MulDiv(361, Dpi(), 96));
+    // The caret waits at the start of the text, where a screen reader begins reading it.
+    if (DataSheet->CanFocus()) DataSheet->SetFocus();
+}
+
+bool TPackageInfo::PreTranslateMessage(MSG& Msg) {
+    if (Msg.message != WM_KEYDOWN || Msg.wParam != VK_ESCAPE) return orva::FXForm::PreTranslateMessage(Msg);
+    Navigation_Close->DispatchClick();
+    return true;
 }
 
 void TPackageInfo::GetMinMaxInfo(MINMAXINFO& Info) {

@@ -33,6 +33,8 @@ public:
     orva::FXButton* Navigation_Export = nullptr;
 
 protected:
+    // Esc closes the sheet as its Close button does.
+    bool PreTranslateMessage(MSG& Msg) override;
     void GetMinMaxInfo(MINMAXINFO& Info) override;
     void DoShow() override;
 };

@@ -15,11 +15,13 @@ namespace platform {
 
 namespace {
 
-// The COM object over one control. It holds the control through its life token only, so a
-// reader that keeps it after the control is gone gets "disconnected" instead of a dangling call.
+// The COM object over one control, or over one item drawn inside it. It holds the control
+// through its life token only, so a reader that keeps it after the control is gone gets
+// "disconnected" instead of a dangling call.
 class ControlAccessible final : public IAccessible {
 public:
-    explicit ControlAccessible(Control& control) : control_(&control), token_(control.LifeToken()) {}
+    explicit ControlAccessible(Control& control, int item = -1)
+        : control_(&control), token_(control.LifeToken()), item_(item) {}
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
@@ -89,28 +91,56 @@ public:
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override;
 
 private:
+    // What a child id names: a control, or an item drawn in it (Item >= 0).
+    struct Ref {
+        Control* Owner = nullptr;
+        int Item = -1;
+        explicit operator bool() const { return Owner != nullptr; }
+    };
+
     ~ControlAccessible() = default;
-    bool Alive() const noexcept { return token_.Alive(); }
+    bool Alive() const noexcept {
+        return token_.Alive() && (item_ < 0 || item_ < control_->AccessibleItemCount());
+    }
     const std::vector<Control*>* Children() const {
         auto* w = dynamic_cast<WinControl*>(control_);
         return w ? &w->Controls() : nullptr;
     }
-    // The control a child id names: CHILDID_SELF this one, 1..n its children.
-    Control* Target(const VARIANT& child) const {
-        if (!Alive() || child.vt != VT_I4) return nullptr;
-        if (child.lVal == CHILDID_SELF) return control_;
+    // Drawn items take the place of child controls.
+    int ItemCount() const { return item_ < 0 ? control_->AccessibleItemCount() : 0; }
+    long ChildCount() const {
+        if (item_ >= 0) return 0;
+        if (const int items = ItemCount()) return items;
         const auto* children = Children();
-        if (!children || child.lVal < 1 || child.lVal > static_cast<long>(children->size())) return nullptr;
-        return (*children)[static_cast<size_t>(child.lVal - 1)];
+        return children ? static_cast<long>(children->size()) : 0;
+    }
+    // The object of child `id` (1..ChildCount()).
+    ControlAccessible* ChildObject(long id) const {
+        if (ItemCount() > 0) return new ControlAccessible(*control_, static_cast<int>(id - 1));
+        return new ControlAccessible(*(*Children())[static_cast<size_t>(id - 1)]);
+    }
+    // What a child id names: CHILDID_SELF this object, 1..n its children.
+    Ref Target(const VARIANT& child) const {
+        if (!Alive() || child.vt != VT_I4) return {};
+        if (child.lVal == CHILDID_SELF) return {control_, item_};
+        if (child.lVal < 1 || child.lVal > ChildCount()) return {};
+        if (ItemCount() > 0) return {control_, static_cast<int>(child.lVal - 1)};
+        return {(*Children())[static_cast<size_t>(child.lVal - 1)], -1};
+    }
+    static AccessibleDescription Describe(const Ref& r) {
+        if (r.Item < 0) return r.Owner->DescribeForAccessibility();
+        AccessibleDescription d = r.Owner->DescribeAccessibleItem(r.Item);
+        if (!r.Owner->Showing()) d.State |= STATE_SYSTEM_INVISIBLE;
+        return d;
     }
     HRESULT Failure() const { return Alive() ? E_INVALIDARG : CO_E_OBJNOTCONNECTED; }
     template <typename Field>
     HRESULT Text(const VARIANT& child, BSTR* out, Field field) {
         if (!out) return E_POINTER;
         *out = nullptr;
-        Control* c = Target(child);
-        if (!c) return Failure();
-        const std::wstring text = field(c->DescribeForAccessibility());
+        const Ref r = Target(child);
+        if (!r) return Failure();
+        const std::wstring text = field(Describe(r));
         if (text.empty()) return S_FALSE;
         *out = ::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
         return *out ? S_OK : E_OUTOFMEMORY;
@@ -121,14 +151,15 @@ private:
         return Alive() ? S_FALSE : CO_E_OBJNOTCONNECTED;
     }
     // A child as a VARIANT: its own object (so a reader can walk below it).
-    static void ChildVariant(Control& c, VARIANT* out) {
+    static void ChildVariant(ControlAccessible* object, VARIANT* out) {
         ::VariantInit(out);
         out->vt = VT_DISPATCH;
-        out->pdispVal = new ControlAccessible(c);
+        out->pdispVal = object;
     }
 
     Control* control_;
     LiveToken token_;
+    int item_;
     std::atomic<ULONG> refs_{1};
 };
 
@@ -136,6 +167,10 @@ HRESULT ControlAccessible::get_accParent(IDispatch** parent) {
     if (!parent) return E_POINTER;
     *parent = nullptr;
     if (!Alive()) return CO_E_OBJNOTCONNECTED;
+    if (item_ >= 0) {
+        *parent = new ControlAccessible(*control_);
+        return S_OK;
+    }
     if (Control* p = control_->Parent()) {
         *parent = new ControlAccessible(*p);
         return S_OK;
@@ -151,37 +186,36 @@ HRESULT ControlAccessible::get_accChildCount(long* count) {
     if (!count) return E_POINTER;
     *count = 0;
     if (!Alive()) return CO_E_OBJNOTCONNECTED;
-    if (const auto* children = Children()) *count = static_cast<long>(children->size());
+    *count = ChildCount();
     return S_OK;
 }
 
 HRESULT ControlAccessible::get_accChild(VARIANT child, IDispatch** out) {
     if (!out) return E_POINTER;
     *out = nullptr;
-    Control* c = Target(child);
-    if (!c) return Failure();
-    if (c == control_) return E_INVALIDARG;
-    *out = new ControlAccessible(*c);
+    if (!Target(child)) return Failure();
+    if (child.lVal == CHILDID_SELF) return E_INVALIDARG;
+    *out = ChildObject(child.lVal);
     return S_OK;
 }
 
 HRESULT ControlAccessible::get_accRole(VARIANT child, VARIANT* role) {
     if (!role) return E_POINTER;
     ::VariantInit(role);
-    Control* c = Target(child);
-    if (!c) return Failure();
+    const Ref r = Target(child);
+    if (!r) return Failure();
     role->vt = VT_I4;
-    role->lVal = c->DescribeForAccessibility().Role;
+    role->lVal = Describe(r).Role;
     return S_OK;
 }
 
 HRESULT ControlAccessible::get_accState(VARIANT child, VARIANT* state) {
     if (!state) return E_POINTER;
     ::VariantInit(state);
-    Control* c = Target(child);
-    if (!c) return Failure();
+    const Ref r = Target(child);
+    if (!r) return Failure();
     state->vt = VT_I4;
-    state->lVal = c->DescribeForAccessibility().State;
+    state->lVal = Describe(r).State;
     return S_OK;
 }
 
@@ -190,7 +224,7 @@ HRESULT ControlAccessible::get_accFocus(VARIANT* focus) {
     ::VariantInit(focus);
     if (!Alive()) return CO_E_OBJNOTCONNECTED;
     auto* self = dynamic_cast<WinControl*>(control_);
-    if (!self) return S_FALSE;
+    if (!self || item_ >= 0) return S_FALSE;
     if (self->Focused()) {
         focus->vt = VT_I4;
         focus->lVal = CHILDID_SELF;
@@ -201,7 +235,7 @@ HRESULT ControlAccessible::get_accFocus(VARIANT* focus) {
         if (!w || !w->WindowHandle()) continue;
         const HWND f = ::GetFocus();
         if (f && (f == w->WindowHandle() || ::IsChild(w->WindowHandle(), f))) {
-            ChildVariant(*c, focus);
+            ChildVariant(new ControlAccessible(*c), focus);
             return S_OK;
         }
     }
@@ -209,10 +243,10 @@ HRESULT ControlAccessible::get_accFocus(VARIANT* focus) {
 }
 
 HRESULT ControlAccessible::accSelect(long flags, VARIANT child) {
-    Control* c = Target(child);
-    if (!c) return Failure();
-    auto* w = dynamic_cast<WinControl*>(c);
-    if (flags != SELFLAG_TAKEFOCUS || !w || !w->CanFocus()) return E_INVALIDARG;
+    const Ref r = Target(child);
+    if (!r) return Failure();
+    auto* w = dynamic_cast<WinControl*>(r.Owner);
+    if (flags != SELFLAG_TAKEFOCUS || !w || r.Item >= 0 || !w->CanFocus()) return E_INVALIDARG;
     w->SetFocus();
     return S_OK;
 }
@@ -220,13 +254,16 @@ HRESULT ControlAccessible::accSelect(long flags, VARIANT child) {
 HRESULT ControlAccessible::accLocation(long* x, long* y, long* w, long* h, VARIANT child) {
     if (!x || !y || !w || !h) return E_POINTER;
     *x = *y = *w = *h = 0;
-    Control* c = Target(child);
-    if (!c) return Failure();
+    const Ref r = Target(child);
+    if (!r) return Failure();
+    Control* c = r.Owner;
     // A form's client area: its children are placed in it, and that is what this object covers.
     const POINT origin = c->ClientToScreen(POINT{0, 0});
-    const RECT client = c->IsWindowed() ? c->ClientRect() : RECT{0, 0, c->Width(), c->Height()};
-    *x = origin.x;
-    *y = origin.y;
+    const RECT client = r.Item >= 0   ? c->AccessibleItemBounds(r.Item)
+                        : c->IsWindowed() ? c->ClientRect()
+                                          : RECT{0, 0, c->Width(), c->Height()};
+    *x = origin.x + client.left;
+    *y = origin.y + client.top;
     *w = client.right - client.left;
     *h = client.bottom - client.top;
     return S_OK;
@@ -235,10 +272,8 @@ HRESULT ControlAccessible::accLocation(long* x, long* y, long* w, long* h, VARIA
 HRESULT ControlAccessible::accNavigate(long direction, VARIANT start, VARIANT* end) {
     if (!end) return E_POINTER;
     ::VariantInit(end);
-    Control* from = Target(start);
-    if (!from) return Failure();
-    const auto* children = Children();
-    const long count = children ? static_cast<long>(children->size()) : 0;
+    if (!Target(start)) return Failure();
+    const long count = ChildCount();
     long id = 0;
     if (direction == NAVDIR_FIRSTCHILD || direction == NAVDIR_LASTCHILD) {
         if (start.lVal != CHILDID_SELF) return E_INVALIDARG;
@@ -251,7 +286,7 @@ HRESULT ControlAccessible::accNavigate(long direction, VARIANT start, VARIANT* e
         return E_NOTIMPL;
     }
     if (id < 1 || id > count) return S_FALSE;
-    ChildVariant(*(*children)[static_cast<size_t>(id - 1)], end);
+    ChildVariant(ChildObject(id), end);
     return S_OK;
 }
 
@@ -260,14 +295,27 @@ HRESULT ControlAccessible::accHitTest(long x, long y, VARIANT* hit) {
     ::VariantInit(hit);
     if (!Alive()) return CO_E_OBJNOTCONNECTED;
     const POINT p = control_->ScreenToClient(POINT{x, y});
+    const auto inside = [&p](const RECT& r) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; };
+    if (item_ >= 0) {
+        if (!inside(control_->AccessibleItemBounds(item_))) return S_FALSE;
+        hit->vt = VT_I4;
+        hit->lVal = CHILDID_SELF;
+        return S_OK;
+    }
     if (p.x < 0 || p.y < 0 || p.x >= control_->Width() || p.y >= control_->Height()) return S_FALSE;
-    if (const auto* children = Children()) {
+    for (int i = ItemCount() - 1; i >= 0; --i) {
+        if (inside(control_->AccessibleItemBounds(i))) {
+            ChildVariant(ChildObject(i + 1), hit);
+            return S_OK;
+        }
+    }
+    if (const auto* children = ItemCount() > 0 ? nullptr : Children()) {
         // The topmost visible child under the point: the last in the list.
         for (auto it = children->rbegin(); it != children->rend(); ++it) {
             Control* c = *it;
             const RECT r = c->BoundsRect();
-            if (c->Visible() && p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom) {
-                ChildVariant(*c, hit);
+            if (c->Visible() && inside(r)) {
+                ChildVariant(new ControlAccessible(*c), hit);
                 return S_OK;
             }
         }
@@ -278,17 +326,19 @@ HRESULT ControlAccessible::accHitTest(long x, long y, VARIANT* hit) {
 }
 
 HRESULT ControlAccessible::accDoDefaultAction(VARIANT child) {
-    Control* c = Target(child);
-    if (!c) return Failure();
-    if (c->DescribeForAccessibility().DefaultAction.empty()) return DISP_E_MEMBERNOTFOUND;
-    return c->DoAccessibleDefaultAction() ? S_OK : E_FAIL;
+    const Ref r = Target(child);
+    if (!r) return Failure();
+    if (Describe(r).DefaultAction.empty()) return DISP_E_MEMBERNOTFOUND;
+    const bool done = r.Item >= 0 ? r.Owner->DoAccessibleItemAction(r.Item) : r.Owner->DoAccessibleDefaultAction();
+    return done ? S_OK : E_FAIL;
 }
 
 HRESULT ControlAccessible::put_accValue(VARIANT child, BSTR value) {
-    Control* c = Target(child);
-    if (!c) return Failure();
+    const Ref r = Target(child);
+    if (!r) return Failure();
+    if (r.Item >= 0) return E_NOTIMPL;
     const std::wstring text = value ? std::wstring(value, ::SysStringLen(value)) : std::wstring();
-    return c->SetAccessibleValue(text) ? S_OK : E_NOTIMPL;
+    return r.Owner->SetAccessibleValue(text) ? S_OK : E_NOTIMPL;
 }
 
 } // namespace

@@ -127,6 +127,13 @@ public:
     virtual bool DoAccessibleDefaultAction() { return false; }
     // A screen reader sets the value (editable controls); false when the control takes none.
     virtual bool SetAccessibleValue(const std::wstring&) { return false; }
+    // Parts drawn inside the control that a reader meets as objects of their own (a title bar's
+    // buttons, a menu's items). When there are any they are its accessible children in place of
+    // its controls; their bounds are in the control's client pixels.
+    virtual int AccessibleItemCount() const { return 0; }
+    virtual AccessibleDescription DescribeAccessibleItem(int) const { return {}; }
+    virtual RECT AccessibleItemBounds(int) const { return RECT{}; }
+    virtual bool DoAccessibleItemAction(int) { return false; }
     // Raises a WinEvent (EVENT_OBJECT_*) for this control, if it is on a window.
     void NotifyAccessibleEvent(unsigned long event) const;
 

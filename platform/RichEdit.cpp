@@ -1,6 +1,7 @@
 #include "platform/RichEdit.h"
 #include "platform/Form.h"
 #include <commctrl.h>
+#include <oleacc.h>
 #include <richedit.h>
 #include <cstdlib>
 
@@ -232,6 +233,21 @@ void RichEdit::SetLineStyle(int line, unsigned style) {
     FormatRange(start, start + static_cast<int>(Line(line).size()), style);
     const int end = ParagraphStart(LineCount());
     FormatRange(end, end, 0);
+}
+
+void RichEdit::DescribeAccessible(AccessibleDescription& d) const {
+    d.Role = ROLE_SYSTEM_TEXT;
+    d.Name = AccessibleName();
+    if (readOnly_) d.State |= STATE_SYSTEM_READONLY;
+    // The focus lies in the system control inside.
+    if (edit_ && ::GetFocus() == edit_.get()) d.State |= STATE_SYSTEM_FOCUSED;
+    if (edit_ && !readOnly_) {
+        std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(edit_.get())) + 1, L'\0');
+        text.resize(static_cast<size_t>(::GetWindowTextW(edit_.get(), text.data(), static_cast<int>(text.size()))));
+        d.Value = text;
+    } else {
+        d.Value = PlainText();
+    }
 }
 
 std::wstring RichEdit::PlainText() const {

@@ -51,6 +51,8 @@ public:
 protected:
     void CreateWindowHandle() override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    // Editable text (read-only when so set) whose value is the whole text; the owner names it.
+    void DescribeAccessible(AccessibleDescription& d) const override;
     void BoundsChanged(bool sizeChanged) override;
     void ChangeScale(int multiplier, int divider) override;
 

@@ -1,4 +1,7 @@
 #include "platform/TitleBar.h"
+
+#include <oleacc.h>
+
 #include "platform/Form.h"
 
 namespace platform {
@@ -165,7 +168,12 @@ void TitleBarPanel::MouseUp(MouseButton button, ShiftState shift, int x, int y) 
     GraphicControl::MouseUp(button, shift, x, y);
     Form* f = OwnerForm();
     if (button != MouseButton::Left || !f || b == CaptionButton::None || ButtonAt(POINT{x, y}) != b) return;
-    HWND h = f->FormHandle();
+    Perform(b);
+}
+
+void TitleBarPanel::Perform(CaptionButton b) {
+    Form* f = OwnerForm();
+    HWND h = f ? f->FormHandle() : nullptr;
     if (!h) return;
     switch (b) {
     case CaptionButton::Minimize: ::ShowWindow(h, SW_MINIMIZE); break;
@@ -173,6 +181,56 @@ void TitleBarPanel::MouseUp(MouseButton button, ShiftState shift, int x, int y) 
     case CaptionButton::Close: ::PostMessageW(h, WM_CLOSE, 0, 0); break;
     default: break;
     }
+}
+
+// What a screen reader is told.
+
+void TitleBarPanel::DescribeAccessible(AccessibleDescription& d) const {
+    d.Role = ROLE_SYSTEM_TITLEBAR;
+    if (Form* f = OwnerForm(); f && d.Name.empty()) d.Name = f->Caption();
+}
+
+std::vector<CaptionButton> TitleBarPanel::ShownButtons() const {
+    std::vector<CaptionButton> shown;
+    for (CaptionButton c : {CaptionButton::Minimize, CaptionButton::Maximize, CaptionButton::Close}) {
+        const RECT r = ButtonRect(c);
+        if (r.right > r.left) shown.push_back(c);
+    }
+    return shown;
+}
+
+int TitleBarPanel::AccessibleItemCount() const { return static_cast<int>(ShownButtons().size()); }
+
+AccessibleDescription TitleBarPanel::DescribeAccessibleItem(int index) const {
+    AccessibleDescription d;
+    const auto shown = ShownButtons();
+    if (index < 0 || index >= static_cast<int>(shown.size())) return d;
+    d.Role = ROLE_SYSTEM_PUSHBUTTON;
+    d.DefaultAction = L"Press";
+    switch (shown[static_cast<size_t>(index)]) {
+    case CaptionButton::Minimize: d.Name = L"Minimize"; break;
+    case CaptionButton::Maximize: {
+        Form* f = OwnerForm();
+        d.Name = f && f->FormHandle() && ::IsZoomed(f->FormHandle()) ? L"Restore" : L"Maximize";
+        break;
+    }
+    default: d.Name = L"Close"; break;
+    }
+    if (pressed_ == shown[static_cast<size_t>(index)]) d.State |= STATE_SYSTEM_PRESSED;
+    if (hot_ == shown[static_cast<size_t>(index)]) d.State |= STATE_SYSTEM_HOTTRACKED;
+    return d;
+}
+
+RECT TitleBarPanel::AccessibleItemBounds(int index) const {
+    const auto shown = ShownButtons();
+    return index >= 0 && index < static_cast<int>(shown.size()) ? ButtonRect(shown[static_cast<size_t>(index)]) : RECT{};
+}
+
+bool TitleBarPanel::DoAccessibleItemAction(int index) {
+    const auto shown = ShownButtons();
+    if (index < 0 || index >= static_cast<int>(shown.size()) || !Showing()) return false;
+    Perform(shown[static_cast<size_t>(index)]);
+    return true;
 }
 
 } // namespace platform

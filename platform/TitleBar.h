@@ -2,6 +2,7 @@
 // The custom title bar: the form draws its own caption area through a title-bar panel, in
 // colours the application chooses, instead of the system's caption.
 #include "platform/GraphicControl.h"
+#include <vector>
 
 namespace platform {
 
@@ -50,8 +51,16 @@ public:
     CaptionButton ButtonAt(POINT p) const;
     RECT ButtonRect(CaptionButton b) const;
 
+    // A reader meets the caption buttons as push buttons, left to right, named as the system
+    // names its own.
+    int AccessibleItemCount() const override;
+    AccessibleDescription DescribeAccessibleItem(int index) const override;
+    RECT AccessibleItemBounds(int index) const override;
+    bool DoAccessibleItemAction(int index) override;
+
 protected:
     void Paint() override;
+    void DescribeAccessible(AccessibleDescription& d) const override;
     void MouseDown(MouseButton button, ShiftState shift, int x, int y) override;
     void MouseUp(MouseButton button, ShiftState shift, int x, int y) override;
     void MouseMove(ShiftState shift, int x, int y) override;
@@ -59,6 +68,9 @@ protected:
 
 private:
     Form* OwnerForm() const;
+    // The buttons the bar shows, left to right.
+    std::vector<CaptionButton> ShownButtons() const;
+    void Perform(CaptionButton b);
     void DrawButton(CaptionButton b, const CustomTitleBar& bar, bool active);
     void SetHot(CaptionButton b);
 

@@ -7,119 +7,24 @@
 #include "framework/Edit.h"
 #include "framework/Forms.h"
 #include "framework/Panels.h"
+#include "framework/PopupMenu.h"
 #include "framework/Progress.h"
 #include "framework/RadioButton.h"
 #include "framework/TextBox.h"
+#include "platform/TitleBar.h"
 #include <gtest/gtest.h>
 
-#include <initguid.h>
-#include <oleacc.h>
-
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "AccessibleTree.h"
+
 using namespace uitest;
+using namespace a11ytest;
 
 namespace {
-
-// An owned COM pointer, released at the end of its scope.
-template <typename T>
-class Com {
-public:
-    Com() = default;
-    explicit Com(T* p) : p_(p) {}
-    ~Com() { if (p_) p_->Release(); }
-    Com(const Com&) = delete;
-    Com& operator=(const Com&) = delete;
-    T* operator->() const { return p_; }
-    T* get() const { return p_; }
-    T** put() { return &p_; }
-    void reset() {
-        if (p_) p_->Release();
-        p_ = nullptr;
-    }
-    explicit operator bool() const { return p_ != nullptr; }
-
-private:
-    T* p_ = nullptr;
-};
-
-VARIANT Self() {
-    VARIANT v;
-    ::VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = CHILDID_SELF;
-    return v;
-}
-
-std::wstring TakeBstr(BSTR b) {
-    std::wstring s = b ? std::wstring(b, ::SysStringLen(b)) : std::wstring();
-    ::SysFreeString(b);
-    return s;
-}
-
-std::wstring NameOf(IAccessible* a) {
-    BSTR b = nullptr;
-    a->get_accName(Self(), &b);
-    return TakeBstr(b);
-}
-
-std::wstring ValueOf(IAccessible* a) {
-    BSTR b = nullptr;
-    a->get_accValue(Self(), &b);
-    return TakeBstr(b);
-}
-
-std::wstring ActionOf(IAccessible* a) {
-    BSTR b = nullptr;
-    a->get_accDefaultAction(Self(), &b);
-    return TakeBstr(b);
-}
-
-long RoleOf(IAccessible* a) {
-    VARIANT v;
-    ::VariantInit(&v);
-    a->get_accRole(Self(), &v);
-    return v.vt == VT_I4 ? v.lVal : -1;
-}
-
-long StateOf(IAccessible* a) {
-    VARIANT v;
-    ::VariantInit(&v);
-    a->get_accState(Self(), &v);
-    return v.vt == VT_I4 ? v.lVal : -1;
-}
-
-// The children of an object as objects of their own.
-std::vector<IAccessible*> ChildrenOf(IAccessible* parent) {
-    std::vector<IAccessible*> result;
-    long count = 0;
-    parent->get_accChildCount(&count);
-    for (long i = 1; i <= count; ++i) {
-        VARIANT id;
-        ::VariantInit(&id);
-        id.vt = VT_I4;
-        id.lVal = i;
-        IDispatch* d = nullptr;
-        IAccessible* a = nullptr;
-        if (parent->get_accChild(id, &d) == S_OK && d) {
-            d->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&a));
-            d->Release();
-        }
-        if (a) result.push_back(a);
-    }
-    return result;
-}
-
-// The first object below `root` (depth first) with this name.
-IAccessible* FindByName(IAccessible* root, const std::wstring& name) {
-    for (IAccessible* child : ChildrenOf(root)) {
-        IAccessible* found = NameOf(child) == name ? child : FindByName(child, name);
-        if (found != child) child->Release();
-        if (found) return found;
-    }
-    return nullptr;
-}
 
 class AccessibleForm : public ::testing::Test {
 protected:
@@ -335,6 +240,111 @@ TEST_F(AccessibleForm, AnObjectKeptAfterItsControlDiedAnswersDisconnected) {
     EXPECT_EQ(name, nullptr);
 }
 
+TEST_F(AccessibleForm, TheTitleBarsButtonsAreNamedPushButtonsWhereTheyAreDrawn) {
+    Tree tree(form->WindowHandle());
+    const Node* bar = tree.FindRole(ROLE_SYSTEM_TITLEBAR);
+    ASSERT_NE(bar, nullptr) << "the form's own title bar";
+    EXPECT_EQ(bar->Name, L"Setup");
+    std::vector<std::wstring> names;
+    for (size_t i : bar->Children) names.push_back(tree.Nodes()[i].Name);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Minimize", L"Maximize", L"Close"}));
+    const Node* minimize = tree.FindCaptionButton(L"Minimize");
+    ASSERT_NE(minimize, nullptr);
+    EXPECT_EQ(minimize->Role, ROLE_SYSTEM_PUSHBUTTON);
+    EXPECT_EQ(minimize->Action, L"Press");
+    long x = 0, y = 0, w = 0, h = 0;
+    ASSERT_EQ(minimize->Object->accLocation(&x, &y, &w, &h, Self()), S_OK);
+    const RECT drawn = form->TitleBarControl()->ButtonRect(platform::CaptionButton::Minimize);
+    const POINT origin = form->TitleBarControl()->ClientToScreen(POINT{drawn.left, drawn.top});
+    EXPECT_EQ(x, origin.x);
+    EXPECT_EQ(y, origin.y);
+    EXPECT_EQ(w, drawn.right - drawn.left);
+    ASSERT_TRUE(minimize->DoDefaultAction());
+    Pump();
+    EXPECT_TRUE(::IsIconic(form->WindowHandle())) << "Press minimises the window";
+}
+
+TEST_F(AccessibleForm, PopupMenuItemsAreMenuItemsAsDrawnAndRunByTheirDefaultAction) {
+    auto* menu = new orva::FXPopupMenu(form);
+    menu->SetAnimationType(orva::FXAnimateSelection::Instant);
+    menu->SetFlatMenu(true);
+    menu->SetCloseOnCheck(false);
+    auto add = [](orva::FXPopupContainer& parent, const std::wstring& text) {
+        auto* item = new orva::FXPopupItem(&parent);
+        item->SetText(text);
+        parent.Items().Add(item);
+        return item;
+    };
+    int opened = 0;
+    add(*menu, L"Open")->OnClick = [&](orva::FXPopupContainer*) { ++opened; };
+    add(*menu, L"-");
+    auto* wrap = add(*menu, L"Word wrap");
+    wrap->SetAutoCheck(true);
+    wrap->SetChecked(true);
+    add(*menu, L"Print")->SetEnabled(false);
+    auto* more = add(*menu, L"More");
+    add(*more, L"Details");
+    menu->Popup(form->Left() + 40, form->Top() + 60);
+    Pump();
+    ASSERT_TRUE(menu->IsOpen());
+    Com<IAccessible> window(WindowObject(menu->Window()->WindowHandle()));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(RoleOf(window.get()), ROLE_SYSTEM_MENUPOPUP);
+
+    struct Case {
+        const wchar_t* name;
+        long role;
+        long statesOn, statesOff;
+        const wchar_t* action;
+    } cases[] = {
+        {L"Open", ROLE_SYSTEM_MENUITEM, 0, STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_CHECKED, L"Execute"},
+        {L"", ROLE_SYSTEM_SEPARATOR, 0, 0, L""},
+        {L"Word wrap", ROLE_SYSTEM_MENUITEM, STATE_SYSTEM_CHECKED, STATE_SYSTEM_UNAVAILABLE, L"Execute"},
+        {L"Print", ROLE_SYSTEM_MENUITEM, STATE_SYSTEM_UNAVAILABLE, STATE_SYSTEM_CHECKED, L"Execute"},
+        {L"More", ROLE_SYSTEM_MENUITEM, STATE_SYSTEM_HASPOPUP, STATE_SYSTEM_CHECKED, L"Open"},
+    };
+    std::vector<IAccessible*> items = ChildrenOf(window.get());
+    ASSERT_EQ(items.size(), std::size(cases)) << "one child per item, separators too";
+    for (size_t i = 0; i < items.size(); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(testing::Message() << "item " << i);
+        EXPECT_EQ(NameOf(items[i]), c.name);
+        EXPECT_EQ(RoleOf(items[i]), c.role);
+        const long state = StateOf(items[i]);
+        EXPECT_EQ(state & c.statesOn, c.statesOn) << "state " << std::hex << state;
+        EXPECT_EQ(state & c.statesOff, 0) << "state " << std::hex << state;
+        EXPECT_EQ(ActionOf(items[i]), c.action);
+    }
+    // Each item lies where it is drawn: a hit test in its middle finds it.
+    long x = 0, y = 0, w = 0, h = 0;
+    ASSERT_EQ(items[2]->accLocation(&x, &y, &w, &h, Self()), S_OK);
+    const POINT origin = menu->Window()->ClientToScreen(POINT{0, 0});
+    EXPECT_EQ(x, origin.x + wrap->Bounds().left);
+    EXPECT_EQ(y, origin.y + wrap->Bounds().top);
+    VARIANT hit;
+    ::VariantInit(&hit);
+    ASSERT_EQ(window->accHitTest(x + w / 2, y + h / 2, &hit), S_OK);
+    Com<IAccessible> hitItem(ObjectOf(window.get(), hit));
+    ASSERT_TRUE(hitItem);
+    EXPECT_EQ(NameOf(hitItem.get()), L"Word wrap");
+
+    // The default actions: a check item flips (the menu stays open: CloseOnCheck is off), a
+    // disabled item and a separator refuse, a submenu opens, a plain item runs and closes the menu.
+    EXPECT_EQ(items[2]->accDoDefaultAction(Self()), S_OK);
+    EXPECT_FALSE(wrap->Checked());
+    EXPECT_EQ(StateOf(items[2]) & STATE_SYSTEM_CHECKED, 0);
+    EXPECT_NE(items[3]->accDoDefaultAction(Self()), S_OK);
+    EXPECT_EQ(items[1]->accDoDefaultAction(Self()), DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(items[4]->accDoDefaultAction(Self()), S_OK);
+    Pump();
+    EXPECT_TRUE(more->IsOpen()) << "Open on an item with sub-items opens its submenu";
+    EXPECT_EQ(items[0]->accDoDefaultAction(Self()), S_OK);
+    Pump();
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(menu->IsOpen());
+    for (IAccessible* item : items) item->Release();
+}
+
 namespace {
 struct HeardEvent {
     DWORD event;
@@ -415,4 +425,30 @@ TEST(HighContrast, ControlsDrawWithTheSystemsContrastColours) {
     EXPECT_EQ(orva::ThemeManager->SystemColor->BackGround(),
               orva::ThemeManager->DarkTheme() ? orva::FXCompleteColorSets().DarkBackGround()
                                               : orva::FXCompleteColorSets().LightBackGround());
+}
+
+TEST(HighContrast, AnEditBoxIsEdgedInTheTextColour) {
+    platform::Application app;
+    // Near the text colour: the edge is drawn smoothed.
+    const auto edgeNearText = [] {
+        orva::FXForm form(nullptr);
+        form.SetBounds(40, 40, 400, 160);
+        auto* edit = new orva::FXEdit(&form);
+        edit->SetBounds(20, 40, 300, 35);
+        edit->SetParent(&form);
+        form.Show();
+        Pump();
+        edit->Invalidate();
+        const orva::TColor text = orva::ThemeManager->SystemColor->ForeGround();
+        int best = 255 * 3;
+        for (int x = 0; x < 4; ++x) {
+            const orva::TColor p = edit->BufferBitmap().PixelColor(x, edit->Height() / 2);
+            best = std::min(best, std::abs(Red(p) - Red(text)) + std::abs(Green(p) - Green(text)) +
+                                      std::abs(Blue(p) - Blue(text)));
+        }
+        return best < 96;
+    };
+    EXPECT_FALSE(edgeNearText()) << "the theme's faint edge";
+    HighContrastScope contrast;
+    EXPECT_TRUE(edgeNearText()) << "without an edge the box vanishes into the window";
 }

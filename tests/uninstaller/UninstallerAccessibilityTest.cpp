@@ -5,179 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <initguid.h>
-#include <oleacc.h>
 
-#include <cstdio>
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "platform/Application.h"
+#include "tests/framework/AccessibleTree.h"
 #include "uninstaller/MainUnit.h"
 #include "uninstaller/UninstallerWindow.h"
 
 using namespace uninstaller;
+using namespace a11ytest;
 
 namespace {
 
 std::wstring Widen(const char* s) { return std::wstring(s, s + strlen(s)); }
-
-VARIANT Self() {
-    VARIANT v;
-    ::VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = CHILDID_SELF;
-    return v;
-}
-
-std::wstring Take(BSTR b) {
-    std::wstring s = b ? std::wstring(b, ::SysStringLen(b)) : std::wstring();
-    ::SysFreeString(b);
-    return s;
-}
-
-// One object of the tree as a reader sees it.
-struct Node {
-    IAccessible* Object = nullptr;  // owned by the walk's list
-    std::vector<size_t> Children;   // indices in the walk's list
-    std::wstring Name, Value, Action;
-    long Role = 0, State = 0;
-    bool Shown() const { return (State & STATE_SYSTEM_INVISIBLE) == 0; }
-};
-
-class Tree {
-public:
-    explicit Tree(HWND window) {
-        IAccessible* root = nullptr;
-        if (::AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                         reinterpret_cast<void**>(&root)) == S_OK)
-            Walk(root);
-    }
-    ~Tree() {
-        for (auto& n : nodes_) n.Object->Release();
-    }
-    Tree(const Tree&) = delete;
-    Tree& operator=(const Tree&) = delete;
-
-    bool Empty() const { return nodes_.empty(); }
-    // The first shown object with this name and role, or nullptr.
-    const Node* Find(const std::wstring& name, long role) const {
-        for (const auto& n : nodes_)
-            if (n.Shown() && n.Name == name && n.Role == role) return &n;
-        return nullptr;
-    }
-    const Node* FindRole(long role) const {
-        for (const auto& n : nodes_)
-            if (n.Shown() && n.Role == role) return &n;
-        return nullptr;
-    }
-    // A page slide has ended: of the page container's pages (a grouping of groupings), one shows.
-    bool Settled() const {
-        for (const auto& n : nodes_) {
-            if (n.Children.size() < 5) continue;
-            int pages = 0, shown = 0;
-            for (size_t i : n.Children) {
-                pages += nodes_[i].Role == ROLE_SYSTEM_GROUPING;
-                shown += nodes_[i].Role == ROLE_SYSTEM_GROUPING && nodes_[i].Shown();
-            }
-            if (pages == static_cast<int>(n.Children.size())) return shown == 1;
-        }
-        return false;
-    }
-    // What a reader reads on the page: shown objects with something to say, in tree order.
-    std::wstring Announcement() const {
-        std::wstring text;
-        for (const auto& n : nodes_) {
-            if (!n.Shown() || (n.Name.empty() && n.Value.empty())) continue;
-            wchar_t role[64] = L"";
-            ::GetRoleTextW(static_cast<DWORD>(n.Role), role, 64);
-            text += L"  " + std::wstring(role) + L": \"" + n.Name + L"\"";
-            if (!n.Value.empty()) text += L" value " + n.Value;
-            if (n.State & STATE_SYSTEM_CHECKED) text += L" (checked)";
-            else if (n.Role == ROLE_SYSTEM_CHECKBUTTON) text += L" (not checked)";
-            if (n.State & STATE_SYSTEM_FOCUSED) text += L" (focused)";
-            text += L"\n";
-        }
-        return text;
-    }
-
-private:
-    void Walk(IAccessible* object) {
-        Node n;
-        n.Object = object;
-        BSTR b = nullptr;
-        object->get_accName(Self(), &b);
-        n.Name = Take(b);
-        b = nullptr;
-        object->get_accValue(Self(), &b);
-        n.Value = Take(b);
-        b = nullptr;
-        object->get_accDefaultAction(Self(), &b);
-        n.Action = Take(b);
-        VARIANT v;
-        ::VariantInit(&v);
-        object->get_accRole(Self(), &v);
-        n.Role = v.vt == VT_I4 ? v.lVal : 0;
-        ::VariantInit(&v);
-        object->get_accState(Self(), &v);
-        n.State = v.vt == VT_I4 ? v.lVal : 0;
-        const size_t self = nodes_.size();
-        nodes_.push_back(n);
-        long count = 0;
-        object->get_accChildCount(&count);
-        for (long i = 1; i <= count; ++i) {
-            VARIANT id;
-            ::VariantInit(&id);
-            id.vt = VT_I4;
-            id.lVal = i;
-            IDispatch* d = nullptr;
-            IAccessible* child = nullptr;
-            if (object->get_accChild(id, &d) == S_OK && d) {
-                d->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&child));
-                d->Release();
-            }
-            if (!child) continue;
-            nodes_[self].Children.push_back(nodes_.size());
-            Walk(child);
-        }
-    }
-    std::vector<Node> nodes_;
-};
-
-// Runs the message loop until `done` holds or about `seconds` have passed.
-bool PumpUntil(const std::function<bool()>& done, int seconds) {
-    for (int i = 0; i < seconds * 100; ++i) {
-        MSG m;
-        while (::PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&m);
-            ::DispatchMessageW(&m);
-        }
-        if (done()) return true;
-        ::Sleep(10);
-    }
-    return done();
-}
-
-// Waits until the tree shows an object with this name and role and the page's slide has ended.
-bool WaitFor(HWND window, const std::wstring& name, long role, int seconds = 10) {
-    return PumpUntil(
-        [&] {
-            Tree tree(window);
-            return tree.Find(name, role) != nullptr && tree.Settled();
-        },
-        seconds);
-}
-
-void Announce(const char* page, HWND window) {
-    std::printf("[ reader ] %s page:\n%ls", page, Tree(window).Announcement().c_str());
-}
-
-bool Press(HWND window, const std::wstring& name) {
-    Tree tree(window);
-    const Node* n = tree.Find(name, ROLE_SYSTEM_PUSHBUTTON);
-    return n && n->Action == L"Press" && n->Object->accDoDefaultAction(Self()) == S_OK;
-}
 
 bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
@@ -258,7 +99,7 @@ TEST(UninstallerThroughTheAccessibleTree, EveryPageReadsAndTheUninstallCompletes
         const Node* uninstall = tree.Find(L"Uninstall", ROLE_SYSTEM_PUSHBUTTON);
         ASSERT_NE(uninstall, nullptr);
         EXPECT_NE(uninstall->State & STATE_SYSTEM_FOCUSABLE, 0);
-        Announce("Welcome", h);
+        Announce("Welcome page", h);
         // The user keeps the data folder: Uncheck.
         EXPECT_EQ(box->Action, L"Uncheck");
         ASSERT_EQ(box->Object->accDoDefaultAction(Self()), S_OK);
@@ -268,7 +109,7 @@ TEST(UninstallerThroughTheAccessibleTree, EveryPageReadsAndTheUninstallCompletes
     // Processes: the running instance is named; Uninstall stays put until Terminate All ended it.
     ASSERT_TRUE(WaitFor(h, L"The following processes need to be closed", ROLE_SYSTEM_STATICTEXT)) << "no Processes page";
     EXPECT_NE(Tree(h).Find(L"Quillrun.exe", ROLE_SYSTEM_STATICTEXT), nullptr) << "the process's name";
-    Announce("Processes", h);
+    Announce("Processes page", h);
     ASSERT_TRUE(Press(h, L"Terminate All"));
     EXPECT_EQ(::WaitForSingleObject(pi.hProcess, 15000), WAIT_OBJECT_0) << "Terminate All did not end the application";
     ::CloseHandle(pi.hProcess);
@@ -283,13 +124,13 @@ TEST(UninstallerThroughTheAccessibleTree, EveryPageReadsAndTheUninstallCompletes
         EXPECT_EQ(tree.Find(L"Uninstall", ROLE_SYSTEM_PUSHBUTTON), nullptr);
         EXPECT_EQ(tree.Find(L"Close", ROLE_SYSTEM_PUSHBUTTON), nullptr);
     }
-    Announce("Uninstall", h);
+    Announce("Uninstall page", h);
 
     // Success, after the timer's four events; the files and record are gone, the data folder stays.
     ASSERT_TRUE(WaitFor(h, L"The application was successfully uninstalled", ROLE_SYSTEM_STATICTEXT, 20))
         << "no Success page";
     ASSERT_TRUE(WaitFor(h, L"Close", ROLE_SYSTEM_PUSHBUTTON));
-    Announce("Success", h);
+    Announce("Success page", h);
     EXPECT_EQ(Tree(h).FindRole(ROLE_SYSTEM_PROGRESSBAR), nullptr) << "the Uninstall page slid away";
     EXPECT_FALSE(Exists(install));
     EXPECT_TRUE(Exists(data)) << "unchecked, the data folder stays";
