@@ -2,21 +2,7 @@
 # A person installs the sample package through the wizard with the mouse: welcome, licence
 # agreed, settings, ready, installing, success. The result is exactly what the silent install
 # leaves; "Open application" then starts the application and closes the installer.
-export TAV_TEST_DIALOG_ANSWER=none
-source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/../../scripts/xvfb.sh"
-[ -n "${DISPLAY:-}" ] || { echo "FAIL: no display for the wizard"; exit 1; }
-source "$(dirname "$0")/support/wizard.sh"
-trap 'wiz_stop; kill ${TAV_XVFB_PID:-} 2>/dev/null || true' EXIT
-SETUP=$TAV_TEST_BIN/QuillfetchSetup.exe
-export TAV_TEST_SHELL_LOG=$(tav_winpath "$SHELL_LOG")
-
-C=$WINEPREFIX/drive_c
-LOCAL=$(find "$C/users" -maxdepth 4 -type d -path '*/AppData/Local' | head -1)
-PROFILE=$(dirname "$(dirname "$LOCAL")")
-INSTALL=$LOCAL/TavrenSoftware/Quillfetcher
-KEY='HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Quillfetch'
-LINKS=("$PROFILE/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Quillfetch.lnk" "$PROFILE/Desktop/Quillfetch.lnk")
+source "$(dirname "$0")/support/wizard_session.sh"
 
 # Everything an install leaves, in one text: files with their contents' sums, the record, the links.
 snapshot() {

@@ -1,21 +1,8 @@
 #!/usr/bin/env bash
 # The wizard with the keyboard alone (Tab, Space, Enter, Esc), and closing the window while the
 # install runs: what the install placed so far is taken away again.
-export TAV_TEST_DIALOG_ANSWER=none
-source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/../../scripts/xvfb.sh"
-[ -n "${DISPLAY:-}" ] || { echo "FAIL: no display for the wizard"; exit 1; }
-source "$(dirname "$0")/support/wizard.sh"
-trap 'wiz_stop; kill ${TAV_XVFB_PID:-} 2>/dev/null || true' EXIT
-SETUP=$TAV_TEST_BIN/QuillfetchSetup.exe
-export TAV_TEST_SHELL_LOG=$(tav_winpath "$SHELL_LOG")
+source "$(dirname "$0")/support/wizard_session.sh"
 
-C=$WINEPREFIX/drive_c
-LOCAL=$(find "$C/users" -maxdepth 4 -type d -path '*/AppData/Local' | head -1)
-PROFILE=$(dirname "$(dirname "$LOCAL")")
-INSTALL=$LOCAL/TavrenSoftware/Quillfetcher
-KEY='HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Quillfetch'
-LINKS=("$PROFILE/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Quillfetch.lnk" "$PROFILE/Desktop/Quillfetch.lnk")
 forget() {
   tav_wine reg delete "$KEY" /f >/dev/null 2>&1
   rm -rf "$INSTALL" "${LINKS[@]}"

@@ -2,18 +2,7 @@
 # The wizard's edge cases, clicked through as a person would: the install-type page, the
 # elevated restart, the licence, a running application, refused and created folders, "-start",
 # and a failed install cleaned up.
-export TAV_TEST_DIALOG_ANSWER=none
-source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/../../scripts/xvfb.sh"
-[ -n "${DISPLAY:-}" ] || { echo "FAIL: no display for the wizard"; exit 1; }
-source "$(dirname "$0")/support/wizard.sh"
-trap 'wiz_stop; kill ${TAV_XVFB_PID:-} 2>/dev/null || true' EXIT
-SETUP=$TAV_TEST_BIN/QuillfetchSetup.exe
-export TAV_TEST_SHELL_LOG=$(tav_winpath "$SHELL_LOG")
-
-C=$WINEPREFIX/drive_c
-LOCAL=$(find "$C/users" -maxdepth 4 -type d -path '*/AppData/Local' | head -1)
-INSTALL=$LOCAL/TavrenSoftware/Quillfetcher
+source "$(dirname "$0")/support/wizard_session.sh"
 UNINSTALL_KEY='HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall'
 
 # A real message box answered with a key; the test build also logs it.

@@ -1,19 +1,9 @@
 #!/usr/bin/env bash
 # "Package Info" opens the package sheet; "Copy" puts its whole text on the clipboard and says
 # "Copied!". Without an earlier installation and with one.
-export TAV_TEST_DIALOG_ANSWER=none
-source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/../../scripts/xvfb.sh"
-[ -n "${DISPLAY:-}" ] || { echo "FAIL: no display for the wizard"; exit 1; }
-source "$(dirname "$0")/support/wizard.sh"
-trap 'wiz_stop; kill ${TAV_XVFB_PID:-} 2>/dev/null || true' EXIT
-SETUP=$TAV_TEST_BIN/QuillfetchSetup.exe
+source "$(dirname "$0")/support/wizard_session.sh"
 CLIP=$TAV_TEST_BIN/tools/clipboard.exe
 
-C=$WINEPREFIX/drive_c
-LOCAL=$(find "$C/users" -maxdepth 4 -type d -path '*/AppData/Local' | head -1)
-INSTALL=$LOCAL/TavrenSoftware/Quillfetcher
-KEY='HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Quillfetch'
 local_win=$(tav_winpath "$LOCAL")
 arrow=$'\xF0\x9F\xA2\x82'
 

@@ -16,52 +16,24 @@ declare -A UN_AT=(
 
 UN_SCALE_NUM=${UN_SCALE_NUM:-96}
 
-# The window ids of visible top-level windows whose name matches.
-un_find() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
-
-un_wait_window() { # pattern [tries of 0.1 s]
-  local id="" n=${2:-300}
-  for _ in $(seq "$n"); do
-    id=$(un_find "$1" | tail -1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/window.sh"
+un_find() { win_find "$@"; }
 
 # Learns the scale and the frame from the window's width: the client is 734 wide at 96 per inch.
-un_measure() {
-  local WIDTH HEIGHT
-  eval "$(xdotool getwindowgeometry --shell "$UN_WIN" | grep -E '^(WIDTH|HEIGHT)=')"
-  UN_SCALE_NUM=$(( (WIDTH * 96 + 367) / 734 ))
-  for s in 96 120 144 168 192; do
-    if [ $((UN_SCALE_NUM - s)) -ge -8 ] && [ $((UN_SCALE_NUM - s)) -le 12 ]; then UN_SCALE_NUM=$s; fi
-  done
-  UN_INSET=$(( (WIDTH - 734 * UN_SCALE_NUM / 96) / 2 ))
-}
+un_measure() { read -r UN_SCALE_NUM UN_INSET < <(win_scale "$UN_WIN" 734); }
 
 un_scaled() { echo $(( $1 * UN_SCALE_NUM / 96 )); }
 
-un_click_at() { # x y
-  xdotool mousemove --window "$UN_WIN" $(( $(un_scaled "$1") + UN_INSET )) $(( $(un_scaled "$2") + UN_INSET )) \
-    sleep 0.15 click 1
-  sleep 0.4
-}
+un_click_at() { win_click_at "$UN_WIN" "$1" "$2" "$UN_SCALE_NUM" "$UN_INSET"; }
 
-un_key() {
-  xdotool windowfocus --sync "$UN_WIN" 2>/dev/null || true
-  for k in "$@"; do
-    xdotool key --clearmodifiers "$k"
-    sleep 0.3
-  done
-}
+un_key() { win_keys "$UN_WIN" "$@"; }
 
 un_shot() { xdotool mousemove 1 1; sleep 0.3; import -window "$UN_WIN" "$1"; }
 
 un_start() { # dir args...
   local dir=$1; shift
   (cd "$dir" && tav_wine "$(tav_winpath "$dir/Uninstall.exe")" "$@" >/dev/null 2>&1 </dev/null &)
-  UN_WIN=$(un_wait_window ' Uninstaller$') || { echo "the uninstaller window did not appear" >&2; return 1; }
+  UN_WIN=$(win_wait ' Uninstaller$') || { echo "the uninstaller window did not appear" >&2; return 1; }
   # The first page slides in and the theme settles.
   sleep 1
   un_measure

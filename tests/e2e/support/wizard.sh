@@ -23,18 +23,9 @@ declare -A WIZ_SHEET_AT=([sheetclose]="462 333" [copy]="330 333")
 
 WIZ_SCALE_NUM=${WIZ_SCALE_NUM:-96}
 
-# The window ids of visible top-level windows whose name matches.
-wiz_find() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
-
-wiz_wait_window() { # pattern [tries of 0.1 s]
-  local id="" n=${2:-300}
-  for _ in $(seq "$n"); do
-    id=$(wiz_find "$1" | tail -1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/window.sh"
+wiz_find() { win_find "$@"; }
+wiz_wait_window() { win_wait "$@"; }
 
 wiz_start() {
   local exe=$1; shift
@@ -47,31 +38,15 @@ wiz_start() {
   wiz_measure "$WIZ_WIN"
 }
 
-# Learns the scale and the frame of a window from its size: the client is 734 wide at 96 per inch.
+# Learns the scale and the frame from the window's width: the client is 734 wide at 96 per inch.
 wiz_measure() { # window
-  local w h
-  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
-  WIZ_X_WIDTH=$WIDTH
-  WIZ_SCALE_NUM=$(( (WIDTH * 96 + 367) / 734 ))
-  # Frames are a few pixels: round the scale to the nearest of the usual steps.
-  for s in 96 120 144 168 192; do
-    if [ $((WIZ_SCALE_NUM - s)) -ge -8 ] && [ $((WIZ_SCALE_NUM - s)) -le 12 ]; then WIZ_SCALE_NUM=$s; fi
-  done
-  WIZ_INSET=$(( (WIDTH - 734 * WIZ_SCALE_NUM / 96) / 2 ))
+  read -r WIZ_SCALE_NUM WIZ_INSET < <(win_scale "$1" 734)
 }
 
 wiz_scaled() { echo $(( $1 * WIZ_SCALE_NUM / 96 )); }
 
-wiz_click_at() { # window x y [client width at 96 per inch] (client pixels at 96 per inch)
-  local x y inset=$WIZ_INSET
-  if [ -n "${4:-}" ]; then
-    eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^WIDTH=')"
-    inset=$(( (WIDTH - $(wiz_scaled "$4")) / 2 ))
-  fi
-  x=$(( $(wiz_scaled "$2") + inset ))
-  y=$(( $(wiz_scaled "$3") + inset ))
-  xdotool mousemove --window "$1" "$x" "$y" sleep 0.15 click 1
-  sleep 0.4
+wiz_click_at() { # window x y (the wizard's client pixels at 96 per inch)
+  win_click_at "$1" "$2" "$3" "$WIZ_SCALE_NUM" "$WIZ_INSET"
 }
 
 wiz_click() {
@@ -80,20 +55,16 @@ wiz_click() {
     local sheet
     sheet=$(wiz_wait_window 'Installer Package Information') || { echo "no package sheet" >&2; return 1; }
     at=${WIZ_SHEET_AT[$name]}
-    wiz_click_at "$sheet" ${at} 534
+    local scale inset
+    read -r scale inset < <(win_scale "$sheet" 534)
+    win_click_at "$sheet" ${at} "$scale" "$inset"
     return
   fi
   at=${WIZ_AT[$name]:?unknown control $name}
-  wiz_click_at "$WIZ_WIN" ${at}
+  win_click_at "$WIZ_WIN" ${at} "$WIZ_SCALE_NUM" "$WIZ_INSET"
 }
 
-wiz_key() {
-  xdotool windowfocus --sync "$WIZ_WIN" 2>/dev/null || true
-  for k in "$@"; do
-    xdotool key --clearmodifiers "$k"
-    sleep 0.3
-  done
-}
+wiz_key() { win_keys "$WIZ_WIN" "$@"; }
 
 wiz_type() { xdotool type --delay 30 -- "$1"; sleep 0.3; }
 
