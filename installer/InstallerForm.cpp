@@ -298,7 +298,8 @@ void TInstaller::CreateSettingsPage() {
     Option_SetPath = new orva::FXEdit(this);
     Option_SetPath->SetTabStop(true);
     Option_SetPath->SetText(L"");
-    Place(Option_SetPath, Option_Path, 12, 34, 420, 34);
+    // Flush with its heading, as a box under a label is; only the check boxes are indented.
+    Place(Option_SetPath, Option_Path, 0, 34, 432, 34);
     Option_ShortCut = group(100, L"Create Shortcuts for the program in:");
     Create_Desktop = NewCheck(this, Option_ShortCut, 32, L"Desktop");
     Create_StartMenu = NewCheck(this, Option_ShortCut, 64, L"Start Menu");
