@@ -59,7 +59,9 @@ bool IsLink(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_REPARSE_POIN
 
 void RemoveEntry(const std::wstring& path, DWORD attributes) {
     const std::wstring p = LongPathForm(path);
-    SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_NORMAL);
+    // Only the read-only flag stands in the way; clearing attributes on every entry would cost
+    // one more file-system call per file.
+    if (attributes & FILE_ATTRIBUTE_READONLY) SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_NORMAL);
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
         RemoveDirectoryW(p.c_str());
     else
@@ -69,7 +71,9 @@ void RemoveEntry(const std::wstring& path, DWORD attributes) {
 // `folder` is absolute and not a root, so "folder\*" is the folder's own listing.
 void DeleteContents(const std::wstring& folder) {
     WIN32_FIND_DATAW fd;
-    platform::UniqueFind find(FindFirstFileW(LongPathForm(folder + L"\\*").c_str(), &fd));
+    // No short names and larger batches: the listing is only read for names and attributes.
+    platform::UniqueFind find(FindFirstFileExW(LongPathForm(folder + L"\\*").c_str(), FindExInfoBasic, &fd,
+                                               FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
     if (!find) return;
     do {
         const std::wstring name = fd.cFileName;
