@@ -144,4 +144,5 @@ endfunction()
 # A window program with a wWinMain entry point.
 function(tav_gui_program target)
   target_link_options(${target} PRIVATE -municode)
+  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/shared/QuietTerminate.cpp)
 endfunction()

@@ -81,7 +81,9 @@ void FXForm::UpdateTheme(bool UpdateChildren) {
 
     const TColor prevColor = Color();
     const FXThemeType change = prevColor != newBackground ? FXThemeType::AppTheme : FXThemeType::Redraw;
-    if (Visible() && FAllowThemeChangeAnim) {
+    // A fade between equal colours would show nothing, yet repaint the whole window six times
+    // (showing the window lands here, while the first page slides in).
+    if (Visible() && FAllowThemeChangeAnim && prevColor != newBackground) {
         StartColorFade(prevColor, newBackground);
     } else {
         ThemeFade.Renew();

@@ -9,7 +9,6 @@
 #include "platform/Screen.h"
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 namespace orva {
 
@@ -158,24 +157,20 @@ std::vector<platform::PublishedProperty> FXPopupContainer::Properties() const {
     };
 }
 
-void FXPopupContainer::SaveToStream(std::ostream& Stream) const {
+void FXPopupContainer::SaveToStream(std::string& Stream) const {
     // "Item": the count, then every item as a complete component stream of its own.
     std::string items;
     platform::AppendInt32(items, GetMenuItemCount());
-    for (int i = 0; i < GetMenuItemCount(); ++i) {
-        std::ostringstream one;
-        GetMenuItem(i)->SaveToStream(one);
-        items += one.str();
-    }
+    for (int i = 0; i < GetMenuItemCount(); ++i) GetMenuItem(i)->SaveToStream(items);
     platform::WriteComponent(Stream, *this, {platform::BinaryProperty{L"Item", items}});
 }
 
-void FXPopupContainer::LoadFromStream(std::istream& Stream) {
+void FXPopupContainer::LoadFromStream(platform::ByteReader& Stream) {
     // The stream describes the whole list: what was here before is replaced.
     FItems->Clear(true);
     platform::ReadComponent(Stream, *this, [this](const platform::BinaryProperty& p) {
         if (p.Name != L"Item") return;
-        std::istringstream in(p.Data);
+        platform::ByteReader in(p.Data);
         const std::int32_t count = platform::ReadInt32(in);
         for (std::int32_t i = 0; i < count; ++i) {
             auto item = std::make_unique<FXPopupItem>(this);

@@ -15,12 +15,12 @@
 #include "platform/Font.h"
 #include <cstdint>
 #include <functional>
-#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace platform {
+class ByteReader;
 class Canvas;
 class Form;
 }
@@ -96,9 +96,9 @@ public:
     FXPopupItem* GetMenuItem(int Index) const { return FItems->GetItem(Index); }
 
     // The platform's binary component stream: signature, then this component with its
-    // properties and its items (the "Item" property).
-    void SaveToStream(std::ostream& Stream) const;
-    void LoadFromStream(std::istream& Stream);
+    // properties and its items (the "Item" property). Saving appends to `Stream`.
+    void SaveToStream(std::string& Stream) const;
+    void LoadFromStream(platform::ByteReader& Stream);
 
     FXPopupNotify OnClick, OnHover, OnCheck;
 

@@ -98,7 +98,14 @@ private:
 
     void CreateComponents();
     void CreateNavigation();
-    void CreatePages();
+    // Builds page Number (1 to 9) with its share of the window's set-up unless it exists.
+    void BuildPage(int Number);
+    // The first page shown is built with the window; the others once it has been painted, or
+    // earlier when something needs them.
+    void BuildAllPages();
+    void SetUpPage(int Number);
+    void SetUpSettingsPage();
+    tav::CPanel* PageOf(int Number) const;
     tav::CPanel* NewPage(int Number);
     void CreateInstallPickPage();
     void CreateWelcomePage();
@@ -131,6 +138,9 @@ private:
     // window still exists.
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
     bool FUpdatingToggles = false;
+    // Builds the pages not built yet once the first page's slide has been painted.
+    platform::Timer FLateBuild{1, false};
+    bool FComponentsCreated = false;
 };
 
 // Text colour of the rich-text sheets: white in the dark theme, black in the light one.

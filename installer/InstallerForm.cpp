@@ -15,6 +15,7 @@
 #include "legacy-visual/Panels.h"
 #include "platform/RichEdit.h"
 #include "platform/TitleBar.h"
+#include "utilities/TestHooks.h"
 
 namespace installer {
 
@@ -27,39 +28,42 @@ constexpr int kPageWidth = 469;
 constexpr int kButtonTop = 418, kButtonHeight = 35, kButtonWidth = 130;
 constexpr int kHeadingHeight = -22, kBodyHeight = -15;
 
+// Called last for each control: a control renders its picture only once it has a parent, so
+// every setter before this one costs no drawing.
 void Place(platform::Control* c, platform::WinControl* parent, int x, int y, int w, int h) {
-    c->SetParent(parent);
     c->SetBounds(x, y, w, h);
+    c->SetParent(parent);
 }
 
 orva::FXTextBox* NewText(platform::Component* owner, platform::WinControl* parent, RECT r, const std::wstring& text,
                          int height, bool wrap, const std::wstring& face = L"Segoe UI") {
     auto* t = new orva::FXTextBox(owner);
     t->SetAutoSize(false);
-    Place(t, parent, r.left, r.top, r.right - r.left, r.bottom - r.top);
     t->Font().SetName(face);
     t->Font().SetHeight(height);
     t->SetWordWrap(wrap);
     t->SetLayoutVertical(wrap ? orva::FXLayout::Beginning : orva::FXLayout::Center);
     t->SetText(text);
+    Place(t, parent, r.left, r.top, r.right - r.left, r.bottom - r.top);
     return t;
 }
 
-orva::FXIconView* NewIcon(platform::Component* owner, platform::WinControl* parent, RECT r, wchar_t glyph) {
+orva::FXIconView* NewIcon(platform::Component* owner, platform::WinControl* parent, RECT r, wchar_t glyph,
+                          float scale = 0) {
     auto* i = new orva::FXIconView(owner);
-    Place(i, parent, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    if (scale > 0) i->SetScale(scale);
     i->Image().Enabled = true;
     i->Image().IconType = orva::FXIconType::SegoeIcon;
     i->Image().SetSelectSegoe(std::wstring(1, glyph));
     // A picture: Tab passes it by.
     i->SetTabStop(false);
+    Place(i, parent, r.left, r.top, r.right - r.left, r.bottom - r.top);
     return i;
 }
 
-orva::FXButton* NewButton(platform::Component* owner, platform::WinControl* parent, RECT r, const std::wstring& text,
-                          wchar_t glyph, long long tag) {
+// A button not placed yet (see Place).
+orva::FXButton* MakeButton(platform::Component* owner, const std::wstring& text, wchar_t glyph, long long tag) {
     auto* b = new orva::FXButton(owner);
-    Place(b, parent, r.left, r.top, r.right - r.left, r.bottom - r.top);
     b->SetText(text);
     b->Image().Enabled = true;
     b->Image().IconType = orva::FXIconType::SegoeIcon;
@@ -70,11 +74,19 @@ orva::FXButton* NewButton(platform::Component* owner, platform::WinControl* pare
     return b;
 }
 
+orva::FXButton* NewButton(platform::Component* owner, platform::WinControl* parent, RECT r, const std::wstring& text,
+                          wchar_t glyph, long long tag, orva::FXButtonKind kind = orva::FXButtonKind::Normal) {
+    auto* b = MakeButton(owner, text, glyph, tag);
+    if (kind != orva::FXButtonKind::Normal) b->SetButtonKind(kind);
+    Place(b, parent, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    return b;
+}
+
 orva::FXCheckBox* NewCheck(platform::Component* owner, platform::WinControl* parent, int y, const std::wstring& text) {
     auto* c = new orva::FXCheckBox(owner);
-    Place(c, parent, 12, y, 400, 30);
     c->SetText(text);
     c->SetTabStop(true);
+    Place(c, parent, 12, y, 400, 30);
     return c;
 }
 
@@ -90,6 +102,7 @@ void NewHeader(platform::Component* owner, platform::WinControl* page, std::init
 } // namespace
 
 TInstaller::TInstaller(platform::Component* AOwner) : orva::FXForm(AOwner, 0) {
+    tav::testhooks::StartupMark(L"framework form");
     SetBorderStyle(platform::BorderStyle::Single);
     SetBorderIcons(platform::biSystemMenu | platform::biMinimize);
     SetPosition(platform::FormPosition::ScreenCenter);
@@ -99,6 +112,9 @@ TInstaller::TInstaller(platform::Component* AOwner) : orva::FXForm(AOwner, 0) {
     CreateComponents();
     // The form's set-up ran before the controls existed.
     UpdateTheme(true);
+    FComponentsCreated = true;
+    tav::testhooks::StartupMark(L"theme applied");
+    FLateBuild.OnTimer = [this] { BuildAllPages(); };
     InstallTick.OnTimer = [this] { InstallTickTimer(); };
     OnCloseQuery = [this](platform::Form* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
     FormCreate();
@@ -124,19 +140,18 @@ void TInstaller::CreateComponents() {
     Panels_Container->SetShowCaption(false);
 
     CreateNavigation();
-    CreatePages();
 }
 
 void TInstaller::CreateNavigation() {
     const int right = kClientWidth - 16;
     auto at = [&](int x, int w) { return RECT{x, kButtonTop, x + w, kButtonTop + kButtonHeight}; };
     Navigation_Info = NewButton(this, this, at(kContainer.left, 170), L"Package Info", 0xF167, 6);
-    Navigation_Info->SetWordWrap(false);
     Navigation_Previous = NewButton(this, this, at(right - 2 * kButtonWidth - 10, kButtonWidth), L"Previous", 0xE100, 1);
-    Navigation_Next = NewButton(this, this, at(right - kButtonWidth, kButtonWidth), L"Next", 0xE101, 2);
-    Navigation_Install = NewButton(this, this, at(right - kButtonWidth, kButtonWidth), L"Install", 0xE102, 2);
+    Navigation_Next =
+        NewButton(this, this, at(right - kButtonWidth, kButtonWidth), L"Next", 0xE101, 2, orva::FXButtonKind::Accent);
+    Navigation_Install = NewButton(this, this, at(right - kButtonWidth, kButtonWidth), L"Install", 0xE102, 2,
+                                   orva::FXButtonKind::Accent);
     Navigation_Close = NewButton(this, this, at(right - kButtonWidth, kButtonWidth), L"Close", 0xE10A, 3);
-    for (auto* b : {Navigation_Next, Navigation_Install}) b->SetButtonKind(orva::FXButtonKind::Accent);
     // The window never changes size but for the scale, which moves every control alike: right
     // and bottom anchors would push these out of it at 150 %.
     for (auto* b : {Navigation_Close, Navigation_Previous, Navigation_Next, Navigation_Install}) {
@@ -156,16 +171,40 @@ tav::CPanel* TInstaller::NewPage(int Number) {
     return p;
 }
 
-void TInstaller::CreatePages() {
-    CreateInstallPickPage();
-    CreateWelcomePage();
-    CreateProcessesPage();
-    CreateLicensePage();
-    CreateSettingsPage();
-    CreateReadyPage();
-    CreateInstallingPage();
-    CreateSuccessPage();
-    CreateErrorPage();
+tav::CPanel* TInstaller::PageOf(int Number) const {
+    tav::CPanel* const pages[] = {Page_InstallPick, Page_Welcome, Page_Processes, Page_License, Page_Settings,
+                                  Page_Ready,       Page_Installing, Page_Success, Page_Error};
+    return Number >= 1 && Number <= 9 ? pages[Number - 1] : nullptr;
+}
+
+void TInstaller::BuildPage(int Number) {
+    if (Number < 1 || Number > 9 || PageOf(Number)) return;
+    const size_t first = OwnedComponents().size();
+    switch (Number) {
+    case 1: CreateInstallPickPage(); break;
+    case 2: CreateWelcomePage(); break;
+    case 3: CreateProcessesPage(); break;
+    case 4: CreateLicensePage(); break;
+    case 5: CreateSettingsPage(); break;
+    case 6: CreateReadyPage(); break;
+    case 7: CreateInstallingPage(); break;
+    case 8: CreateSuccessPage(); break;
+    default: CreateErrorPage(); break;
+    }
+    // A page built after the window took its scale and theme takes them now, as the window's
+    // set-up gave them to the pages built with it.
+    if (LayoutDpi() != 96) PageOf(Number)->ChangeScale(LayoutDpi(), 96);
+    if (FComponentsCreated) {
+        const std::vector<platform::Component*> built(OwnedComponents().begin() + first, OwnedComponents().end());
+        for (auto* c : built)
+            if (auto* themed = dynamic_cast<orva::FXControl*>(c)) themed->UpdateTheme(true);
+    }
+    SetUpPage(Number);
+}
+
+void TInstaller::BuildAllPages() {
+    FLateBuild.SetEnabled(false);
+    for (int page = 1; page <= 9; ++page) BuildPage(page);
 }
 
 void TInstaller::CreateInstallPickPage() {
@@ -174,13 +213,14 @@ void TInstaller::CreateInstallPickPage() {
     NewText(this, Page_InstallPick, RECT{0, 56, kPageWidth, 110},
             L"This installer allows two install types. Please select one fron the menu below.", kBodyHeight, true);
     auto toggle = [&](int x, const std::wstring& text) {
-        auto* b = NewButton(this, Page_InstallPick, RECT{x, 140, x + 175, 140 + 145}, text, 0xE977, 0);
+        auto* b = MakeButton(this, text, 0xE977, 0);
         b->SetButtonKind(orva::FXButtonKind::Toggle);
         b->SetImageLayout(orva::FXDrawLayout::Top);
         b->SetImageScale(2.5);
         // The captions are wider than the button: two lines under the icon.
         b->SetWordWrap(true);
         b->OnCheck = [this](platform::Control* s) { InstallType_AllUserCheck(s); };
+        Place(b, Page_InstallPick, x, 140, 175, 145);
         return b;
     };
     InstallType_AllUser = toggle(47, L"All users installation");
@@ -230,9 +270,9 @@ void TInstaller::CreateLicensePage() {
     EULA->SetAccessibleName(L"License agreement");
     auto radio = [&](int y, const std::wstring& text) {
         auto* r = new orva::FXRadioButton(this);
-        Place(r, Page_License, 0, y, 240, 30);
         r->SetText(text);
         r->SetTabStop(true);
+        Place(r, Page_License, 0, y, 240, 30);
         return r;
     };
     License_Agree = radio(290, L"Agree");
@@ -258,10 +298,11 @@ void TInstaller::CreateSettingsPage() {
     };
     Option_Path = group(84, L"Installation path");
     Option_SetPath = new orva::FXEdit(this);
-    Place(Option_SetPath, Option_Path, 12, 34, 420, 34);
     Option_SetPath->SetTabStop(true);
     Option_SetPath->SetText(L"");
     Option_SetPath->SetAccessibleName(L"Installation path");
+    // Flush with its heading, as a box under a label is; only the check boxes are indented.
+    Place(Option_SetPath, Option_Path, 0, 34, 432, 34);
     Option_ShortCut = group(100, L"Create Shortcuts for the program in:");
     Create_Desktop = NewCheck(this, Option_ShortCut, 32, L"Desktop");
     Create_StartMenu = NewCheck(this, Option_ShortCut, 64, L"Start Menu");
@@ -284,8 +325,7 @@ void TInstaller::CreateReadyPage() {
 
 void TInstaller::CreateInstallingPage() {
     Page_Installing = NewPage(7);
-    auto* icon = NewIcon(this, Page_Installing, RECT{(kPageWidth - 72) / 2, 24, (kPageWidth + 72) / 2, 84}, 0xE118);
-    icon->SetScale(1.6);
+    NewIcon(this, Page_Installing, RECT{(kPageWidth - 72) / 2, 24, (kPageWidth + 72) / 2, 84}, 0xE118, 1.6);
     NewText(this, Page_Installing, RECT{0, 96, kPageWidth, 140}, L"Installing....", -24, false, L"Segoe UI Semibold")
         ->SetLayoutHorizontal(orva::FXLayout::Center);
     const wchar_t* steps[] = {L"| Prepare", L"| Export", L"| Extract", L"| Write", L"| Verify"};
@@ -301,8 +341,8 @@ void TInstaller::CreateSuccessPage() {
     NewHeader(this, Page_Success, {0xEA3A, 0xE73E}, L"The installation was successfull");
     NewText(this, Page_Success, RECT{0, 56, kPageWidth, 130},
             L"The installation has completed successfully! You may now open the application.", kBodyHeight, true);
-    Navigation_Run = NewButton(this, Page_Success, RECT{0, 150, 240, 150 + kButtonHeight}, L"Open application", 0xE102, 4);
-    Navigation_Run->SetButtonKind(orva::FXButtonKind::Accent);
+    Navigation_Run = NewButton(this, Page_Success, RECT{0, 150, 240, 150 + kButtonHeight}, L"Open application", 0xE102, 4,
+                               orva::FXButtonKind::Accent);
     Navigation_Run->OnClick = [this](platform::Control* s) { NavClicker(s); };
 }
 

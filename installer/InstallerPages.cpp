@@ -77,17 +77,53 @@ TInstaller::~TInstaller() {
     InstallTick.SetEnabled(false);
 }
 
+// The set-up of the pages' controls (captions, visibility, pictures) happens where each page is
+// built (SetUpPage): only the first page exists before the window is first painted.
 void TInstaller::FormCreate() {
+    SetCaption(FormatName(Caption(), AppOptions.AppFullName) + TitleSuffix);
+    MakeTempFolder();
+    OnThemeChange = [this](platform::Control* s, orva::FXThemeType t, bool dark, orva::TColor accent) {
+        ThemeChange(s, t, dark, accent);
+    };
+    // The theme was applied before the handler was bound: the sheets' colours follow it now.
+    ThemeChange(this, orva::FXThemeType::Redraw, orva::ThemeManager->DarkTheme(), orva::ThemeManager->AccentColor());
+    tav::testhooks::StartupMark(L"FormCreate: caption, temp folder, theme");
+    LoadPicture(Cover_Image, L"COVER");
+    tav::testhooks::StartupMark(L"FormCreate: cover");
+
+    if (StartPage == 2 && InstallOptions.InstallSupport == TInstallSupport::Both &&
+        InstallOptions.InstallPick == TInstallPick::Unset)
+        StartPage = 1;
+    BuildPage(StartPage);
+    tav::testhooks::StartupMark(L"FormCreate: first page built");
+    ShowPage(StartPage);
+    tav::testhooks::StartupMark(L"FormCreate: first ShowPage");
+}
+
+void TInstaller::SetUpPage(int Number) {
+    switch (Number) {
+    case 2:
+        Program_Title->SetText(FormatName(Program_Title->Text(), AppOptions.AppName));
+        Program_Install_Description->SetText(FormatName(Program_Install_Description->Text(), AppOptions.AppName));
+        LoadPicture(Installer_Logo, L"APPLOGO");
+        break;
+    case 4:
+        ThemeChange(this, orva::FXThemeType::Redraw, orva::ThemeManager->DarkTheme(), orva::ThemeManager->AccentColor());
+        EULA->SetPlainText(tav::Utf8ToWide(ResourceBytes(L"LICENSE")));
+        break;
+    case 5: SetUpSettingsPage(); break;
+    case 8: Navigation_Run->SetVisible(InstallOptions.CanBeRun); break;
+    default: break;
+    }
+}
+
+void TInstaller::SetUpSettingsPage() {
     orva::FXCheckBox* options[] = {Option_1, Option_2, Option_3};
     orva::FXCheckBox* extensions[] = {Extension_1, Extension_2, Extension_3};
     for (int i = 0; i < 3; ++i) {
         options[i]->SetText(AppOptions.OptionCaptions[i]);
         extensions[i]->SetText(AppOptions.ExtensionCaptions[i]);
     }
-    SetCaption(FormatName(Caption(), AppOptions.AppFullName) + TitleSuffix);
-    Program_Title->SetText(FormatName(Program_Title->Text(), AppOptions.AppName));
-    Program_Install_Description->SetText(FormatName(Program_Install_Description->Text(), AppOptions.AppName));
-
     Option_ShortCut->SetVisible(InstallOptions.AllowCreateShortcut && InstallOptions.CanBeRun);
     Option_Path->SetVisible(InstallOptions.AllowCustomPath);
     Option_Options->SetVisible(InstallOptions.AllowOptions);
@@ -100,25 +136,11 @@ void TInstaller::FormCreate() {
         Create_Desktop->SetChecked(true);
         Create_StartMenu->SetChecked(true);
     }
-    Navigation_Run->SetVisible(InstallOptions.CanBeRun);
-    MakeTempFolder();
-    OnThemeChange = [this](platform::Control* s, orva::FXThemeType t, bool dark, orva::TColor accent) {
-        ThemeChange(s, t, dark, accent);
-    };
-    // The theme was applied before the handler was bound: the sheets' colours follow it now.
-    ThemeChange(this, orva::FXThemeType::Redraw, orva::ThemeManager->DarkTheme(), orva::ThemeManager->AccentColor());
-    LoadPicture(Installer_Logo, L"APPLOGO");
-    LoadPicture(Cover_Image, L"COVER");
-    EULA->SetPlainText(tav::Utf8ToWide(ResourceBytes(L"LICENSE")));
-
-    if (StartPage == 2 && InstallOptions.InstallSupport == TInstallSupport::Both &&
-        InstallOptions.InstallPick == TInstallPick::Unset)
-        StartPage = 1;
-    ShowPage(StartPage);
 }
 
 void TInstaller::ShowPage(int Page) {
     if (Page == 0) return;
+    if (CurrentPage != 0) BuildAllPages();
     if (Page == 7) StartInstallTimer();
     if (Page == 5) LoadSettingsPage();
     if (CurrentPage == 5 && !SaveSettingsPage()) return;
@@ -166,6 +188,7 @@ void TInstaller::StartAnimation(tav::CPanel* NewPage, tav::CPanel* OldPage) {
 }
 
 void TInstaller::FirstPageShown() {
+    FLateBuild.SetEnabled(true);
     if (!HandleAllocated()) return;
     ::RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     if (tav::testhooks::FirstPaint()) platform::Application::Current()->Terminate();
@@ -183,6 +206,7 @@ void TInstaller::NavClicker(platform::Control* Sender) {
 }
 
 void TInstaller::GoNext() {
+    BuildAllPages();
     int p = CurrentPage;
     do p = NextPage(p);
     while (!PageAllowed(p));
@@ -190,6 +214,7 @@ void TInstaller::GoNext() {
 }
 
 void TInstaller::GoPrevious() {
+    BuildAllPages();
     int p = CurrentPage;
     do p = PreviousPage(p);
     while (!PageAllowed(p));
@@ -346,6 +371,7 @@ void TInstaller::CloseFromInstaller() {
 
 void TInstaller::ThemeChange(platform::Control*, orva::FXThemeType, bool DarkTheme, orva::TColor) {
     SheetTextColor = DarkTheme ? 0xFFFFFF : 0x000000;
+    if (!EULA) return;
     EULA->SetColor(Background());
     EULA->SetTextColor(SheetTextColor);
 }
@@ -369,6 +395,7 @@ void TInstaller::DoShow() {
     // Showing put the custom title bar in the caption's place: the client area grew by it.
     SetClientSize(::MulDiv(734, Dpi(), 96), ::MulDiv(461, Dpi(), 96));
     FocusPrimaryButton();
+    tav::testhooks::StartupMark(L"window shown");
 }
 
 // Enter presses the page's main button unless a button has the focus (it takes Enter itself);
@@ -399,9 +426,11 @@ void TInstaller::EndWhenAsked(const TProgramEnd& End) {
 
 int RunInstallerWindow() {
     platform::Application app;
+    tav::testhooks::StartupMark(L"application object");
     auto* window = new TInstaller(nullptr);
     app.SetMainForm(window);
     window->ScaleToWindowDpi();
+    tav::testhooks::StartupMark(L"window scaled");
     app.Run();
     const int status = window->EndStatus();
     delete window;

@@ -128,7 +128,9 @@ std::wstring WindowStateText() {
 } // namespace
 
 int InstallerMain() {
+    tav::testhooks::StartupMark(L"main entered");
     if (const TProgramEnd end = StartUp()) EndProgram(end.Status());
+    tav::testhooks::StartupMark(L"start-up checks");
     if (tav::testhooks::SuppressMainWindow(WindowStateText())) return 0;
     return RunInstallerWindow();
 }

@@ -1,7 +1,6 @@
 #include "platform/ComponentStream.h"
 #include <windows.h>
-#include <istream>
-#include <ostream>
+#include <cstring>
 #include <variant>
 
 namespace platform {
@@ -27,43 +26,42 @@ std::wstring Wide(const std::string& text) {
     return out;
 }
 
-void WriteBytes(std::ostream& out, const std::string& bytes) {
-    std::string len;
-    AppendInt32(len, static_cast<std::int32_t>(bytes.size()));
-    out.write(len.data(), 4);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+void WriteBytes(std::string& out, const std::string& bytes) {
+    AppendInt32(out, static_cast<std::int32_t>(bytes.size()));
+    out += bytes;
 }
 
-unsigned char ReadByte(std::istream& in) {
+unsigned char ReadByte(ByteReader& in) {
     char c;
-    if (!in.get(c)) throw StreamError("the component stream is cut short");
+    if (!in.Read(&c, 1)) throw StreamError("the component stream is cut short");
     return static_cast<unsigned char>(c);
 }
 
-std::string ReadBytes(std::istream& in) {
+std::string ReadBytes(ByteReader& in) {
     const std::int32_t n = ReadInt32(in);
     if (n < 0) throw StreamError("the component stream holds a negative length");
     std::string bytes(static_cast<size_t>(n), '\0');
-    if (n > 0 && !in.read(bytes.data(), n)) throw StreamError("the component stream is cut short");
+    if (n > 0 && !in.Read(bytes.data(), static_cast<size_t>(n))) throw StreamError("the component stream is cut short");
     return bytes;
 }
 
-void WriteValue(std::ostream& out, const PropertyValue& value) {
+void WriteValue(std::string& out, const PropertyValue& value) {
     if (auto b = std::get_if<bool>(&value)) {
-        out.put(static_cast<char>(*b ? kTrue : kFalse));
+        out.push_back(static_cast<char>(*b ? kTrue : kFalse));
     } else if (auto i = std::get_if<long long>(&value)) {
-        out.put(static_cast<char>(kInt64));
-        for (int k = 0; k < 8; ++k) out.put(static_cast<char>((static_cast<unsigned long long>(*i) >> (8 * k)) & 0xFF));
+        out.push_back(static_cast<char>(kInt64));
+        for (int k = 0; k < 8; ++k)
+            out.push_back(static_cast<char>((static_cast<unsigned long long>(*i) >> (8 * k)) & 0xFF));
     } else if (auto d = std::get_if<double>(&value)) {
-        out.put(static_cast<char>(kDouble));
-        out.write(reinterpret_cast<const char*>(d), sizeof(double));
+        out.push_back(static_cast<char>(kDouble));
+        out.append(reinterpret_cast<const char*>(d), sizeof(double));
     } else if (auto s = std::get_if<std::wstring>(&value)) {
-        out.put(static_cast<char>(kUtf8));
+        out.push_back(static_cast<char>(kUtf8));
         WriteBytes(out, Utf8(*s));
     }
 }
 
-PropertyValue ReadValue(std::istream& in, unsigned char tag) {
+PropertyValue ReadValue(ByteReader& in, unsigned char tag) {
     switch (tag) {
     case kFalse: return false;
     case kTrue: return true;
@@ -74,7 +72,7 @@ PropertyValue ReadValue(std::istream& in, unsigned char tag) {
     }
     case kDouble: {
         double d;
-        if (!in.read(reinterpret_cast<char*>(&d), sizeof d)) throw StreamError("the component stream is cut short");
+        if (!in.Read(reinterpret_cast<char*>(&d), sizeof d)) throw StreamError("the component stream is cut short");
         return d;
     }
     case kUtf8: return Wide(ReadBytes(in));
@@ -83,18 +81,25 @@ PropertyValue ReadValue(std::istream& in, unsigned char tag) {
 }
 } // namespace
 
+bool ByteReader::Read(char* to, size_t count) noexcept {
+    if (count > data_.size() - pos_) return false;
+    std::memcpy(to, data_.data() + pos_, count);
+    pos_ += count;
+    return true;
+}
+
 void AppendInt32(std::string& data, std::int32_t value) {
     for (int k = 0; k < 4; ++k) data.push_back(static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * k)) & 0xFF));
 }
 
-std::int32_t ReadInt32(std::istream& in) {
+std::int32_t ReadInt32(ByteReader& in) {
     std::uint32_t v = 0;
     for (int k = 0; k < 4; ++k) v |= static_cast<std::uint32_t>(ReadByte(in)) << (8 * k);
     return static_cast<std::int32_t>(v);
 }
 
-void WriteComponent(std::ostream& out, const Component& component, const std::vector<BinaryProperty>& binary) {
-    out.write(kSignature, 4);
+void WriteComponent(std::string& out, const Component& component, const std::vector<BinaryProperty>& binary) {
+    out.append(kSignature, 4);
     WriteBytes(out, Utf8(component.ClassName()));
     WriteBytes(out, Utf8(component.Name()));
     for (const auto& p : component.Properties()) {
@@ -105,15 +110,15 @@ void WriteComponent(std::ostream& out, const Component& component, const std::ve
     }
     for (const auto& b : binary) {
         WriteBytes(out, Utf8(b.Name));
-        out.put(static_cast<char>(kBinary));
+        out.push_back(static_cast<char>(kBinary));
         WriteBytes(out, b.Data);
     }
     WriteBytes(out, {}); // an empty name ends the properties
 }
 
-void ReadComponent(std::istream& in, Component& component, const std::function<void(const BinaryProperty&)>& onBinary) {
+void ReadComponent(ByteReader& in, Component& component, const std::function<void(const BinaryProperty&)>& onBinary) {
     char signature[4];
-    if (!in.read(signature, 4) || std::string(signature, 4) != std::string(kSignature, 4))
+    if (!in.Read(signature, 4) || std::string(signature, 4) != std::string(kSignature, 4))
         throw StreamError("not a component stream");
     const std::wstring className = Wide(ReadBytes(in));
     if (className != component.ClassName()) throw StreamError("the component stream holds another class");

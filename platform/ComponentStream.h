@@ -5,9 +5,9 @@
 // mark. Strings are UTF-8; numbers are little-endian.
 #include "platform/Component.h"
 #include <functional>
-#include <iosfwd>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -24,14 +24,27 @@ struct BinaryProperty {
     std::string Data;
 };
 
-void WriteComponent(std::ostream& out, const Component& component, const std::vector<BinaryProperty>& binary);
+// Reads a byte string front to back. The library's streams would bring the whole locale
+// machinery into every program for these few bytes.
+class ByteReader {
+public:
+    explicit ByteReader(std::string_view data) noexcept : data_(data) {}
+    // False, reading nothing, when fewer than `count` bytes are left.
+    bool Read(char* to, size_t count) noexcept;
+private:
+    std::string_view data_;
+    size_t pos_ = 0;
+};
+
+// Appends the component's stream to `out`.
+void WriteComponent(std::string& out, const Component& component, const std::vector<BinaryProperty>& binary);
 // Reads into `component`: published properties through their setters (unknown names are
 // skipped), binary properties handed to `onBinary`. The class name must match.
-void ReadComponent(std::istream& in, Component& component,
+void ReadComponent(ByteReader& in, Component& component,
                    const std::function<void(const BinaryProperty&)>& onBinary);
 
 // Little-endian 32-bit numbers inside binary property data.
 void AppendInt32(std::string& data, std::int32_t value);
-std::int32_t ReadInt32(std::istream& in);
+std::int32_t ReadInt32(ByteReader& in);
 
 } // namespace platform

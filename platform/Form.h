@@ -83,6 +83,8 @@ public:
     // Scales the controls, the title bar and the client area from the pixels per inch they were
     // laid out for (96 at first) to the window's; creates the window when needed.
     void ScaleToWindowDpi();
+    // The pixels per inch the controls' bounds are laid out for now (96 until scaled).
+    int LayoutDpi() const noexcept { return layoutDpi_; }
     POINT ClientToScreen(POINT p) const override;
     RECT MonitorBounds();
 

@@ -25,14 +25,7 @@ void RegisterTimerClass(WNDPROC proc) {
 
 } // namespace
 
-Timer::Timer(unsigned interval, bool enabled) : interval_(interval), enabled_(enabled) {
-    RegisterTimerClass(&Timer::WindowProc);
-    window_.reset(::CreateWindowExW(0, kTimerWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
-                                    nullptr, ThisModule(), nullptr));
-    if (!window_) throw std::runtime_error("cannot create a timer window");
-    ::SetWindowLongPtrW(window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    Restart();
-}
+Timer::Timer(unsigned interval, bool enabled) : interval_(interval), enabled_(enabled) { Restart(); }
 
 void Timer::SetInterval(unsigned milliseconds) {
     if (milliseconds == interval_) return;
@@ -47,8 +40,18 @@ void Timer::SetEnabled(bool value) {
 }
 
 void Timer::Restart() {
-    ::KillTimer(window_.get(), kTimerId);
-    if (enabled_ && interval_ > 0) ::SetTimer(window_.get(), kTimerId, interval_, nullptr);
+    if (window_) ::KillTimer(window_.get(), kTimerId);
+    if (!enabled_ || interval_ == 0) return;
+    // The window comes with the first start: a window costs a round trip to the window
+    // system, and most of a form's timers (a button's repeat, say) never run.
+    if (!window_) {
+        RegisterTimerClass(&Timer::WindowProc);
+        window_.reset(::CreateWindowExW(0, kTimerWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                        ThisModule(), nullptr));
+        if (!window_) throw std::runtime_error("cannot create a timer window");
+        ::SetWindowLongPtrW(window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ::SetTimer(window_.get(), kTimerId, interval_, nullptr);
 }
 
 LRESULT CALLBACK Timer::WindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {

@@ -3,8 +3,9 @@
 // from its message loop, every Interval milliseconds while Enabled.
 //
 // Usage: platform::Timer t; t.OnTimer = [] { ... }; t.SetInterval(100); (enabled from the
-// start; SetEnabled(false) stops it). Create and destroy it on the main thread. Each timer has
-// its own message-only window, so a tick already queued can never reach a destroyed timer.
+// start; SetEnabled(false) stops it). Create and destroy it on the main thread. Each timer that
+// ever ran has its own message-only window, so a tick already queued can never reach a destroyed
+// timer.
 #include <windows.h>
 
 #include <functional>

@@ -18,6 +18,8 @@
 //                           killed, so a test can end an install halfway as a crash would
 //   TAV_TEST_FIRST_PAINT    file that gets the milliseconds from the process's start to the main
 //                           window's first painted page; the program then ends (the benchmark)
+//   TAV_TEST_STARTUP_PROFILE file that gets one line per start-up phase: the phase's name and the
+//                           milliseconds from the process's start to its end
 #include <optional>
 #include <string>
 
@@ -44,5 +46,8 @@ void HoldBeforeStep(int step);
 
 // The main window painted its first page; true when the program is to end now.
 bool FirstPaint();
+
+// A start-up phase ended (for the benchmark's profile of the warm start).
+void StartupMark(const wchar_t* phase);
 
 } // namespace tav::testhooks

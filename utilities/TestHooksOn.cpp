@@ -29,6 +29,16 @@ void AppendLine(const std::wstring& file, const std::wstring& line) {
     WriteFile(f.get(), utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
 }
 
+// Milliseconds from the process's creation to now, with one decimal.
+std::wstring SinceProcessStart() {
+    FILETIME created, exited, kernel, user, now;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    GetSystemTimePreciseAsFileTime(&now);
+    auto ticks = [](const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    const ULONGLONG tenths = (ticks(now) - ticks(created)) / 1000;  // 100 ns units to tenths of a ms
+    return std::to_wstring(tenths / 10) + L"." + std::to_wstring(tenths % 10);
+}
+
 // Keeps a logged text on one line.
 std::wstring OneLine(std::wstring s) {
     for (auto& c : s)
@@ -84,13 +94,14 @@ void HoldBeforeStep(int step) {
 bool FirstPaint() {
     const std::wstring file = Env(L"TAV_TEST_FIRST_PAINT");
     if (file.empty()) return false;
-    FILETIME created, exited, kernel, user, now;
-    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-    GetSystemTimePreciseAsFileTime(&now);
-    auto ticks = [](const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
-    const ULONGLONG tenths = (ticks(now) - ticks(created)) / 1000;  // 100 ns units to tenths of a ms
-    AppendLine(file, std::to_wstring(tenths / 10) + L"." + std::to_wstring(tenths % 10));
+    StartupMark(L"first page painted");
+    AppendLine(file, SinceProcessStart());
     return true;
+}
+
+void StartupMark(const wchar_t* phase) {
+    static const std::wstring file = Env(L"TAV_TEST_STARTUP_PROFILE");
+    if (!file.empty()) AppendLine(file, std::wstring(phase) + L"\t" + SinceProcessStart());
 }
 
 } // namespace tav::testhooks

@@ -381,13 +381,14 @@ TEST(PopupItems, ATreeOfItemsSurvivesTheComponentStream) {
     auto* b = AddItem(menu, L"Sub");
     b->SetEnabled(false);
     AddItem(*b, L"Deep")->SetIsDefault(true);
-    std::stringstream stream;
+    std::string stream;
     menu.SaveToStream(stream);
-    EXPECT_EQ(stream.str().substr(0, 4), "TPF0");
+    EXPECT_EQ(stream.substr(0, 4), "TPF0");
 
     FXPopupMenu copy(nullptr);
     AddItem(copy, L"replaced");
-    copy.LoadFromStream(stream);
+    platform::ByteReader reader(stream);
+    copy.LoadFromStream(reader);
     ASSERT_EQ(copy.GetMenuItemCount(), 2);
     auto* ca = copy.GetMenuItem(0);
     EXPECT_EQ(ca->Text(), L"Äpfel & more");
@@ -404,10 +405,10 @@ TEST(PopupItems, ATreeOfItemsSurvivesTheComponentStream) {
     EXPECT_EQ(cb->GetMenuItem(0)->MenuIndex(), 0);
 
     struct Bad { std::string bytes; const char* why; };
-    const std::string good = stream.str();
+    const std::string good = stream;
     for (const Bad& bad : {Bad{"XXXX", "no signature"}, Bad{good.substr(0, good.size() / 2), "cut short"},
                            Bad{std::string("TPF0\x0b\0\0\0FXPopupItem", 19), "another class"}}) {
-        std::istringstream in(bad.bytes);
+        platform::ByteReader in(bad.bytes);
         FXPopupMenu target(nullptr);
         EXPECT_THROW(target.LoadFromStream(in), platform::StreamError) << bad.why;
     }
