@@ -21,7 +21,10 @@ snapshot() { # file: the user's folders and the user's software registry
   { find "$C/users" "$HOME" -mindepth 1 2>/dev/null | grep -v -e '/Tavren Installer' -e 'uninstaller_temp.exe' \
       -e "$SCRATCH" | sort
     tav_wine reg export 'HKCU\Software' "$(tav_winpath "$SCRATCH/reg.txt")" /y >/dev/null 2>&1
-    iconv -f UTF-16LE -t UTF-8 "$SCRATCH/reg.txt" 2>/dev/null | tr -d '\r' | grep -v -i -e '^"MRU' -e 'Wine\\' ; } >"$1"
+    # Wine keeps state of its own below Software\Wine: those keys are left out whole, values
+    # included, and blank lines too, or a key that Wine adds meanwhile leaves its separator behind.
+    iconv -f UTF-16LE -t UTF-8 "$SCRATCH/reg.txt" 2>/dev/null | tr -d '\r' |
+      awk '/^\[/ { skip = tolower($0) ~ /\\software\\wine(\\|\])/ } !skip && NF && !/^"MRU/' ; } >"$1"
 }
 wait_for_chain() { # the relaunched copy ends on its own
   for _ in $(seq 150); do [ -n "$(prefix_pids 'uninstaller_temp\.exe')" ] || return 0; sleep 0.2; done
