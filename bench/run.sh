@@ -101,6 +101,7 @@ minimum() { tr ' ' '\n' | grep . | sort -g | head -1; }
 # Prints the rows: median and minimum wall time, cpu, peak memory, and each row's ratio to its
 # floor (host rows: unzip; wine rows: the floors named in $2...). Floors that spread too much
 # withhold every ratio against them.
+declare -A all_medians all_spreads all_peaks
 report() {
   local host=$1 i wall cpu base f ratios
   shift
@@ -108,6 +109,9 @@ report() {
   for i in "${!names[@]}"; do
     medians[${names[$i]}]=$(echo "${walls[$i]}" | median)
     spreads[${names[$i]}]=$(echo "${walls[$i]}" | spread)
+    all_medians[$kind|${names[$i]}]=${medians[${names[$i]}]}
+    all_spreads[$kind|${names[$i]}]=${spreads[${names[$i]}]}
+    all_peaks[$kind|${names[$i]}]=$((${peaks[$i]} / 1024))
   done
   for i in "${!names[@]}"; do
     wall=${medians[${names[$i]}]}
@@ -191,8 +195,26 @@ say ""
 say "Ratios: host rows against unzip; wine rows against the floors named beside them."
 say "Targets: small install <= 0.75x the one-thread write floor; large install <= 1.10x the inflate"
 say "floor; small uninstall <= 1.00x the delete floor; host zip_extract <= 1.00x unzip; peak memory flat."
+
+# One line a target: met, missed, or not judged when its floor spread too much to compare with.
+verdict() { # what, kind, row, floor, most
+  local row=${all_medians[$2|$3]} floor=${all_medians[$2|$4]} spread=${all_spreads[$2|$4]} r
+  r=$(ratio "$row" "$floor")
+  if [ "$spread" -gt 30 ]; then say "  $1: ${r} (target <= ${5}x): not judged, the floor spread by $spread %"
+  elif awk -v a="$row" -v b="$floor" -v m="$5" 'BEGIN { exit !(a / b <= m) }'; then say "  $1: ${r} (target <= ${5}x): met"
+  else say "  $1: ${r} (target <= ${5}x): missed"; fi
+}
+say "Verdicts:"
+verdict "small install against the one-thread write floor" small "wine: silent install" "wine: write floor, one thread" 0.75
+verdict "large install against the inflate floor" large "wine: silent install" "wine: inflate floor" 1.10
+verdict "small uninstall against the delete floor" small "wine: silent uninstall" "wine: delete floor" 1.00
+small_peak=${all_peaks[small|wine: silent install]} large_peak=${all_peaks[large|wine: silent install]}
+# "Flat": eight times the data may not cost a fifth more memory.
+if [ $((large_peak * 5)) -le $((small_peak * 6)) ]; then flat=met; else flat=missed; fi
+say "  install peak memory: small payload $small_peak MB, large payload $large_peak MB (target: flat): $flat"
 setup=$(stat -c %s "$work/dist/QuillfetchSetup.exe")
 payload=$(stat -c %s "$win/packages/Quillfetch/program.zip")
 uninstaller=$(stat -c %s "$work/dist/Uninstall.exe")
 say "Installer overhead: QuillfetchSetup.exe $((setup / 1024)) KB - payload $((payload / 1024)) KB" \
-    "- uninstaller $((uninstaller / 1024)) KB = $(((setup - payload - uninstaller) / 1024)) KB (goal <= 600 KB)"
+    "- uninstaller $((uninstaller / 1024)) KB = $(((setup - payload - uninstaller) / 1024)) KB (goal <= 600 KB:" \
+    "$([ $((setup - payload - uninstaller)) -le $((600 * 1024)) ] && echo met || echo missed))"
