@@ -24,40 +24,7 @@ tav_wine_init
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 local_app_data() { tav_wine cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r'; }
 
-# The high-contrast black scheme's system colours (red green blue).
-declare -A CONTRAST_COLORS=(
-  [Window]="0 0 0" [WindowText]="255 255 255" [ButtonFace]="0 0 0" [ButtonText]="255 255 255"
-  [Hilight]="26 235 255" [HilightText]="0 0 0" [GrayText]="63 242 63" [HotTrackingColor]="255 255 0"
-)
-colors_key='HKCU\Control Panel\Colors'
-saved_colors=$TAV_WINE_ROOT/colors.reg
-
-# The theme and the pixels per inch live in the prefix; the server reads them at its start.
-# Wine keeps the system's high-contrast flag off, so the test build's override turns it on, and
-# the scheme's colours go into the prefix (and back out after the round). The contrast round
-# keeps the light theme underneath: what does not follow the scheme shows as light patches.
-settings() { # theme dpi
-  local light=1
-  [ "$1" = dark ] && light=0
-  wineserver -k 2>/dev/null || true
-  if [ "$1" = contrast ]; then
-    export TAV_TEST_HIGH_CONTRAST=1
-    [ -f "$saved_colors" ] || tav_wine reg export "$colors_key" "$(tav_winpath "$saved_colors")" >/dev/null 2>&1
-    for name in "${!CONTRAST_COLORS[@]}"; do
-      tav_wine reg add "$colors_key" /v "$name" /t REG_SZ /d "${CONTRAST_COLORS[$name]}" /f >/dev/null 2>&1
-    done
-  else
-    unset TAV_TEST_HIGH_CONTRAST
-    if [ -f "$saved_colors" ]; then
-      tav_wine reg import "$(tav_winpath "$saved_colors")" >/dev/null 2>&1 && rm -f "$saved_colors"
-    fi
-  fi
-  tav_wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize' /v AppsUseLightTheme \
-    /t REG_DWORD /d $light /f >/dev/null 2>&1
-  tav_wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$2" /f >/dev/null 2>&1
-  wineserver -k 2>/dev/null || true
-  tav_wine_init
-}
+source "$root/scripts/shot-settings.sh"
 
 # Nothing of an earlier round may make the installers see an earlier installation.
 forget_installs() {
@@ -71,7 +38,7 @@ shot() { wiz_park_pointer; wiz_shot "$out/$1-$2.png"; echo "$out/$1-$2.png"; }
 
 round() { # theme dpi
   local tag="$1-$2" quill
-  settings "$1" "$2"
+  shot_settings "$1" "$2" light
   forget_installs
   wiz_start "$bin/BothtypesSetup.exe"
   shot 1-install-type "$tag"
@@ -112,4 +79,4 @@ for r in ${TAV_SHOT_ROUNDS:-light-96 dark-96 light-144 dark-144 contrast-96}; do
   round "${r%-*}" "${r#*-}"
 done
 # The prefix keeps its own colours for the next run.
-settings light 96
+shot_settings light 96
