@@ -14,14 +14,8 @@ namespace installer {
 namespace {
 
 std::wstring Long(const std::wstring& path) { return tav::LongPathForm(path); }
-bool IsFile(const std::wstring& path) {
-    const DWORD a = GetFileAttributesW(Long(path).c_str());
-    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
-bool IsFolder(const std::wstring& path) {
-    const DWORD a = GetFileAttributesW(Long(tav::ExcludeTrailingPathDelimiter(path)).c_str());
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
+bool IsFile(const std::wstring& path) { return tav::FileExists(path); }
+bool IsFolder(const std::wstring& path) { return tav::DirectoryExists(tav::ExcludeTrailingPathDelimiter(path)); }
 
 bool MakeFolders(const std::wstring& folder) {
     const std::wstring path = tav::ExcludeTrailingPathDelimiter(folder);
