@@ -2,6 +2,7 @@
 
 #include "platform/UniqueHandle.h"
 #include "uninstaller/MainUnit.h"
+#include "uninstaller/StepProfile.h"
 #include "utilities/Console.h"
 #include "utilities/Paths.h"
 #include "utilities/Processes.h"
@@ -38,6 +39,7 @@ int RunCopyAndWait(const std::wstring& copy, const std::wstring& params, const s
     if (tav::sysconsole::ConsoleCalled()) tav::sysconsole::HandOn();
     const platform::UniqueKernelHandle child = tav::StartWithOwnConsole(copy, params, folder);
     if (!child) return 0;  // a test run that only logs starts
+    ProfileMark(L"copy started");
     const HANDLE waits[] = {succeeded.get(), failed.get(), child.get()};
     switch (WaitForMultipleObjects(3, waits, FALSE, INFINITE)) {
     case WAIT_OBJECT_0: return 0;
@@ -63,6 +65,7 @@ TProgramEnd RelaunchFromTemp() {
         ShowMessageDialog(L"Error", L"The uninstaller could not copy itself to " + copy);
         return TProgramEnd::EndNow(1);
     }
+    ProfileMark(L"copied to temp");
     const std::wstring params = L"-ad -r \"" + ReportPath + L"\" " + tav::AllParamsText();
     if (tav::shared::SilentRequested()) return TProgramEnd::EndNow(RunCopyAndWait(copy, params, temp));
     tav::ShellRun(copy, true, params, false, temp);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "uninstaller/MainUnit.h"
+#include "uninstaller/StepProfile.h"
 #include "shared/UninstallRecord.h"
 #include "utilities/InstallManifest.h"
 #include "utilities/InstallReport.h"
@@ -30,6 +31,7 @@ tav::TDeleteResult DeleteInstallFolder() {
     if (!gManifest) {
         tav::TInstallManifest manifest;
         if (tav::ReadInstallManifest(manifestPath, manifest)) gManifest = manifest;
+        ProfileMark(L"manifest read");
     }
     if (gManifest)
         return gManifest->CreatedFolder ? tav::DeleteFolderTree(AppOptions.InstallPath)
