@@ -1,4 +1,5 @@
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include "platform/UniqueHandle.h"
 #include "uninstaller/MainUnit.h"
@@ -23,10 +24,16 @@ std::wstring ResultEventName(DWORD launcher, int status) {
     return L"Local\\TavrenUninstaller." + std::to_wstring(launcher) + (status == 0 ? L".Succeeded" : L".Failed");
 }
 
+// Only the snapshot's own entries: the full process list also opens every process to read its
+// path and command line, which costs a server round trip or more per process under Wine.
 DWORD ParentProcessId() {
     const DWORD self = GetCurrentProcessId();
-    for (const auto& p : tav::GetProcesses())
-        if (p.PID == self) return p.ParentPID;
+    const platform::UniqueFile snap(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snap) return 0;
+    PROCESSENTRY32W e{};
+    e.dwSize = sizeof e;
+    for (BOOL ok = Process32FirstW(snap.get(), &e); ok; ok = Process32NextW(snap.get(), &e))
+        if (e.th32ProcessID == self) return e.th32ParentProcessID;
     return 0;
 }
 
