@@ -1,8 +1,8 @@
 // The floor of the extraction benchmark: writes the files of a list (one "size<TAB>name" line
 // each, names relative with backslashes) into a folder with the same sizes, without reading or
 // decompressing anything. bench_floor LIST FOLDER [THREADS]
-// With "delete" after THREADS it is the uninstall's floor instead: it deletes those files, their
-// folders and the folder itself, one thread.
+// With "delete" after THREADS it is the uninstall's floor instead: it deletes those files (on
+// THREADS threads), then their folders and the folder itself.
 #include <windows.h>
 
 #include <algorithm>
@@ -74,12 +74,21 @@ bool WriteOne(const std::wstring& path, unsigned long long size, const std::vect
 
 } // namespace
 
-bool DeleteAll(const std::wstring& root, const std::vector<Item>& items) {
-    bool ok = true;
-    for (const Item& item : items) ok = DeleteFileW((root + item.name).c_str()) && ok;
+bool DeleteAll(const std::wstring& root, const std::vector<Item>& items, unsigned threads) {
+    std::atomic<size_t> next{0};
+    std::atomic<bool> ok{true};
+    auto work = [&] {
+        for (size_t i; (i = next++) < items.size();)
+            if (!DeleteFileW((root + items[i].name).c_str())) ok = false;
+    };
+    std::vector<std::thread> pool;
+    for (unsigned i = 1; i < threads; ++i) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+    bool result = ok;
     const std::vector<std::wstring> folders = FoldersOf(items);
-    for (auto it = folders.rbegin(); it != folders.rend(); ++it) ok = RemoveDirectoryW((root + *it).c_str()) && ok;
-    return RemoveDirectoryW(root.c_str()) && ok;
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it) result = RemoveDirectoryW((root + *it).c_str()) && result;
+    return RemoveDirectoryW(root.c_str()) && result;
 }
 
 int wmain(int argc, wchar_t** argv) {
@@ -87,8 +96,8 @@ int wmain(int argc, wchar_t** argv) {
     std::vector<Item> items;
     if (!ReadList(argv[1], items)) return 1;
     const std::wstring root = std::wstring(argv[2]) + L"\\";
-    if (argc > 4 && std::wstring(argv[4]) == L"delete") return DeleteAll(root, items) ? 0 : 1;
     const unsigned threads = argc > 3 ? std::max(1u, static_cast<unsigned>(std::wcstoul(argv[3], nullptr, 10))) : 1;
+    if (argc > 4 && std::wstring(argv[4]) == L"delete") return DeleteAll(root, items, threads) ? 0 : 1;
     if (!CreateFolders(root, items)) return 1;
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};

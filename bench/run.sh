@@ -186,6 +186,17 @@ for kind in small large; do
   variant "wine: silent uninstall" installed "$winebin" 'C:\bench\install\Uninstall.exe' -silent
   run_variants
   report "" "wine: delete floor"
+  # The uninstall's two processes on one time line: each mark's median, in ms from the first
+  # process's creation (p1: the process started from the install folder; p2: its copy).
+  say "  silent uninstall by phase (median ms from the start of p1):"
+  awk -F'\t' '$1 == "uninstall" {
+      if ($3 == "process created" && (p1 == "" || ended)) { p1 = $2; base = $4; ended = 0; r++ }
+      if ($2 == p1 && $3 == "ending") ended = 1
+      key = ($2 == p1 ? "p1 " : "p2 ") $3
+      if (!(key in at)) { at[key] = ++n; names[n] = key }
+      vals[key] = vals[key] " " int($4 - base) }
+    END { for (i = 1; i <= n; i++) print names[i] "\t" vals[names[i]] }' "$work/steps.txt" |
+    while IFS=$'\t' read -r key vals; do say "    $(printf '%-22s' "$key") $(echo "$vals" | median)"; done
   clean_install
   rm -rf "$drive/floor" "$drive/zx" "$drive/program-$kind.zip" "$work/out"
 done

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "uninstaller/MainUnit.h"
+#include "uninstaller/StepProfile.h"
 #include "utilities/Console.h"
 #include "utilities/TextFunctions.h"
 
@@ -20,13 +21,18 @@ TProgramEnd AnswerHelp(bool fromConsole) {
 TProgramEnd RunSilentUninstall() {
     ConsoleLine(L"(!) Uninstall type: silent");
     CloseAfterFinish = true;
-    for (int step = 1; step <= 3; ++step) RunStep(step);
+    for (int step = 1; step <= 3; ++step) {
+        RunStep(step);
+        ProfileMark(step == 1 ? L"step 1" : step == 2 ? L"step 2" : L"step 3");
+    }
     ConsoleLine(Failed ? L"<!> Error: an error occured" : L"(!) Successfully uninstalled!");
     // A failed silent uninstall ends with status 1, so that scripts can tell; a launcher that
     // waits ends with it, and its executable goes afterwards.
     const int status = Failed ? 1 : 0;
     if (HandResultToLauncher(status)) {
+        ProfileMark(L"result handed");
         WaitForLauncherInInstallFolder();
+        ProfileMark(L"launcher ended");
         if (!Failed) RemoveInstallFolderRest();
     }
     return TProgramEnd::EndNow(status);

@@ -1,7 +1,9 @@
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include "platform/UniqueHandle.h"
 #include "uninstaller/MainUnit.h"
+#include "uninstaller/StepProfile.h"
 #include "utilities/Console.h"
 #include "utilities/Paths.h"
 #include "utilities/Processes.h"
@@ -22,10 +24,16 @@ std::wstring ResultEventName(DWORD launcher, int status) {
     return L"Local\\TavrenUninstaller." + std::to_wstring(launcher) + (status == 0 ? L".Succeeded" : L".Failed");
 }
 
+// Only the snapshot's own entries: the full process list also opens every process to read its
+// path and command line, which costs a server round trip or more per process under Wine.
 DWORD ParentProcessId() {
     const DWORD self = GetCurrentProcessId();
-    for (const auto& p : tav::GetProcesses())
-        if (p.PID == self) return p.ParentPID;
+    const platform::UniqueFile snap(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snap) return 0;
+    PROCESSENTRY32W e{};
+    e.dwSize = sizeof e;
+    for (BOOL ok = Process32FirstW(snap.get(), &e); ok; ok = Process32NextW(snap.get(), &e))
+        if (e.th32ProcessID == self) return e.th32ParentProcessID;
     return 0;
 }
 
@@ -38,6 +46,7 @@ int RunCopyAndWait(const std::wstring& copy, const std::wstring& params, const s
     if (tav::sysconsole::ConsoleCalled()) tav::sysconsole::HandOn();
     const platform::UniqueKernelHandle child = tav::StartWithOwnConsole(copy, params, folder);
     if (!child) return 0;  // a test run that only logs starts
+    ProfileMark(L"copy started");
     const HANDLE waits[] = {succeeded.get(), failed.get(), child.get()};
     switch (WaitForMultipleObjects(3, waits, FALSE, INFINITE)) {
     case WAIT_OBJECT_0: return 0;
@@ -63,6 +72,7 @@ TProgramEnd RelaunchFromTemp() {
         ShowMessageDialog(L"Error", L"The uninstaller could not copy itself to " + copy);
         return TProgramEnd::EndNow(1);
     }
+    ProfileMark(L"copied to temp");
     const std::wstring params = L"-ad -r \"" + ReportPath + L"\" " + tav::AllParamsText();
     if (tav::shared::SilentRequested()) return TProgramEnd::EndNow(RunCopyAndWait(copy, params, temp));
     tav::ShellRun(copy, true, params, false, temp);

@@ -4,6 +4,7 @@
 #include "shared/MessageDialog.h"
 #include "platform/Application.h"
 #include "platform/UniqueHandle.h"
+#include "uninstaller/StepProfile.h"
 #include "uninstaller/UninstallerWindow.h"
 #include "utilities/InstallReport.h"
 #include "utilities/Paths.h"
@@ -127,6 +128,7 @@ namespace {
 
 // However the program ends, the temporary copy does not stay behind.
 [[noreturn]] void EndProgram(int status = 0) {
+    ProfileMark(L"ending");
     if (RunningAsTemporaryCopy()) tav::shared::ScheduleSelfDeletion();
     ExitProcess(static_cast<UINT>(status));
 }
@@ -135,17 +137,22 @@ namespace {
 TProgramEnd StartUp() {
     IsAdmin = tav::IsAdministrator();
     if (const TProgramEnd end = LocateReport()) return end;
+    ProfileMark(L"report read");
     if (const TProgramEnd end = RelaunchFromTemp()) return end;
     // A launcher that waits for this copy's result ends only after it; one that does not is
     // waited for, so that its executable does not survive the uninstall.
     if (!LauncherWaits()) WaitForLauncherInInstallFolder();
+    ProfileMark(L"launcher checked");
     return ParseCommandLine();
 }
 
 } // namespace
 
 int UninstallerMain() {
+    ProfileProcessCreated();
+    ProfileMark(L"main entered");
     platform::Application application;
+    ProfileMark(L"application");
     if (const TProgramEnd end = StartUp()) EndProgram(end.Status());
     // A test run without a window behaves as if the window opened and was closed at once.
     if (tav::testhooks::SuppressMainWindow(WindowStateText())) EndProgram(CloseApp().Status());

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "uninstaller/MainUnit.h"
+#include "uninstaller/StepProfile.h"
 #include "shared/UninstallRecord.h"
 #include "utilities/InstallManifest.h"
 #include "utilities/InstallReport.h"
@@ -13,9 +14,11 @@
 namespace uninstaller {
 namespace {
 
+// The user folder is looked up only for a shortcut the installation made.
 void DeleteShortcut(bool wanted, tav::shared::TShortcutFolder folder) {
+    if (!wanted) return;
     const std::wstring link = tav::shared::ShortcutPath(folder, AppOptions.AppName);
-    if (wanted && tav::FileExists(link)) DeleteFileW(link.c_str());
+    if (tav::FileExists(link)) DeleteFileW(link.c_str());
 }
 
 // What step 2 learnt of the install folder, for the removal of what a running launcher kept.
@@ -30,6 +33,7 @@ tav::TDeleteResult DeleteInstallFolder() {
     if (!gManifest) {
         tav::TInstallManifest manifest;
         if (tav::ReadInstallManifest(manifestPath, manifest)) gManifest = manifest;
+        ProfileMark(L"manifest read");
     }
     if (gManifest)
         return gManifest->CreatedFolder ? tav::DeleteFolderTree(AppOptions.InstallPath)
