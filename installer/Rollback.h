@@ -51,6 +51,7 @@ private:
     std::wstring FFolder;    // with a trailing delimiter
     std::wstring FAside;     // with a trailing delimiter
     std::wstring FAppName;
+    bool FCreatedFolder = false;
     TRollbackPlaces FPlaces;
     unsigned FNext = 0;
     std::vector<std::wstring> FKept;
