@@ -205,9 +205,9 @@ bool TInstallRollback::KeepFile(const std::wstring& from, bool copy, int& number
 
 bool TInstallRollback::WillPlace(const std::wstring& relative, bool copy) {
     if (!Active()) return true;
-    if (std::find(FKept.begin(), FKept.end(), relative) == FKept.end() && IsFile(FFolder + relative)) {
+    if (FKept.count(relative) == 0 && IsFile(FFolder + relative)) {
         if (!Append(JournalKeptLine(FNext, relative) + JournalPlacedLine(relative))) return false;
-        FKept.push_back(relative);
+        FKept.insert(relative);
         int number = 0;
         return KeepFile(FFolder + relative, copy, number);
     }
@@ -218,22 +218,23 @@ bool TInstallRollback::WillPlace(const std::vector<std::wstring>& folders, const
     if (!Active()) return true;
     std::string lines;
     std::vector<std::wstring> toKeep;
+    std::unordered_set<std::wstring> keeping;
     unsigned number = FNext;
     // In a folder this install made, nothing predates it: no name needs asking about (under Wine
     // each question is a server request, thousands of them for a large payload).
     for (const auto& d : folders)
         if (FCreatedFolder || !IsFolder(FFolder + d)) lines += JournalFolderLine(d);
     for (const auto& f : files) {
-        if (!FCreatedFolder && std::find(FKept.begin(), FKept.end(), f) == FKept.end() &&
-            std::find(toKeep.begin(), toKeep.end(), f) == toKeep.end() && IsFile(FFolder + f)) {
+        if (!FCreatedFolder && FKept.count(f) == 0 && keeping.count(f) == 0 && IsFile(FFolder + f)) {
             lines += JournalKeptLine(number++, f);
             toKeep.push_back(f);
+            keeping.insert(f);
         }
         lines += JournalPlacedLine(f);
     }
     if (!Append(lines)) return false;
     for (const auto& f : toKeep) {
-        FKept.push_back(f);
+        FKept.insert(f);
         int kept = 0;
         if (!KeepFile(FFolder + f, false, kept)) return false;
     }
