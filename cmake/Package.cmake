@@ -135,10 +135,24 @@ ${cover_rc}1 24 \"${TAV_MANIFEST}\"
     add_dependencies(${exe} ${name}_payload ${uninstaller})
     target_link_libraries(${exe} PRIVATE tav_installer_main tav_installer tav_utilities ${hooks})
     tav_gui_program(${exe})
+    if(variant STREQUAL "release")
+      tav_link_time_optimised(${exe})
+    endif()
     # Page-aligned sections let Wine map the payload instead of reading it all into memory.
     target_link_options(${exe} PRIVATE -Wl,--file-alignment,4096)
     set_target_properties(${exe} PROPERTIES OUTPUT_NAME ${name}Setup RUNTIME_OUTPUT_DIRECTORY ${dest})
   endforeach()
+endfunction()
+
+# A shipped program: the whole program optimised at link time when TAV_LTO is on (see the top
+# CMakeLists.txt), its own sources compiled for it too.
+function(tav_link_time_optimised target)
+  if(TAV_LTO_ACTIVE)
+    target_compile_options(${target} PRIVATE -flto)
+    # One partition: GCC 12 for this target fails inside its optimiser when it splits the
+    # program, and the program is small enough for one job anyway.
+    target_link_options(${target} PRIVATE -flto -flto-partition=one)
+  endif()
 endfunction()
 
 # A window program with a wWinMain entry point.
