@@ -189,6 +189,22 @@ for kind in small large; do
   clean_install
   rm -rf "$drive/floor" "$drive/zx" "$drive/program-$kind.zip" "$work/out"
 done
+
+# What does not grow with the payload: a process that does nothing, and the whole install and
+# uninstall of the 8 KB sample package. A floor plus these is the least a target can come to.
+kind=fixed app=Quillfetch
+say ""
+say "fixed costs: a bare process, the 8 KB sample package"
+: >"$work/empty.txt"
+mkdir -p "$drive/empty"
+names=() preps=() cmds=()
+variant "wine: bare process" nothing "$winebin" "$win/bench/bench_floor.exe" "$(tav_winpath "$work/empty.txt")" 'C:\bench\empty' 1
+variant "wine: silent install" clean_install "$winebin" "$work/dist/${app}Setup.exe" -silent -installpath 'C:\bench\install'
+variant "wine: silent uninstall" installed "$winebin" 'C:\bench\install\Uninstall.exe' -silent
+run_variants
+report ""
+clean_install
+: >"$work/steps.txt"
 say "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 say ""
@@ -197,17 +213,26 @@ say "Targets: small install <= 0.75x the one-thread write floor; large install <
 say "floor; small uninstall <= 1.00x the delete floor; host zip_extract <= 1.00x unzip; peak memory flat."
 
 # One line a target: met, missed, or not judged when its floor spread too much to compare with.
-verdict() { # what, kind, row, floor, most
+# A miss also says the least this machine allows: the fixed cost plus the lowest floor.
+verdict() { # what, kind, row, floor, most, fixed row, lowest floor
   local row=${all_medians[$2|$3]} floor=${all_medians[$2|$4]} spread=${all_spreads[$2|$4]} r
+  local fixed=${all_medians[fixed|$6]} lowest=${all_medians[$2|$7]}
   r=$(ratio "$row" "$floor")
   if [ "$spread" -gt 30 ]; then say "  $1: ${r} (target <= ${5}x): not judged, the floor spread by $spread %"
   elif awk -v a="$row" -v b="$floor" -v m="$5" 'BEGIN { exit !(a / b <= m) }'; then say "  $1: ${r} (target <= ${5}x): met"
-  else say "  $1: ${r} (target <= ${5}x): missed"; fi
+  else
+    say "  $1: ${r} (target <= ${5}x): missed;"
+    say "    least here: fixed $fixed s (${6#wine: }, 8 KB sample) + ${7#wine: } $lowest s =" \
+        "$(ratio "$(awk -v a="$fixed" -v b="$lowest" 'BEGIN { print a + b }')" "$floor")"
+  fi
 }
 say "Verdicts:"
-verdict "small install against the one-thread write floor" small "wine: silent install" "wine: write floor, one thread" 0.75
-verdict "large install against the inflate floor" large "wine: silent install" "wine: inflate floor" 1.10
-verdict "small uninstall against the delete floor" small "wine: silent uninstall" "wine: delete floor" 1.00
+verdict "small install against the one-thread write floor" small "wine: silent install" "wine: write floor, one thread" 0.75 \
+  "wine: silent install" "wine: write floor, two threads"
+verdict "large install against the inflate floor" large "wine: silent install" "wine: inflate floor" 1.10 \
+  "wine: silent install" "wine: inflate floor"
+verdict "small uninstall against the delete floor" small "wine: silent uninstall" "wine: delete floor" 1.00 \
+  "wine: silent uninstall" "wine: delete floor"
 small_peak=${all_peaks[small|wine: silent install]} large_peak=${all_peaks[large|wine: silent install]}
 # "Flat": eight times the data may not cost a fifth more memory.
 if [ $((large_peak * 5)) -le $((small_peak * 6)) ]; then flat=met; else flat=missed; fi

@@ -121,6 +121,7 @@ private:
     void StartAnimation(tav::CPanel* NewPage, tav::CPanel* OldPage);
     void GoNext();
     void GoPrevious();
+    void Step(int (TInstaller::*Move)(int));
     int NextPage(int Page);
     int PreviousPage(int Page);
     bool PageAllowed(int Page);

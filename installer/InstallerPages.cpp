@@ -205,18 +205,15 @@ void TInstaller::NavClicker(platform::Control* Sender) {
     }
 }
 
-void TInstaller::GoNext() {
-    BuildAllPages();
-    int p = CurrentPage;
-    do p = NextPage(p);
-    while (!PageAllowed(p));
-    ShowPage(p);
-}
+void TInstaller::GoNext() { Step(&TInstaller::NextPage); }
 
-void TInstaller::GoPrevious() {
+void TInstaller::GoPrevious() { Step(&TInstaller::PreviousPage); }
+
+// Moves past the pages this install does not show.
+void TInstaller::Step(int (TInstaller::*Move)(int)) {
     BuildAllPages();
     int p = CurrentPage;
-    do p = PreviousPage(p);
+    do p = (this->*Move)(p);
     while (!PageAllowed(p));
     ShowPage(p);
 }

@@ -77,8 +77,8 @@ bool ExtractPayload(const tav::ZipArchiveSource& archive, const std::wstring& fo
     // A crash halfway through still leaves a manifest that names everything this install placed.
     auto record = [&](const std::vector<std::wstring>& folders, const std::vector<std::wstring>& files) {
         if (!rollback.WillPlace(folders, files)) return false;
-        for (const auto& d : folders) manifest.AddFolder(d);
-        for (const auto& f : files) manifest.AddFile(f);
+        manifest.AddFolders(folders);
+        manifest.AddFiles(files);
         return tav::WriteInstallManifest(manifestFile, manifest);
     };
     const tav::ZipExtractResult result =

@@ -14,14 +14,8 @@ namespace installer {
 namespace {
 
 std::wstring Long(const std::wstring& path) { return tav::LongPathForm(path); }
-bool IsFile(const std::wstring& path) {
-    const DWORD a = GetFileAttributesW(Long(path).c_str());
-    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
-bool IsFolder(const std::wstring& path) {
-    const DWORD a = GetFileAttributesW(Long(tav::ExcludeTrailingPathDelimiter(path)).c_str());
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
+bool IsFile(const std::wstring& path) { return tav::FileExists(path); }
+bool IsFolder(const std::wstring& path) { return tav::DirectoryExists(tav::ExcludeTrailingPathDelimiter(path)); }
 
 bool MakeFolders(const std::wstring& folder) {
     const std::wstring path = tav::ExcludeTrailingPathDelimiter(folder);
@@ -173,6 +167,7 @@ bool TInstallRollback::Begin(const std::wstring& folder, const std::wstring& app
     FNext = 0;
     FPlaces = places;
     FAppName = appName;
+    FCreatedFolder = createdFolder;
     // A fresh name each time: kept files of an install whose journal could not be read stay untouched.
     wchar_t stamp[64];
     swprintf(stamp, 64, L"%ls-%lu-%llx", appName.c_str(), GetCurrentProcessId(),
@@ -210,9 +205,9 @@ bool TInstallRollback::KeepFile(const std::wstring& from, bool copy, int& number
 
 bool TInstallRollback::WillPlace(const std::wstring& relative, bool copy) {
     if (!Active()) return true;
-    if (std::find(FKept.begin(), FKept.end(), relative) == FKept.end() && IsFile(FFolder + relative)) {
+    if (FKept.count(relative) == 0 && IsFile(FFolder + relative)) {
         if (!Append(JournalKeptLine(FNext, relative) + JournalPlacedLine(relative))) return false;
-        FKept.push_back(relative);
+        FKept.insert(relative);
         int number = 0;
         return KeepFile(FFolder + relative, copy, number);
     }
@@ -223,20 +218,23 @@ bool TInstallRollback::WillPlace(const std::vector<std::wstring>& folders, const
     if (!Active()) return true;
     std::string lines;
     std::vector<std::wstring> toKeep;
+    std::unordered_set<std::wstring> keeping;
     unsigned number = FNext;
+    // In a folder this install made, nothing predates it: no name needs asking about (under Wine
+    // each question is a server request, thousands of them for a large payload).
     for (const auto& d : folders)
-        if (!IsFolder(FFolder + d)) lines += JournalFolderLine(d);
+        if (FCreatedFolder || !IsFolder(FFolder + d)) lines += JournalFolderLine(d);
     for (const auto& f : files) {
-        if (std::find(FKept.begin(), FKept.end(), f) == FKept.end() &&
-            std::find(toKeep.begin(), toKeep.end(), f) == toKeep.end() && IsFile(FFolder + f)) {
+        if (!FCreatedFolder && FKept.count(f) == 0 && keeping.count(f) == 0 && IsFile(FFolder + f)) {
             lines += JournalKeptLine(number++, f);
             toKeep.push_back(f);
+            keeping.insert(f);
         }
         lines += JournalPlacedLine(f);
     }
     if (!Append(lines)) return false;
     for (const auto& f : toKeep) {
-        FKept.push_back(f);
+        FKept.insert(f);
         int kept = 0;
         if (!KeepFile(FFolder + f, false, kept)) return false;
     }

@@ -4,6 +4,7 @@
 // aside (files by rename where the volume allows, so no copy) and the journal says so; a rollback
 // puts it back and removes what the install added; a finished install deletes what was kept.
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "installer/InstallJournal.h"
@@ -51,9 +52,10 @@ private:
     std::wstring FFolder;    // with a trailing delimiter
     std::wstring FAside;     // with a trailing delimiter
     std::wstring FAppName;
+    bool FCreatedFolder = false;
     TRollbackPlaces FPlaces;
     unsigned FNext = 0;
-    std::vector<std::wstring> FKept;
+    std::unordered_set<std::wstring> FKept;  // names already moved aside
 };
 
 // Rolls back the unfinished install whose journal lies in `folder`, if there is one: a killed

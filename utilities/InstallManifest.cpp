@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <set>
+#include <unordered_set>
 
 #include "platform/UniqueHandle.h"
 #include "utilities/Paths.h"
@@ -18,17 +18,23 @@ void AddUnique(std::vector<std::wstring>& list, const std::wstring& item) {
     if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
 }
 
+// A payload names thousands of entries: one by one, the duplicate check would grow with the square.
+void AddAllUnique(std::vector<std::wstring>& list, const std::vector<std::wstring>& items) {
+    std::unordered_set<std::wstring> seen(list.begin(), list.end());
+    for (const auto& item : items)
+        if (seen.insert(item).second) list.push_back(item);
+}
+
 } // namespace
 
 void TInstallManifest::AddFile(const std::wstring& relative) { AddUnique(Files, relative); }
 void TInstallManifest::AddFolder(const std::wstring& relative) { AddUnique(Folders, relative); }
+void TInstallManifest::AddFiles(const std::vector<std::wstring>& relative) { AddAllUnique(Files, relative); }
+void TInstallManifest::AddFolders(const std::vector<std::wstring>& relative) { AddAllUnique(Folders, relative); }
 
 void TInstallManifest::Merge(const TInstallManifest& earlier) {
-    std::set<std::wstring> files(Files.begin(), Files.end()), folders(Folders.begin(), Folders.end());
-    for (const auto& f : earlier.Files)
-        if (files.insert(f).second) Files.push_back(f);
-    for (const auto& d : earlier.Folders)
-        if (folders.insert(d).second) Folders.push_back(d);
+    AddFiles(earlier.Files);
+    AddFolders(earlier.Folders);
 }
 
 std::string FormatInstallManifest(const TInstallManifest& m) {
@@ -42,6 +48,7 @@ std::string FormatInstallManifest(const TInstallManifest& m) {
 
 bool ParseInstallManifest(const std::string& text, TInstallManifest& m) {
     m = TInstallManifest{};
+    std::vector<std::wstring> files, folders;
     size_t pos = 0;
     bool first = true;
     while (pos < text.size()) {
@@ -60,9 +67,11 @@ bool ParseInstallManifest(const std::string& text, TInstallManifest& m) {
         const std::wstring value = Utf8ToWide(line.substr(eq + 1));
         if (key == "app") m.AppName = value;
         else if (key == "created-folder") m.CreatedFolder = value == L"1";
-        else if (key == "folder") m.AddFolder(value);
-        else if (key == "file") m.AddFile(value);
+        else if (key == "folder") folders.push_back(value);
+        else if (key == "file") files.push_back(value);
     }
+    m.AddFolders(folders);
+    m.AddFiles(files);
     return !first;
 }
 

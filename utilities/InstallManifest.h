@@ -17,6 +17,8 @@ struct TInstallManifest {
 
     void AddFile(const std::wstring& relative);
     void AddFolder(const std::wstring& relative);
+    void AddFiles(const std::vector<std::wstring>& relative);
+    void AddFolders(const std::vector<std::wstring>& relative);
     // Adds every entry of `earlier` that this manifest lacks (an update keeps what it replaced).
     void Merge(const TInstallManifest& earlier);
 };

@@ -151,4 +151,12 @@ TEST(InstallManifest, TextRoundTripAndUpdateMerge) {
     update.Merge(m);
     EXPECT_EQ(update.Files, (std::vector<std::wstring>{L"Quillrun.exe", L"new.dll", L"docs\\r\u00e9sum\u00e9.txt"}));
     EXPECT_EQ(update.Folders, std::vector<std::wstring>{L"docs"});
+
+    // Many names at once: each kept once, first place wins, order kept.
+    update.AddFiles({L"b", L"new.dll", L"b", L"a"});
+    EXPECT_EQ(update.Files,
+              (std::vector<std::wstring>{L"Quillrun.exe", L"new.dll", L"docs\\r\u00e9sum\u00e9.txt", L"b", L"a"}));
+    ASSERT_TRUE(ParseInstallManifest("Tavren Install Manifest 1\r\nfile=x\r\nfolder=d\r\nfile=y\r\nfile=x\r\nfolder=d\r\n", back));
+    EXPECT_EQ(back.Files, (std::vector<std::wstring>{L"x", L"y"}));
+    EXPECT_EQ(back.Folders, std::vector<std::wstring>{L"d"});
 }
