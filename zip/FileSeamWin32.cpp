@@ -35,6 +35,12 @@ bool PrepareReplace(const std::wstring& path) {
     return true;
 }
 
+// Plain buffered, synchronous writes. Measured under Wine on both benchmark payloads, each of
+// these was slower: overlapped writes (Wine completes them at once in the caller, with extra
+// server requests), FILE_FLAG_NO_BUFFERING (Wine does not pass it on to the host, so only the
+// sector-sized tail and its truncation remain) and setting the size before writing (a server
+// request per file; FileAllocationInfo is not implemented there at all). On Windows, writes that
+// extend a file complete synchronously too, so overlapping would need the size set first.
 HANDLE OpenForWriting(const std::wstring& path, DWORD disposition) {
     return ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
