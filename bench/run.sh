@@ -224,24 +224,32 @@ say "Targets: small install <= 0.75x the one-thread write floor; large install <
 say "floor; small uninstall <= 1.00x the delete floor; host zip_extract <= 1.00x unzip; peak memory flat."
 
 # One line a target: met, missed, or not judged when its floor spread too much to compare with.
-# A miss also says the least this machine allows: the fixed cost plus the lowest floor.
-verdict() { # what, kind, row, floor, most, fixed row, lowest floor
+# A miss also says why: what the fixed cost leaves of the target for the payload's own work,
+# against the fastest that work ran here (the lowest of the rows named).
+verdict() { # what, kind, row, floor, most, fixed row, rows the payload's work is measured by...
   local row=${all_medians[$2|$3]} floor=${all_medians[$2|$4]} spread=${all_spreads[$2|$4]} r
-  local fixed=${all_medians[fixed|$6]} lowest=${all_medians[$2|$7]}
+  local what=$1 kind=$2 most=$5 fixed=${all_medians[fixed|$6]} lowest="" by="" f
+  shift 6
+  for f in "$@"; do
+    if [ -z "$lowest" ] || awk -v a="${all_medians[$kind|$f]}" -v b="$lowest" 'BEGIN { exit !(a < b) }'; then
+      lowest=${all_medians[$kind|$f]} by=${f#wine: }
+    fi
+  done
   r=$(ratio "$row" "$floor")
-  if [ "$spread" -gt 30 ]; then say "  $1: ${r} (target <= ${5}x): not judged, the floor spread by $spread %"
-  elif awk -v a="$row" -v b="$floor" -v m="$5" 'BEGIN { exit !(a / b <= m) }'; then say "  $1: ${r} (target <= ${5}x): met"
+  if [ "$spread" -gt 30 ]; then say "  $what: ${r} (target <= ${most}x): not judged, the floor spread by $spread %"
+  elif awk -v a="$row" -v b="$floor" -v m="$most" 'BEGIN { exit !(a / b <= m) }'; then say "  $what: ${r} (target <= ${most}x): met"
   else
-    say "  $1: ${r} (target <= ${5}x): missed;"
-    say "    least here: fixed $fixed s (${6#wine: }, 8 KB sample) + ${7#wine: } $lowest s =" \
-        "$(ratio "$(awk -v a="$fixed" -v b="$lowest" 'BEGIN { print a + b }')" "$floor")"
+    say "  $what: ${r} (target <= ${most}x): missed;"
+    say "    why: the target allows $(awk -v f="$floor" -v m="$most" 'BEGIN { printf "%.2f", f * m }') s; the fixed cost" \
+        "($fixed s, the 8 KB sample) leaves $(awk -v f="$floor" -v m="$most" -v x="$fixed" 'BEGIN { printf "%.2f", f * m - x }') s" \
+        "for work that takes at least $lowest s here ($by)"
   fi
 }
 say "Verdicts:"
 verdict "small install against the one-thread write floor" small "wine: silent install" "wine: write floor, one thread" 0.75 \
-  "wine: silent install" "wine: write floor, two threads"
+  "wine: silent install" "wine: write floor, two threads" "wine: zip_extract alone"
 verdict "large install against the inflate floor" large "wine: silent install" "wine: inflate floor" 1.10 \
-  "wine: silent install" "wine: inflate floor"
+  "wine: silent install" "wine: inflate floor" "wine: zip_extract alone"
 verdict "small uninstall against the delete floor" small "wine: silent uninstall" "wine: delete floor" 1.00 \
   "wine: silent uninstall" "wine: delete floor"
 small_peak=${all_peaks[small|wine: silent install]} large_peak=${all_peaks[large|wine: silent install]}
