@@ -22,11 +22,7 @@ FXPanel::~FXPanel() { MarkDestroying(); }
 void FXPanel::SetBackgroundColor(FXBackgroundColor Value) {
     if (Value == FBackground) return;
     FBackground = Value;
-    // An explicit surface outranks the parent's colour.
-    if (!IsReading()) {
-        SetParentColor(false);
-        UpdateColors();
-    }
+    if (!IsReading()) UpdateColors();
     Invalidate();
 }
 
@@ -58,8 +54,15 @@ void FXPanel::UpdateColors() {
     if (FCustomColors->Enabled()) FDrawColors->LoadFrom(*FCustomColors, ThemeManager->DarkTheme());
     else FDrawColors->Assign(*ThemeManager->SystemColor);
     Font().SetColor(FDrawColors->ForeGround());
-    // While it follows its parent the panel keeps the parent's colour.
-    if (!ParentColor()) SetColor(Background());
+    // The panel paints the colour it reports, so that its children blend to what is painted;
+    // this ends ParentColor.
+    SetColor(Background());
+}
+
+void FXPanel::Loaded() {
+    FXPanelBase::Loaded();
+    // A surface or custom colours stored in the form show once reading ends.
+    UpdateColors();
 }
 
 void FXPanel::DrawAccentLine() {

@@ -39,6 +39,7 @@ public:
 
 protected:
     void UpdateColors();
+    void Loaded() override;
     void Paint() override;
     void Resize() override;
 

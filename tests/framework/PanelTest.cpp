@@ -54,7 +54,7 @@ public:
 TEST_F(Panels, ConstructionValues) {
     auto* p = AddPanel(RECT{0, 0, 100, 50});
     EXPECT_FALSE(p->ShowCaption());
-    EXPECT_TRUE(p->ParentColor());
+    EXPECT_FALSE(p->ParentColor()) << "the panel paints its own resolved colour";
     EXPECT_FALSE(p->FullRepaint());
     EXPECT_FALSE(p->ParentBackground());
     EXPECT_EQ(p->BevelOuter(), platform::BevelCut::None);
@@ -135,4 +135,30 @@ TEST_F(Panels, AccentLineWhileReadingIsStoredWithoutDrawing) {
     p->EndBuild();
     p->SetAccentLine(false);
     EXPECT_GT(p->Invalidations, before);
+}
+
+TEST_F(Panels, ThePaintedColourIsTheOneChildrenBlendTo) {
+    form.SetColor(0x00123456);
+    // Custom colours show without clearing ParentColor by hand.
+    auto* custom = AddPanel(RECT{0, 0, 100, 50});
+    custom->CustomColors().SetLightBackGround(0x00336699);
+    custom->CustomColors().SetEnabled(true);
+    custom->UpdateTheme(false);
+    // A surface stored while the form is read shows once reading ends.
+    auto* stored = new FXPanel(&form);
+    stored->SetBoundsRect(RECT{0, 60, 100, 110});
+    stored->BeginBuild();
+    stored->SetBackgroundColor(orva::FXBackgroundColor::Content);
+    stored->SetParent(&form);
+    stored->EndBuild();
+    auto* plain = AddPanel(RECT{0, 120, 100, 170});
+    const struct {
+        FXPanel* panel;
+        TColor painted;
+    } cases[] = {{custom, 0x00336699}, {stored, 0x00FBFBFB}, {plain, ThemeManager->SystemColor->BackGround()}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.panel->Color(), c.painted);
+        EXPECT_EQ(c.panel->Background(), c.painted) << "children blend to what is painted";
+        EXPECT_EQ(Render(*c.panel)->PixelColor(50, 25), c.painted);
+    }
 }
