@@ -207,7 +207,7 @@ void FXButton::Click() {
         if (OnCheck) OnCheck(this);
         break;
     case FXButtonKind::Dropdown:
-        if (FDropDown) FDropDown->PopupAtPoint(ClientToScreen(POINT{0, Height() + 5}));
+        if (auto* menu = DropDown()) menu->PopupAtPoint(ClientToScreen(POINT{0, Height() + 5}));
         if (OnDropDown) OnDropDown(this);
         break;
     case FXButtonKind::Link:

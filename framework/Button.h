@@ -55,8 +55,9 @@ public:
     void SetRoundness(int Value);
     const std::wstring& HyperLinkURL() const noexcept { return FHyperLinkURL; }
     void SetHyperLinkURL(const std::wstring& Value) { FHyperLinkURL = Value; }
-    FXPopupComponent* DropDown() const noexcept { return FDropDown; }
-    void SetDropDown(FXPopupComponent* Value) noexcept { FDropDown = Value; }
+    // Not owned: reads null once the menu is freed.
+    FXPopupComponent* DropDown() const noexcept { return FDropDown.Get(); }
+    void SetDropDown(FXPopupComponent* Value) { FDropDown.Reset(Value); }
     int Margin() const noexcept { return FMargin; }
     void SetMargin(int Value);
     bool RepeatWhenPressed() const noexcept { return FRepeatWhenPressed; }
@@ -145,7 +146,7 @@ private:
     bool FAutoCursor = true;
     int FRoundness = 10;
     std::wstring FHyperLinkURL;
-    FXPopupComponent* FDropDown = nullptr;
+    platform::ComponentRef<FXPopupComponent> FDropDown;
     int FMargin = 0;
     bool FRepeatWhenPressed = false;
     bool FAnimation = true;

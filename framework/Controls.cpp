@@ -158,7 +158,7 @@ void FXWindowsControl::UpdateFocusRect() {
 void FXWindowsControl::FontUpdate() { Invalidate(); }
 
 void FXWindowsControl::OpenPopupMenu(int X, int Y) {
-    if (FPopupMenu) FPopupMenu->PopupAtPoint(ClientToScreen(POINT{X, Y}));
+    if (auto* menu = PopupMenu()) menu->PopupAtPoint(ClientToScreen(POINT{X, Y}));
 }
 
 void FXWindowsControl::ScaleChanged(float Scaling) {
@@ -339,7 +339,8 @@ void FXBufferGraphicControl::MouseDown(platform::MouseButton Button, platform::S
 void FXBufferGraphicControl::MouseUp(platform::MouseButton Button, platform::ShiftState Shift, int X, int Y) {
     platform::GraphicControl::MouseUp(Button, Shift, X, Y);
     SetInteraction(FXControlState::Hover);
-    if (Button == platform::MouseButton::Right && FPopupMenu) FPopupMenu->PopupAtPoint(ClientToScreen(POINT{X, Y}));
+    if (auto* menu = PopupMenu(); menu && Button == platform::MouseButton::Right)
+        menu->PopupAtPoint(ClientToScreen(POINT{X, Y}));
 }
 
 } // namespace orva

@@ -34,8 +34,9 @@ public:
     platform::Canvas& Buffer() { return FBuffer->Canvas(); }
     const platform::Bitmap& BufferBitmap() const { return *FBuffer; }
     const platform::Bitmap& BackgroundBitmap() const { return *FBackground; }
-    FXPopupComponent* PopupMenu() const noexcept { return FPopupMenu; }
-    void SetPopupMenu(FXPopupComponent* Value) noexcept { FPopupMenu = Value; }
+    // Not owned: reads null once the menu is freed.
+    FXPopupComponent* PopupMenu() const noexcept { return FPopupMenu.Get(); }
+    void SetPopupMenu(FXPopupComponent* Value) { FPopupMenu.Reset(Value); }
     bool Transparent() const noexcept { return FTransparent; }
     void SetTransparent(bool Value);
     std::uint8_t Opacity() const noexcept { return FOpacity; }
@@ -92,7 +93,7 @@ public:
     void ChangeScale(int M, int D) override;
 
 protected:
-    FXPopupComponent* FPopupMenu = nullptr;
+    platform::ComponentRef<FXPopupComponent> FPopupMenu;
     std::unique_ptr<platform::Bitmap> FBuffer;
     bool FBufferedComponent = true;
     RECT FFocusRect{};
@@ -120,8 +121,9 @@ public:
     platform::Canvas& GetCanvas() { return Canvas(); }
     platform::Canvas& Buffer() { return FBuffer->Canvas(); }
     const platform::Bitmap& BufferBitmap() const { return *FBuffer; }
-    FXPopupComponent* PopupMenu() const noexcept { return FPopupMenu; }
-    void SetPopupMenu(FXPopupComponent* Value) noexcept { FPopupMenu = Value; }
+    // Not owned: reads null once the menu is freed.
+    FXPopupComponent* PopupMenu() const noexcept { return FPopupMenu.Get(); }
+    void SetPopupMenu(FXPopupComponent* Value) { FPopupMenu.Reset(Value); }
     FXControlState Interaction() const noexcept { return FInteraction; }
     FXControlState PreviousInteraction() const noexcept { return FPreviousInteraction; }
 
@@ -142,7 +144,7 @@ protected:
     void MouseDown(platform::MouseButton Button, platform::ShiftState Shift, int X, int Y) override;
     void MouseUp(platform::MouseButton Button, platform::ShiftState Shift, int X, int Y) override;
 
-    FXPopupComponent* FPopupMenu = nullptr;
+    platform::ComponentRef<FXPopupComponent> FPopupMenu;
     FXControlState FInteraction = FXControlState::None;
     FXControlState FPreviousInteraction = FXControlState::None;
     std::unique_ptr<platform::Bitmap> FBuffer;

@@ -469,7 +469,7 @@ void FXCustomEdit::SelectWordAtPosition() {
 }
 
 void FXCustomEdit::OpenPopupMenu(int X, int Y) {
-    if (FPopupMenu) return FXWindowsControl::OpenPopupMenu(X, Y);
+    if (PopupMenu()) return FXWindowsControl::OpenPopupMenu(X, Y);
     OpenDefaultMenu(X, Y);
 }
 

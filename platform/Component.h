@@ -60,4 +60,21 @@ private:
     Liveness life_;
 };
 
+// A reference to a component the holder does not own: it reads null once the component is
+// being destroyed, so that nothing uses a freed one.
+template <class T>
+class ComponentRef {
+public:
+    ComponentRef() = default;
+    T* Get() const noexcept { return alive_.Alive() ? target_ : nullptr; }
+    void Reset(T* target) {
+        target_ = target;
+        alive_ = target ? target->LifeToken() : LiveToken();
+    }
+
+private:
+    T* target_ = nullptr;
+    LiveToken alive_;
+};
+
 } // namespace platform

@@ -2,6 +2,7 @@
 // keyboard, execution and closing. Menus open real windows (a display is needed: Xvfb).
 #include "UiTestSupport.h"
 #include "framework/BlurMaterial.h"
+#include "framework/Button.h"
 #include "framework/Forms.h"
 #include "framework/PopupMenu.h"
 #include "platform/ComponentStream.h"
@@ -368,6 +369,35 @@ TEST_F(PopupMenu, FreedWhileOpenTheMenuLeavesNoWindowBehind) {
     Pump();
     EXPECT_FALSE(::IsWindow(root));
     EXPECT_FALSE(::IsWindow(sub));
+}
+
+TEST_F(PopupMenu, AFreedMenuLeavesNoControlPointingAtIt) {
+    auto* card = new Card(form);
+    card->SetBounds(10, 10, 100, 40);
+    card->SetParent(form);
+    auto* button = new orva::FXButton(form);
+    button->SetBounds(10, 60, 100, 35);
+    button->SetButtonKind(orva::FXButtonKind::Dropdown);
+    button->SetParent(form);
+    auto* glass = new orva::FXBlurMaterial(form);
+    glass->SetBounds(10, 110, 100, 40);
+    glass->SetParent(form);
+    card->SetPopupMenu(menu);
+    button->SetDropDown(menu);
+    glass->SetPopupMenu(menu);
+    int dropDowns = 0;
+    button->OnDropDown = [&](platform::Control*) { ++dropDowns; };
+    delete menu;
+    menu = nullptr;
+    EXPECT_EQ(card->PopupMenu(), nullptr);
+    EXPECT_EQ(button->DropDown(), nullptr);
+    EXPECT_EQ(glass->PopupMenu(), nullptr);
+    // Right-clicking and dropping down now open nothing, and touch no freed memory.
+    ::SendMessageW(card->WindowHandle(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+    ::SendMessageW(card->WindowHandle(), WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+    button->DispatchClick();
+    EXPECT_EQ(dropDowns, 1) << "the event still runs";
+    Pump();
 }
 
 TEST(PopupItems, ATreeOfItemsSurvivesTheComponentStream) {
