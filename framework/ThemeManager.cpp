@@ -6,6 +6,7 @@
 
 #include "framework/FXControl.h"
 #include "platform/Application.h"
+#include "platform/Color.h"
 #include "platform/UniqueHandle.h"
 #include "utilities/RegistryObject.h"
 #include "utilities/TestHooks.h"
@@ -56,9 +57,7 @@ bool IsSystemDarkMode() {
 TColor ReadSystemAccentColor(bool Lighten) {
     TColor result = kDefaultSystemAccent;
     if (const auto stored = tav::ReadDwordValue(HKEY_CURRENT_USER, kDwmKey, L"AccentColor")) {
-        result = static_cast<TColor>(*stored % 0xFF000000u);
-        // A partly transparent accent would read as a system-colour reference: keep its colour.
-        if (result < 0) result &= 0x00FFFFFF;
+        result = platform::ColorFromAccentValue(*stored);
     }
     return Lighten ? AdjustColorChannels(result, 50) : result;
 }
@@ -173,8 +172,13 @@ void FXThemeManager::UpdateColors() {
     const bool wasHighContrast = FHighContrast;
     FHighContrast = !FDesigning && IsHighContrastActive();
     if (wasHighContrast && !FHighContrast && FDarkThemeMode == FXDarkSetting::Auto) FDarkTheme = IsSystemDarkMode();
-    SystemColorSet = std::make_unique<FXCompleteColorSets>();
+    // The set is built once: a program's change to it lasts; a high-contrast scheme lends its
+    // colours only while it is on.
     if (FHighContrast) {
+        if (!FSetBeforeHighContrast) {
+            FSetBeforeHighContrast = std::make_unique<FXCompleteColorSets>();
+            FSetBeforeHighContrast->Assign(*SystemColorSet);
+        }
         // Both themes take the scheme's colours; the dark flag follows its background, so the
         // controls' own light/dark choices lean the right way.
         const auto sys = [](int index) { return static_cast<TColor>(::GetSysColor(index)); };
@@ -185,6 +189,9 @@ void FXThemeManager::UpdateColors() {
         SystemColorSet->SetLightBackGroundInterior(sys(COLOR_BTNFACE));
         SystemColorSet->SetDarkBackGroundInterior(sys(COLOR_BTNFACE));
         FDarkTheme = ColorChannelAverage(sys(COLOR_WINDOW)) < 128;
+    } else if (FSetBeforeHighContrast) {
+        SystemColorSet->Assign(*FSetBeforeHighContrast);
+        FSetBeforeHighContrast.reset();
     }
     SystemColor = std::make_unique<FXCompleteColorSet>(*SystemColorSet, FDarkTheme);
     if (FHighContrast) FAccentColor = static_cast<TColor>(::GetSysColor(COLOR_HIGHLIGHT));

@@ -89,6 +89,8 @@ private:
     bool FAutoAccentColor = true;
     bool FDesigning = false;
     bool FHighContrast = false;
+    // The program's default set while a high-contrast scheme has replaced its colours.
+    std::unique_ptr<FXCompleteColorSets> FSetBeforeHighContrast;
 };
 
 // The process-wide theme manager.

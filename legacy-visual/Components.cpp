@@ -1,4 +1,5 @@
 #include "legacy-visual/Components.h"
+#include "platform/Color.h"
 #include "utilities/RegistryObject.h"
 #include <windows.h>
 #include <algorithm>
@@ -37,9 +38,7 @@ void AccentColorCache::Refresh() {
     lastRead_ = now;
     ++reads_;
     Accent = kDefaultAccent;
-    // The stored value holds alpha, blue, green, red from the high byte down: the modulo drops
-    // an opaque alpha byte and leaves the colour in this library's layout.
-    if (auto stored = ReadDwmAccent()) Accent = static_cast<TColor>(*stored % 0xFF000000u);
+    if (auto stored = ReadDwmAccent()) Accent = platform::ColorFromAccentValue(*stored);
     AccentAdjusted = AdjustAccentBrightness(Accent);
 }
 

@@ -11,6 +11,14 @@ inline int ColorToRGB(int color) noexcept {
 }
 inline COLORREF ToColorRef(int color) noexcept { return static_cast<COLORREF>(ColorToRGB(color)) & 0x00FFFFFF; }
 
+// The window manager's accent value holds alpha, blue, green, red from the high byte down. The
+// modulo drops an opaque alpha byte and leaves the colour in this layout; a partly transparent
+// accent would leave a negative value, which reads as a system colour: keep its colour instead.
+constexpr int ColorFromAccentValue(unsigned long stored) noexcept {
+    const int color = static_cast<int>(static_cast<unsigned>(stored % 0xFF000000u));
+    return color < 0 ? (color & 0x00FFFFFF) : color;
+}
+
 constexpr int clBlack = 0x000000;
 constexpr int clWhite = 0xFFFFFF;
 

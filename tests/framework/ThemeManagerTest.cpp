@@ -209,6 +209,21 @@ TEST_F(ThemeManagerTest, AutomaticAccentFollowsTheWindowManager) {
     EXPECT_FALSE(m.AutoAccentColor());
 }
 
+TEST_F(ThemeManagerTest, AProgramsChangeToTheDefaultSetOutlivesEveryUpdate) {
+    FXThemeManager m;
+    m.SystemColorSet->SetLightBackGround(Rgb(1, 2, 3));
+    m.SystemColorSet->SetDarkForeGround(Rgb(4, 5, 6));
+    m.SetAccentColor(Rgb(7, 8, 9));
+    m.SetDarkTheme(true);
+    m.SetDarkTheme(false);
+    EXPECT_EQ(m.SystemColorSet->LightBackGround(), Rgb(1, 2, 3)) << "the set is built once";
+    EXPECT_EQ(m.SystemColorSet->DarkForeGround(), Rgb(4, 5, 6));
+    EXPECT_EQ(m.SystemColor->BackGround(), Rgb(1, 2, 3)) << "the resolved set follows it";
+    EXPECT_EQ(m.SystemColorSet->Accent(), Rgb(7, 8, 9)) << "only the accent is reset";
+    m.SetDarkTheme(true);
+    EXPECT_EQ(m.SystemColor->ForeGround(), Rgb(4, 5, 6));
+}
+
 TEST_F(ThemeManagerTest, MeasuredUpdatesRunAtMostOncePerSecond) {
     FXThemeManager m;
     TestForm form;

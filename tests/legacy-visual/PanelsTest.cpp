@@ -85,6 +85,15 @@ TEST(AccentColors, ReadsTheStoredAccentAtMostEveryThirtySeconds) {
     EXPECT_EQ(cache.ColorOf(CAccentColor::AccentAdjust), Rgb(0, 120, 215));
 }
 
+TEST(AccentColors, APartlyTransparentAccentKeepsItsColour) {
+    AccentValue value;
+    value.Set(0x80102030); // alpha 128: the modulo alone would leave a system-colour reference
+    auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+    AccentColorCache cache([&] { return now; });
+    EXPECT_EQ(cache.ColorOf(CAccentColor::Accent), Rgb(0x30, 0x20, 0x10));
+    EXPECT_GE(cache.ColorOf(CAccentColor::AccentAdjust), 0);
+}
+
 TEST(CPanelTest, WithoutAnAccentItKeepsItsParentsColourAndReadsNothing) {
     Sheet form;
     form.SetColor(0x123456);
