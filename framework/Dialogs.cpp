@@ -64,13 +64,15 @@ protected:
     }
 };
 
-// The footer: a surface in one colour that holds the buttons and passes theme changes on.
+// The footer: a surface a shade darker than the form that holds the buttons and passes theme
+// changes on; it takes its tone from the form at every theme change, as panels do.
 class FooterPanel : public FXWindowsControl, public FXControl {
 public:
     explicit FooterPanel(platform::Component* AOwner) : FXWindowsControl(AOwner) { SetTabStop(false); }
     TColor Fill = 0;
     bool IsContainer() override { return true; }
     void UpdateTheme(bool UpdateChildren) override {
+        Fill = AdjustColorChannels(GetParentBackgroundColor(Parent() ? Parent()->Color() : Fill), -10);
         SetColor(Fill);
         Invalidate();
         if (!UpdateChildren) return;

@@ -9,6 +9,7 @@
 using namespace uitest;
 using orva::FXButton;
 using orva::FXDialog;
+using orva::TColor;
 using orva::ThemeManager;
 using platform::MsgDlgBtn;
 
@@ -166,6 +167,23 @@ TEST_F(Dialogs, ADarkFormGivesWhiteTitleAndText) {
     Run(d, [&](orva::FXDialogBox& shown) { ::PostMessageW(shown.DialogForm()->WindowHandle(), WM_CLOSE, 0, 0); });
     EXPECT_EQ(d.TextFont().Color(), 0xFFFFFF);
     EXPECT_EQ(d.TitleFont().Color(), 0xFFFFFF);
+}
+
+TEST_F(Dialogs, TheFooterFollowsAThemeChangeWhileTheDialogIsOpen) {
+    FXDialog d(parent);
+    d.SetTitle(L"Theme");
+    d.SetText(L"The footer is a shade darker than the form");
+    TColor lightFooter = 0, darkFooter = 0, darkButton = 0;
+    Run(d, [&](orva::FXDialogBox& shown) {
+        lightFooter = dynamic_cast<orva::FXControl*>(shown.Footer())->Background();
+        ThemeManager->SetDarkThemeMode(orva::FXDarkSetting::ForceDark);
+        darkFooter = dynamic_cast<orva::FXControl*>(shown.Footer())->Background();
+        darkButton = ButtonsOf(shown).front()->Background();
+        ::PostMessageW(shown.DialogForm()->WindowHandle(), WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(lightFooter, 0x00E9E9E9) << "the light background darkened by 10";
+    EXPECT_EQ(darkFooter, 0x00161616) << "the dark background darkened by 10";
+    EXPECT_EQ(darkButton, darkFooter) << "its buttons blend to the new tone";
 }
 
 // The programs' first messages come before any window of theirs exists.
