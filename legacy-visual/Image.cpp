@@ -18,6 +18,11 @@ CImage::CImage(platform::Component* AOwner)
       FGifSettings(std::make_unique<CImageGif>(this)) {
     FPicture->OnChange = [this] { PictureChanged(); };
     FPicture->OnFrameChange = [this] { if (!FDrawing) Invalidate(); };
+    FPicture->OnProgress = [this](ProgressStage Stage, std::uint8_t PercentDone, bool RedrawNow, const RECT& R,
+                                  const std::wstring& Msg) { PictureProgress(Stage, PercentDone, RedrawNow, R, Msg); };
+    FPicture->OnFindGraphicClass = [this](const std::wstring& Extension, GraphicFormat& Format) {
+        if (OnFindGraphicClass) OnFindGraphicClass(this, Extension, Format);
+    };
     SetBounds(Left(), Top(), 150, 100);
 }
 
@@ -25,6 +30,8 @@ CImage::~CImage() {
     MarkDestroying();
     FPicture->OnChange = nullptr;
     FPicture->OnFrameChange = nullptr;
+    FPicture->OnProgress = nullptr;
+    FPicture->OnFindGraphicClass = nullptr;
 }
 
 void CImage::SetPicture(const platform::Picture& Value) { FPicture->Assign(Value); }

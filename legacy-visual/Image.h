@@ -29,7 +29,7 @@ private:
     int FAnimationSpeed = 100;
 };
 
-enum class ProgressStage { Starting, Running, Ending };
+using platform::ProgressStage;
 using ProgressEvent = std::function<void(platform::Control* Sender, ProgressStage Stage, std::uint8_t PercentDone,
                                          bool RedrawNow, const RECT& R, const std::wstring& Msg)>;
 using FindGraphicClassEvent = std::function<void(platform::Control* Sender, const std::wstring& Extension,
@@ -83,12 +83,12 @@ public:
     // The rectangles the picture is drawn into (before inflation and mirroring).
     std::vector<RECT> DestRects() const;
     // The parent need not paint behind the control.
-    bool Opaque() const noexcept { return FOpaque; }
+    bool Opaque() const noexcept override { return FOpaque; }
     bool Drawing() const noexcept { return FDrawing; }
     // The size the control takes from its picture; false to keep the current one.
     bool CanAutoSize(int& NewWidth, int& NewHeight) const;
     // The platform's style-changed notification: a transparent graphic picks up the new background.
-    void StyleChanged();
+    void StyleChanged() override;
     // The picture container's progress report.
     void PictureProgress(ProgressStage Stage, std::uint8_t PercentDone, bool RedrawNow, const RECT& R,
                          const std::wstring& Msg);

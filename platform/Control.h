@@ -138,6 +138,10 @@ public:
     void NotifyAccessibleEvent(unsigned long event) const;
 
     virtual bool IsWindowed() const noexcept { return false; }
+    // Covers its whole bounds with its own pixels: the parent need not paint behind it.
+    virtual bool Opaque() const noexcept { return false; }
+    // The system's look changed (visual style or system colours).
+    virtual void StyleChanged() {}
     // Puts the control above its siblings (last in the parent's list, top of the window order).
     void BringToFront();
     virtual void Invalidate();

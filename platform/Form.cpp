@@ -400,6 +400,10 @@ LRESULT Form::HitTest(LPARAM lp) {
 LRESULT Form::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_CLOSE: Close(); return 0;
+    case WM_THEMECHANGED:
+    case WM_SYSCOLORCHANGE:
+        NotifyStyleChanged();
+        return WinControl::WndProc(msg, wp, lp);
     case WM_ACTIVATE: {
         bool active = LOWORD(wp) != WA_INACTIVE;
         if (active && activeControl_ && activeControl_->CanFocus() && !::IsIconic(WindowHandle()))

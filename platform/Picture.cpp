@@ -1,7 +1,10 @@
 #include "platform/Picture.h"
 #include "platform/GdiPlus.h"
 #include <shlwapi.h>
+#include <algorithm>
 #include <cstring>
+#include <cwctype>
+#include <iterator>
 
 namespace platform {
 
@@ -73,11 +76,15 @@ bool Picture::LoadFromBytes(const void* data, size_t size) {
             if (image.GetLastStatus() == Gdiplus::Ok) {
                 UINT count = image.GetFrameCount(&kFrameDimensionTime);
                 if (count == 0) count = 1;
+                const RECT none{};
+                if (OnProgress) OnProgress(ProgressStage::Starting, 0, false, none, L"");
                 for (UINT i = 0; i < count; ++i) {
                     if (count > 1) image.SelectActiveFrame(&kFrameDimensionTime, i);
                     auto frame = CopyFrame(image);
                     if (!frame) { frames_.clear(); break; }
                     frames_.push_back(std::move(frame));
+                    if (OnProgress && i + 1 < count)
+                        OnProgress(ProgressStage::Running, static_cast<std::uint8_t>((i + 1) * 100 / count), false, none, L"");
                 }
                 if (!frames_.empty()) {
                     delays_ = FrameDelays(image, static_cast<int>(frames_.size()));
@@ -89,6 +96,7 @@ bool Picture::LoadFromBytes(const void* data, size_t size) {
     }
     if (ok && transparent_) ApplyColorKey();
     Changed();
+    if (ok && OnProgress) OnProgress(ProgressStage::Ending, 100, true, RECT{0, 0, Width(), Height()}, L"");
     return ok;
 }
 
@@ -102,7 +110,20 @@ bool Picture::LoadFromFile(const std::wstring& path) {
         if (!::ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr)) read = 0;
         bytes.resize(read);
     }
-    return LoadFromBytes(bytes.data(), bytes.size());
+    const bool loaded = LoadFromBytes(bytes.data(), bytes.size());
+    if (loaded && OnFindGraphicClass) {
+        const size_t dot = path.find_last_of(L".\\/");
+        std::wstring ext = dot != std::wstring::npos && path[dot] == L'.' ? path.substr(dot + 1) : L"";
+        for (auto& ch : ext) ch = static_cast<wchar_t>(::towlower(ch));
+        static const wchar_t* const known[] = {L"bmp", L"dib", L"png", L"jpg", L"jpeg", L"jpe", L"jfif", L"gif",
+                                               L"ico", L"emf", L"wmf", L"tif", L"tiff"};
+        if (std::none_of(std::begin(known), std::end(known), [&](const wchar_t* k) { return ext == k; })) {
+            GraphicFormat named = GraphicFormat::None;
+            OnFindGraphicClass(ext, named);
+            if (named != GraphicFormat::None) format_ = named;
+        }
+    }
+    return loaded;
 }
 
 bool Picture::LoadFromResource(HMODULE module, const wchar_t* name, const wchar_t* type) {

@@ -5,6 +5,7 @@
 // alpha.
 #include "platform/Bitmap.h"
 #include "platform/Timer.h"
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -20,6 +21,14 @@ class InvalidOperation : public std::logic_error {
 public:
     using std::logic_error::logic_error;
 };
+
+enum class ProgressStage { Starting, Running, Ending };
+// Loading reports Starting, Running after each frame decoded, and Ending (with RedrawNow) once
+// the picture is whole; R is the part of the picture that is ready.
+using PictureProgressEvent = std::function<void(ProgressStage Stage, std::uint8_t PercentDone, bool RedrawNow,
+                                                const RECT& R, const std::wstring& Msg)>;
+// A file whose extension names no format the picture knows: the handler may name the format.
+using FindGraphicClassEvent = std::function<void(const std::wstring& Extension, GraphicFormat& Format)>;
 
 class Picture : public Persistent {
 public:
@@ -74,6 +83,8 @@ public:
     // A new or changed picture (not the animation's frame steps).
     std::function<void()> OnChange;
     std::function<void()> OnFrameChange;
+    PictureProgressEvent OnProgress;
+    FindGraphicClassEvent OnFindGraphicClass;
 
 private:
     void Changed();

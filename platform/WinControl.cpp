@@ -536,6 +536,14 @@ void WinControl::Broadcast(UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
+void WinControl::NotifyStyleChanged() {
+    StyleChanged();
+    for (auto* c : std::vector<Control*>(controls_)) {
+        if (auto* w = dynamic_cast<WinControl*>(c)) w->NotifyStyleChanged();
+        else c->StyleChanged();
+    }
+}
+
 void WinControl::LockUpdates() { ++lockCount_; }
 
 void WinControl::UnlockUpdates() {
@@ -565,7 +573,20 @@ void WinControl::ChangeScale(int multiplier, int divider) {
 
 void WinControl::PaintWindow(HDC dc) {
     canvas_.Bind(dc);
+    // The background is not painted where an opaque graphic child covers it anyway.
+    UniqueRegion saved;
+    int hadClip = 0;
+    for (auto* c : controls_) {
+        if (c->IsWindowed() || !c->Visible() || !c->Opaque()) continue;
+        if (!saved) {
+            saved.reset(::CreateRectRgn(0, 0, 0, 0));
+            hadClip = ::GetClipRgn(dc, saved.get());
+        }
+        const RECT b = c->BoundsRect();
+        ::ExcludeClipRect(dc, b.left, b.top, b.right, b.bottom);
+    }
     Paint();
+    if (saved) ::SelectClipRgn(dc, hadClip == 1 ? saved.get() : nullptr);
     canvas_.Unbind();
     PaintGraphicChildren(dc);
 }

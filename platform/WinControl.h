@@ -49,6 +49,8 @@ public:
     platform::Canvas& Canvas() noexcept { return canvas_; }
     // Sends the message to every control below this one.
     void Broadcast(UINT msg, WPARAM wp, LPARAM lp);
+    // Tells this control and every control below it that the system's look changed.
+    void NotifyStyleChanged();
     // Painting is held back while locked (counted); unlocking repaints the window and its children.
     void LockUpdates();
     void UnlockUpdates();

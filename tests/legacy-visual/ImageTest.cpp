@@ -4,9 +4,13 @@
 #include "legacy-visual/Image.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
+#include "platform/Panel.h"
+#include "platform/UniqueHandle.h"
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <cstdlib>
 #include <functional>
+#include <vector>
 
 using namespace tav;
 using platform::Bitmap;
@@ -283,4 +287,97 @@ TEST(CImageTest, GifSettingsAnimateTheLoadedGifContinuously) {
     settings.SetEnable(false);
     img->SetGifSettings(settings);
     EXPECT_FALSE(img->Picture().Animate());
+}
+
+namespace {
+class StyleCountingImage : public CImage {
+public:
+    using CImage::CImage;
+    int StyleChanges = 0;
+    void StyleChanged() override {
+        ++StyleChanges;
+        CImage::StyleChanged();
+    }
+};
+
+// A graphic control that claims to cover its bounds and paints nothing.
+class OpaqueBlank : public platform::GraphicControl {
+public:
+    using platform::GraphicControl::GraphicControl;
+    bool Opaque() const noexcept override { return true; }
+};
+} // namespace
+
+TEST(CImageTest, TheSystemsStyleChangeReachesImagesAtAnyDepth) {
+    platform::Application app;
+    Sheet form;
+    auto* direct = new StyleCountingImage(&form);
+    direct->SetParent(&form);
+    auto* group = new platform::Panel(&form);
+    group->SetParent(&form);
+    auto* nested = new StyleCountingImage(&form);
+    nested->SetParent(group);
+    HWND h = form.Handle();
+    ASSERT_NE(h, nullptr) << "no display for windows";
+    ::SendMessageW(h, WM_SYSCOLORCHANGE, 0, 0);
+    ::SendMessageW(h, WM_THEMECHANGED, 0, 0);
+    EXPECT_EQ(direct->StyleChanges, 2);
+    EXPECT_EQ(nested->StyleChanges, 2);
+}
+
+TEST(CImageTest, LoadingReportsProgressAndUnknownExtensionsAskForTheFormat) {
+    platform::Application app;
+    Sheet form;
+    auto* img = AddImage(form, RECT{0, 0, 20, 20});
+    std::vector<ProgressStage> stages;
+    bool redrawAtEnd = false;
+    img->OnProgress = [&](platform::Control* Sender, ProgressStage Stage, std::uint8_t, bool RedrawNow, const RECT&,
+                          const std::wstring&) {
+        EXPECT_EQ(Sender, img);
+        stages.push_back(Stage);
+        if (Stage == ProgressStage::Ending) redrawAtEnd = RedrawNow;
+    };
+    ASSERT_TRUE(img->Picture().LoadFromResource(::GetModuleHandleW(nullptr), L"FRAMESGIF"));
+    EXPECT_EQ(stages, (std::vector<ProgressStage>{ProgressStage::Starting, ProgressStage::Running, ProgressStage::Ending}))
+        << "one step between the two frames";
+    EXPECT_TRUE(redrawAtEnd);
+
+    // The same picture in a file whose extension names no format.
+    const std::wstring path = std::wstring(_wgetenv(L"TEMP") ? _wgetenv(L"TEMP") : L".") + L"\\frames.anim";
+    {
+        HRSRC res = ::FindResourceW(nullptr, L"FRAMESGIF", RT_RCDATA);
+        ASSERT_NE(res, nullptr);
+        const void* data = ::LockResource(::LoadResource(nullptr, res));
+        platform::UniqueFile out(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        DWORD written = 0;
+        ASSERT_TRUE(::WriteFile(out.get(), data, ::SizeofResource(nullptr, res), &written, nullptr));
+    }
+    std::wstring asked;
+    img->OnFindGraphicClass = [&](platform::Control* Sender, const std::wstring& Extension, platform::GraphicFormat& Format) {
+        EXPECT_EQ(Sender, img);
+        asked = Extension;
+        Format = platform::GraphicFormat::Other;
+    };
+    ASSERT_TRUE(img->Picture().LoadFromFile(path));
+    EXPECT_EQ(asked, L"anim");
+    EXPECT_EQ(img->Picture().Format(), platform::GraphicFormat::Other) << "the handler named the format";
+    asked.clear();
+    ::DeleteFileW(path.c_str());
+}
+
+TEST(CImageTest, ThePanelBehindAnOpaqueGraphicIsNotPainted) {
+    Sheet form; // white
+    auto* blank = new OpaqueBlank(&form);
+    blank->SetBoundsRect(RECT{10, 10, 30, 30});
+    blank->SetParent(&form);
+    auto* img = AddImage(form, RECT{40, 10, 80, 30});
+    img->SetDrawMode(TDrawMode::Stretch);
+    SplitPicture(img->Picture(), 40, 20);
+    ASSERT_TRUE(img->Opaque());
+    Bitmap b(100, 40);
+    b.Clear(0xFF00FF00u);
+    form.PaintTo(b.Canvas().Handle());
+    EXPECT_EQ(b.PixelColor(5, 5), 0xFFFFFF) << "the form's own colour";
+    EXPECT_EQ(b.PixelColor(20, 20), 0x00FF00) << "left as it was under the opaque control";
+    EXPECT_EQ(b.PixelColor(45, 20), 0x0000FF) << "the image paints its own pixels";
 }
