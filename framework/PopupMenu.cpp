@@ -4,6 +4,7 @@
 #include "framework/IconGlyphs.h"
 #include "framework/ThemeManager.h"
 #include <oleacc.h>
+#include "platform/Bitmap.h"
 #include "platform/Form.h"
 #include "platform/ComponentStream.h"
 #include "platform/Screen.h"
@@ -292,7 +293,7 @@ void FXPopupComponent::OpenAt(POINT P) {
 }
 
 void FXPopupComponent::MeasureAndDraw() {
-    FGlassBlur->Invalidate();
+    LayoutItems();
     FForm->SetBounds(FForm->Left(), FForm->Top(), NormalWidth, NormalHeight);
     FGlassBlur->Invalidate();
 }
@@ -389,6 +390,68 @@ void FXPopupComponent::CloseWindowsForward(bool CloseSelf) {
 
 // ---- drawing ----
 
+void FXPopupComponent::LayoutItems() {
+    // Text is measured on a scratch surface; nothing is drawn here.
+    platform::Bitmap scratch(1, 1);
+    platform::Canvas& c = scratch.Canvas();
+    c.Font().Assign(FFont);
+    bool hasIcons = false, hasChecks = false;
+    for (int i = 0; i < GetMenuItemCount(); ++i) {
+        const FXPopupItem* item = GetMenuItem(i);
+        hasIcons = hasIcons || item->Image().Enabled;
+        hasChecks = hasChecks || (!HasSubItems(item) && Checkable(item));
+    }
+    FRows.clear();
+    int y = S(5), widest = 0;
+    for (int i = 0; i < GetMenuItemCount(); ++i) {
+        FXPopupItem* item = GetMenuItem(i);
+        item->FBounds = RECT{};
+        if (!item->Visible()) continue;
+        Row row;
+        row.Index = i;
+        row.Top = y;
+        if (item->IsSeparator()) {
+            row.Separator = true;
+            row.Bottom = y + 1;
+            FRows.push_back(row);
+            y += 1;
+            continue;
+        }
+        row.Bottom = y + S(35);
+        int x = hasChecks ? S(55) : S(20);
+        row.ImageLeft = x;
+        if (item->Image().Enabled || (hasIcons && !hasChecks)) x += S(35);
+
+        c.Font().SetStyle(item->IsDefault() ? unsigned(platform::fsBold) : 0u);
+        row.TextLeft = x;
+        row.TextWidth = c.TextWidth(item->Text());
+        x += row.TextWidth + S(20);
+        c.Font().SetStyle(0);
+
+        if (!item->Shortcut().empty() && !HasSubItems(item)) {
+            c.Font().SetSize(static_cast<int>(std::lround(FFont.Size() * 2.5 / 3)));
+            row.ShortcutWidth = c.TextWidth(item->Shortcut());
+            x += row.ShortcutWidth + S(20);
+            c.Font().Assign(FFont);
+        }
+        if (HasSubItems(item)) {
+            c.Font().SetName(ThemeManager->IconFont());
+            c.Font().SetSize(static_cast<int>(std::lround(FFont.Size() * 2.8 / 3)));
+            row.GlyphWidth = c.TextWidth(std::wstring(1, kSubmenuGlyph));
+            x += row.GlyphWidth + S(20);
+            c.Font().Assign(FFont);
+        }
+        // The widest item decides (a narrower last item must not cut the others off).
+        widest = std::max(widest, x);
+        NormalWidth = std::max(widest, S(215));
+        item->FBounds = RECT{S(10), y, NormalWidth, row.Bottom};
+        FRows.push_back(row);
+        y = row.Bottom;
+    }
+    if (widest == 0) NormalWidth = S(215);
+    NormalHeight = y + S(5);
+}
+
 void FXPopupComponent::DrawItems(platform::Canvas& c) {
     const TColor fore = FDrawColors->ForeGround();
     const int width = FGlassBlur->Width();
@@ -399,26 +462,16 @@ void FXPopupComponent::DrawItems(platform::Canvas& c) {
     c.Font().SetColor(fore);
     const bool dark = ThemeManager->DarkTheme();
     const std::uint8_t highlight = (FItemPressed != dark) ? 40 : 20;
-    bool hasIcons = false, hasChecks = false;
-    for (int i = 0; i < GetMenuItemCount(); ++i) {
-        const FXPopupItem* item = GetMenuItem(i);
-        hasIcons = hasIcons || item->Image().Enabled;
-        hasChecks = hasChecks || (!HasSubItems(item) && Checkable(item));
-    }
-    int y = S(5), widest = 0;
-    for (int i = 0; i < GetMenuItemCount(); ++i) {
-        FXPopupItem* item = GetMenuItem(i);
-        item->FBounds = RECT{};
-        if (!item->Visible()) continue;
-        if (item->IsSeparator()) {
-            FillRectAlpha(c, RECT{S(10), y, width - S(10), y + 1}, fore, 100);
-            y += 1;
+    for (const Row& row : FRows) {
+        if (row.Index >= GetMenuItemCount()) break;
+        const FXPopupItem* item = GetMenuItem(row.Index);
+        if (row.Separator) {
+            FillRectAlpha(c, RECT{S(10), row.Top, width - S(10), row.Bottom}, fore, 100);
             continue;
         }
-        const int rowBottom = y + S(35);
+        const int y = row.Top, rowBottom = row.Bottom;
         const TColor text = item->Enabled() ? fore : 0x808080;
-        int x = S(20);
-        if (i == FHoverOver) {
+        if (row.Index == FHoverOver) {
             auto brush = NewGPSolidBrush(ToFXColor(fore, highlight));
             GPDrawRoundedRect(c, MakeRoundedRect(RECT{S(10), y + S(2), width - S(10), y + S(33)}, S(15)), brush.get(), nullptr);
         }
@@ -431,28 +484,23 @@ void FXPopupComponent::DrawItems(platform::Canvas& c) {
             DrawIconGlyphs(c, box, glyph);
             c.Font().Assign(FFont);
         }
-        if (hasChecks) x = S(55);
         if (item->Image().Enabled) {
             c.Font().SetColor(text);
-            item->Image().DrawIcon(c, RECT{x, y, x + S(20), rowBottom});
+            item->Image().DrawIcon(c, RECT{row.ImageLeft, y, row.ImageLeft + S(20), rowBottom});
             c.Font().Assign(FFont);
         }
-        if (item->Image().Enabled || (hasIcons && !hasChecks)) x += S(35);
 
         c.Font().Assign(FFont);
         c.Font().SetStyle(item->IsDefault() ? unsigned(platform::fsBold) : 0u);
         c.Font().SetColor(text);
-        const int textWidth = c.TextWidth(item->Text());
-        DrawTextRect(c, RECT{x, y, x + textWidth, rowBottom}, item->Text(), {FXTextFlag::VerticalCenter, FXTextFlag::NoClip});
-        x += textWidth + S(20);
+        DrawTextRect(c, RECT{row.TextLeft, y, row.TextLeft + row.TextWidth, rowBottom}, item->Text(),
+                     {FXTextFlag::VerticalCenter, FXTextFlag::NoClip});
         c.Font().SetStyle(0);
 
         if (!item->Shortcut().empty() && !HasSubItems(item)) {
             c.Font().SetSize(static_cast<int>(std::lround(FFont.Size() * 2.5 / 3)));
-            const int w = c.TextWidth(item->Shortcut());
-            DrawTextRect(c, RECT{width - S(20) - w, y, width - S(20), rowBottom}, item->Shortcut(),
+            DrawTextRect(c, RECT{width - S(20) - row.ShortcutWidth, y, width - S(20), rowBottom}, item->Shortcut(),
                          {FXTextFlag::VerticalCenter, FXTextFlag::Right, FXTextFlag::NoClip});
-            x += w + S(20);
             c.Font().Assign(FFont);
         }
         if (HasSubItems(item)) {
@@ -460,20 +508,10 @@ void FXPopupComponent::DrawItems(platform::Canvas& c) {
             c.Font().SetName(ThemeManager->IconFont());
             c.Font().SetSize(static_cast<int>(std::lround(FFont.Size() * 2.8 / 3)));
             c.Font().SetColor(text);
-            const int w = c.TextWidth(glyph);
-            DrawIconGlyphs(c, RECT{width - S(20) - w, y, width - S(20), rowBottom}, glyph);
-            x += w + S(20);
+            DrawIconGlyphs(c, RECT{width - S(20) - row.GlyphWidth, y, width - S(20), rowBottom}, glyph);
             c.Font().Assign(FFont);
         }
-        // The widest item decides (a narrower last item must not cut the others off).
-        widest = std::max(widest, x);
-        NormalWidth = std::max(widest, S(215));
-        item->FBounds = RECT{S(10), y, NormalWidth, rowBottom};
-        y = rowBottom;
     }
-    if (widest == 0) NormalWidth = S(215);
-    y += S(5);
-    NormalHeight = y;
     DrawCorners(c);
 }
 
@@ -612,7 +650,11 @@ void FXPopupComponent::ExecuteItem(FXPopupItem* Item) {
     if (Item->OnClick) close = !root || root->CloseOnExecute();
     else close = Item->AutoCheck() ? root && root->CloseOnCheck() : !root || root->CloseOnNoExecuteClick();
     if (close) CloseWindowsBackwards();
-    else if (FGlassBlur) FGlassBlur->Invalidate();
+    else if (FGlassBlur) {
+        // A check mark can move every row's text along.
+        LayoutItems();
+        FGlassBlur->Invalidate();
+    }
     if (root && root->OnItemClick) root->OnItemClick(root, Item, Item->MenuIndex());
     if (Item->OnClick) Item->OnClick(Item);
 }

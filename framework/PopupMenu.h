@@ -196,6 +196,15 @@ protected:
 
 private:
     void MakeWindow();
+    // Where each row and its parts go, and the window's size: run when the items, the font or
+    // the scale change. Painting only reads it.
+    struct Row {
+        int Index = 0;
+        bool Separator = false;
+        int Top = 0, Bottom = 0;
+        int ImageLeft = 0, TextLeft = 0, TextWidth = 0, ShortcutWidth = 0, GlyphWidth = 0;
+    };
+    void LayoutItems();
     void MeasureAndDraw();
     void DrawItems(platform::Canvas& Canvas);
     void DrawCorners(platform::Canvas& Canvas);
@@ -206,6 +215,7 @@ private:
     int S(int Pixels) const;
 
     platform::Font FFont;
+    std::vector<Row> FRows;
     double FScale = 1.0;
     bool FOpensUpward = false;
 };

@@ -4,17 +4,15 @@
 #include "framework/Drawing.h"
 #include "framework/IconGlyphs.h"
 #include "framework/ThemeManager.h"
-#include <cmath>
+#include <algorithm>
+#include <vector>
 
 namespace orva {
 
 namespace {
-constexpr wchar_t kMeasureGlyph = 0xE003;
 constexpr wchar_t kRing = 0xECCA;
 constexpr wchar_t kDisc = 0xE91F;
 constexpr wchar_t kDot = 0xECCC;
-
-int Round(double v) { return static_cast<int>(std::lround(v)); }
 
 // The enabled, visible radio buttons of the parent, in order.
 std::vector<FXRadioButton*> GroupOf(const FXRadioButton& self) {
@@ -28,19 +26,7 @@ std::vector<FXRadioButton*> GroupOf(const FXRadioButton& self) {
 
 // Construction values.
 
-FXRadioButton::FXRadioButton(platform::Component* AOwner)
-    : FXWindowsControl(AOwner),
-      FCustomColors(std::make_unique<FXColorSets>(this, false)),
-      FIconFont(std::make_unique<platform::Font>()),
-      FImage(std::make_unique<FXIconSelect>(this)),
-      FIconAccentColors(std::make_unique<FXSingleColorStateSet>(0, 0, 0)),
-      FDrawColors(std::make_unique<FXCompleteColorSet>(this)) {
-    FIconFont->SetName(ThemeManager->IconFont());
-    FIconFont->SetSize(14);
-    FAutoFocusLine = true;
-    SetTabStop(true);
-    platform::Control::SetText(L"Fluent Radio Button");
-    SetBounds(Left(), Top(), 180, 30);
+FXRadioButton::FXRadioButton(platform::Component* AOwner) : FXGlyphToggle(AOwner, 14, L"Fluent Radio Button") {
     UpdateColors();
 }
 
@@ -61,44 +47,6 @@ void FXRadioButton::SetChecked(bool Value) {
     Invalidate();
 }
 
-void FXRadioButton::SetTextSpacing(int Value) {
-    if (Value == FTextSpacing) return;
-    FTextSpacing = Value;
-    UpdateRects();
-    Invalidate();
-}
-
-void FXRadioButton::TextChanged() {
-    FXWindowsControl::TextChanged();
-    Invalidate();
-}
-
-void FXRadioButton::SetWordWrap(bool Value) {
-    if (Value == FWordWrap) return;
-    FWordWrap = Value;
-    Invalidate();
-}
-
-void FXRadioButton::SetImage(const FXIconSelect& Value) {
-    FImage->Assign(Value);
-    UpdateRects();
-    Invalidate();
-}
-
-void FXRadioButton::SetImageScale(float Value) {
-    if (Value == FImageScale) return;
-    FImageScale = Value;
-    UpdateRects();
-    Invalidate();
-}
-
-void FXRadioButton::SetLayout(FXDrawLayout Value) {
-    if (Value == FLayout) return;
-    FLayout = Value;
-    UpdateRects();
-    Invalidate();
-}
-
 long long FXRadioButton::GetCheckedTag() const {
     if (Parent())
         for (auto* c : Parent()->Controls())
@@ -106,37 +54,7 @@ long long FXRadioButton::GetCheckedTag() const {
     return Tag();
 }
 
-void FXRadioButton::UpdateTheme(bool) {
-    UpdateColors();
-    UpdateRects();
-    Invalidate();
-}
-
 // Input: state and events only.
-
-void FXRadioButton::MouseDown(platform::MouseButton Button, platform::ShiftState Shift, int X, int Y) {
-    if (Button == platform::MouseButton::Left) FPressedHere = true;
-    FXWindowsControl::MouseDown(Button, Shift, X, Y);
-}
-
-void FXRadioButton::MouseUp(platform::MouseButton Button, platform::ShiftState Shift, int X, int Y) {
-    // A press dragged off the control and released elsewhere cancels, as with any button.
-    const bool over = X >= 0 && Y >= 0 && X < Width() && Y < Height();
-    if (Button == platform::MouseButton::Left && Enabled() && FPressedHere && over && !FChecked) SetChecked(true);
-    if (Button == platform::MouseButton::Left) FPressedHere = false;
-    FXWindowsControl::MouseUp(Button, Shift, X, Y);
-}
-
-void FXRadioButton::MouseMove(platform::ShiftState Shift, int X, int Y) {
-    if (FAutomaticCursorPointer)
-        SetCursor(PtInRect(&IconRect, POINT{X, Y}) ? platform::Cursor::HandPoint : platform::Cursor::Default);
-    FXWindowsControl::MouseMove(Shift, X, Y);
-}
-
-void FXRadioButton::KeyPress(wchar_t& Key) {
-    FXWindowsControl::KeyPress(Key);
-    if ((Key == L'\r' || Key == L' ') && !FChecked) SetChecked(true);
-}
 
 // The arrow keys stay within the group instead of moving the focus through the form.
 void FXRadioButton::CatchNavigationKey(bool& Allowed, WORD Key, platform::ShiftState Shift) {
@@ -166,19 +84,6 @@ void FXRadioButton::InteractionStateChanged(FXControlState AState) {
     if (Parent()) PaintBuffer();
 }
 
-void FXRadioButton::Resize() {
-    UpdateRects();
-    FXWindowsControl::Resize();
-}
-
-void FXRadioButton::ScaleChanged(float Scaling) {
-    FIconFont->SetHeight(Round(FIconFont->Height() * Scaling));
-    FTextSpacing = Round(FTextSpacing * Scaling);
-    // The image size follows the text height, which the font scales: ImageScale stays.
-    FXWindowsControl::ScaleChanged(Scaling);
-    UpdateRects();
-}
-
 // Colours.
 
 void FXRadioButton::UpdateColors() {
@@ -193,33 +98,13 @@ void FXRadioButton::UpdateColors() {
         FDrawColors->SetForeGround(ThemeManager->SystemColor->ForeGround());
         FDrawColors->SetBackGround(parentBackground);
     }
-    const TColor accent = FDrawColors->Accent();
-    FIconAccentColors->LoadColors(accent, AdjustColorChannels(accent, 25), AdjustColorChannels(accent, -25));
+    LoadIconColors(FDrawColors->Accent());
     SetColor(FDrawColors->BackGround());
-}
-
-// Layout (shared with the check box).
-
-void FXRadioButton::UpdateRects() {
-    DrawRect = ClientRect();
-    const FXGlyphLayout l = MeasureGlyphLayout(Buffer(), *FIconFont, Font(), kMeasureGlyph, DrawRect, FLayout, FTextSpacing,
-                                               FImage->Enabled, FImageScale);
-    IconRect = l.IconRect;
-    TextRect = l.TextRect;
-    ImageRect = l.ImageRect;
-    FTextLayout = l.TextLayout;
 }
 
 // Painting.
 
-void FXRadioButton::PaintBuffer() {
-    FillBufferBackground();
-    auto& c = Buffer();
-    DrawGlyphCaption(c, Font(), FDrawColors->ForeGround(), TextRect, Text(), FTextLayout, FWordWrap);
-
-    c.SetFont(*FIconFont);
-    c.Font().SetColor(FIconAccentColors->GetColor(FInteraction));
-    if (FImage->Enabled) FImage->DrawIcon(c, ImageRect);
+void FXRadioButton::DrawGlyph(platform::Canvas& c) {
     if (!FChecked) {
         c.Font().SetColor(FDrawColors->ForeGround());
         DrawIconGlyphs(c, IconRect, std::wstring(1, kRing));
@@ -230,7 +115,6 @@ void FXRadioButton::PaintBuffer() {
         c.Font().SetColor(FDrawColors->BackGround());
         DrawIconGlyphs(c, IconRect, std::wstring(1, kDot));
     }
-    FXWindowsControl::PaintBuffer();
 }
 
 // What a screen reader is told.
