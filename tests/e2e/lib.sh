@@ -3,6 +3,8 @@
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-env.sh"
 tav_wine_init
+# Without a display of its own the run gets the virtual one the unit tests' wrapper starts.
+tav_display
 
 : "${TAV_TEST_BIN:?run through ctest}"
 E2E_NAME=$(basename "$0" .sh)
