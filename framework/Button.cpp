@@ -361,18 +361,20 @@ void FXButton::UpdateColors() {
             b.SetBackgroundNone(acc);
             b.SetBackgroundHover(adj(acc, -d1));
             b.SetBackgroundPress(adj(acc, -(d1 + d2)));
-            b.SetForeGroundNone(bg);
-            b.SetForeGroundHover(bg);
-            b.SetForeGroundPress(MixColors(bg, acc, 100));
+            // Text stays readable on the accent, which can be light (the lightened system accent).
+            b.SetForeGroundNone(ReadableTextColor(bg, b.BackgroundNone()));
+            b.SetForeGroundHover(ReadableTextColor(bg, b.BackgroundHover()));
+            b.SetForeGroundPress(ReadableTextColor(MixColors(bg, acc, 100), b.BackgroundPress()));
             break;
         case FXButtonKind::Link:
             FBorderWidth = 0;
             b.SetBackgroundNone(bg);
             b.SetBackgroundHover(adj(bg, d1));
             b.SetBackgroundPress(adj(b.BackgroundNone(), -d2));
-            b.SetForeGroundNone(acc);
-            b.SetForeGroundHover(acc);
-            b.SetForeGroundPress(adj(acc, -d1));
+            // A link keeps the accent's hue, darkened or lightened where it would be hard to read.
+            b.SetForeGroundNone(ReadableTextColor(acc, b.BackgroundNone()));
+            b.SetForeGroundHover(ReadableTextColor(acc, b.BackgroundHover()));
+            b.SetForeGroundPress(ReadableTextColor(adj(acc, -d1), b.BackgroundPress()));
             cursor = platform::Cursor::HandPoint;
             break;
         case FXButtonKind::Flat:

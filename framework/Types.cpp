@@ -1,6 +1,7 @@
 #include "framework/Types.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace orva {
@@ -48,6 +49,34 @@ TColor MixColors(TColor From, TColor To, int Amount) {
     RequirePlainColor(To);
     auto mix = [Amount](int a, int b) { return Clamp(a + (b - a) * Amount / 255); };
     return Rgb(mix(Red(From), Red(To)), mix(Green(From), Green(To)), mix(Blue(From), Blue(To)));
+}
+
+namespace {
+double Luminance(TColor Color) {
+    const TColor c = ColorToRGB(Color);
+    auto linear = [](int channel) {
+        const double v = channel / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(Red(c)) + 0.7152 * linear(Green(c)) + 0.0722 * linear(Blue(c));
+}
+} // namespace
+
+double ContrastRatio(TColor A, TColor B) {
+    const double a = Luminance(A), b = Luminance(B);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+TColor ReadableTextColor(TColor Text, TColor Fill) {
+    constexpr double kReadable = 4.5;
+    const TColor text = ColorToRGB(Text), fill = ColorToRGB(Fill);
+    if (ContrastRatio(text, fill) >= kReadable) return text;
+    const TColor target = ContrastRatio(0, fill) >= ContrastRatio(0x00FFFFFF, fill) ? 0 : 0x00FFFFFF;
+    for (int amount = 1; amount < 255; ++amount) {
+        const TColor moved = MixColors(text, target, amount);
+        if (ContrastRatio(moved, fill) >= kReadable) return moved;
+    }
+    return target;
 }
 
 FXColor ToFXColor(TColor Color, std::uint8_t Alpha) {

@@ -37,6 +37,12 @@ int ColorChannelAverage(TColor Color);
 TColor ColorToGrayscale(TColor Color);
 // A surface colour that contrasts with Color: dark on light colours, light on dark ones.
 TColor ContrastingSurface(TColor Color);
+// How two colours contrast as text and its fill: (lighter + 0.05) / (darker + 0.05) of their
+// relative luminances, from 1 to 21 (after resolving system colours).
+double ContrastRatio(TColor A, TColor B);
+// Text on Fill when the two contrast at least 4.5:1 (readable text); otherwise Text moved toward
+// black or white, whichever contrasts more with Fill, just far enough to reach it.
+TColor ReadableTextColor(TColor Text, TColor Fill);
 // Per channel From + (To - From) * Amount / 255, truncated, clamped; Amount is 0..255.
 // Throws std::out_of_range for a system-colour reference.
 TColor MixColors(TColor From, TColor To, int Amount);

@@ -61,7 +61,9 @@ TEST(ButtonColors, EachKindTakesItsColoursFromTheThemeInBothThemes) {
         auto* accent = AddButton(form, FXButtonKind::Accent);
         EXPECT_EQ(accent->ButtonColors().BackgroundNone(), accent->DrawColors().Accent());
         EXPECT_EQ(accent->ButtonColors().BackgroundHover(), orva::AdjustColorChannels(accent->DrawColors().Accent(), -d1));
-        EXPECT_EQ(accent->ButtonColors().ForeGroundNone(), accent->DrawColors().BackGround());
+        // The surface colour as text, made readable on the accent where it is not.
+        EXPECT_EQ(accent->ButtonColors().ForeGroundNone(),
+                  orva::ReadableTextColor(accent->DrawColors().BackGround(), accent->DrawColors().Accent()));
         EXPECT_EQ(accent->BorderWidth(), 1.0);
 
         auto* normal = AddButton(form, FXButtonKind::Normal);
@@ -70,7 +72,8 @@ TEST(ButtonColors, EachKindTakesItsColoursFromTheThemeInBothThemes) {
                   orva::AdjustColorChannels(normal->ButtonColors().BackgroundNone(), d1));
 
         auto* link = AddButton(form, FXButtonKind::Link);
-        EXPECT_EQ(link->ButtonColors().ForeGroundNone(), link->DrawColors().Accent());
+        EXPECT_EQ(link->ButtonColors().ForeGroundNone(),
+                  orva::ReadableTextColor(link->DrawColors().Accent(), link->DrawColors().BackGround()));
         EXPECT_EQ(link->BorderWidth(), 0.0);
         EXPECT_EQ(link->Cursor(), platform::Cursor::HandPoint);
         EXPECT_EQ(normal->Cursor(), platform::Cursor::Default);
@@ -79,6 +82,30 @@ TEST(ButtonColors, EachKindTakesItsColoursFromTheThemeInBothThemes) {
         EXPECT_EQ(flat->ButtonColors().BackgroundNone(), flat->DrawColors().BackGround());
         EXPECT_EQ(flat->BorderWidth(), 0.0);
     }
+}
+
+TEST(ButtonColors, EveryKindsTextIsReadableOnItsFillInBothThemesAndEveryState) {
+    // The default accent under Wine is the light #32AAFF, on which white text reads at 2.3:1.
+    orva::ThemeManager->SetAccentColor(0x00FFAA32);
+    for (bool dark : {false, true}) {
+        ThemeScope theme(dark);
+        BareForm form;
+        for (FXButtonKind kind : {FXButtonKind::Normal, FXButtonKind::Accent, FXButtonKind::Dropdown, FXButtonKind::Link,
+                                  FXButtonKind::Flat}) {
+            auto* b = AddButton(form, kind);
+            const auto& c = b->ButtonColors();
+            const struct {
+                TColor text, fill;
+                const char* state;
+            } states[] = {{c.ForeGroundNone(), c.BackgroundNone(), "none"},
+                          {c.ForeGroundHover(), c.BackgroundHover(), "hover"},
+                          {c.ForeGroundPress(), c.BackgroundPress(), "press"}};
+            for (const auto& s : states)
+                EXPECT_GE(orva::ContrastRatio(s.text, s.fill), 4.5)
+                    << (dark ? "dark" : "light") << " kind " << static_cast<int>(kind) << " " << s.state;
+        }
+    }
+    orva::ThemeManager->SetAutoAccentColor(true);
 }
 
 TEST(ButtonColors, ToggleShowsAccentColoursOnlyWhileChecked) {

@@ -53,6 +53,30 @@ TEST(ColorArithmetic, AveragesGreysAndSurfaces) {
     EXPECT_EQ(ContrastingSurface(Rgb(150, 150, 152)), 0x00F3F3F3) << "average 150.67 is 150";
 }
 
+TEST(ColorArithmetic, TextTakesAColourReadableOnItsFill) {
+    EXPECT_NEAR(ContrastRatio(0, 0x00FFFFFF), 21.0, 1e-9);
+    EXPECT_NEAR(ContrastRatio(0x00FFFFFF, 0x00FFFFFF), 1.0, 1e-9);
+    const TColor lightAccent = Rgb(0x32, 0xAA, 0xFF), lightSurface = 0x00F3F3F3;
+    EXPECT_NEAR(ContrastRatio(lightSurface, lightAccent), 2.3, 0.1) << "near-white on the light accent";
+    const struct {
+        TColor text, fill;
+        const char* what;
+    } cases[] = {
+        {lightSurface, lightAccent, "light text on the light accent darkens"},
+        {lightAccent, lightSurface, "a link in the light accent on the light surface darkens"},
+        {Rgb(0x20, 0x20, 0x20), lightAccent, "dark text on the accent stays"},
+        {Rgb(0x80, 0x80, 0x80), Rgb(0x20, 0x20, 0x20), "grey on the dark surface lightens"},
+    };
+    for (const auto& c : cases) {
+        const TColor readable = ReadableTextColor(c.text, c.fill);
+        EXPECT_GE(ContrastRatio(readable, c.fill), 4.5) << c.what;
+        if (ContrastRatio(c.text, c.fill) >= 4.5) EXPECT_EQ(readable, c.text) << c.what;
+        else EXPECT_LT(ContrastRatio(readable, c.fill), 4.8) << c.what << ": moved no further than needed";
+    }
+    const TColor link = ReadableTextColor(lightAccent, lightSurface);
+    EXPECT_GT((link >> 16) & 0xFF, link & 0xFF) << "a darkened accent stays blue";
+}
+
 TEST(ColorArithmetic, ToFXColorPutsAlphaAboveRedGreenBlue) {
     EXPECT_EQ(ToFXColor(Rgb(0x12, 0x34, 0x56), 0x80), 0x80123456u);
     EXPECT_EQ(ToFXColor(0x00D47800, 255), 0xFF0078D4u);
