@@ -573,20 +573,7 @@ void WinControl::ChangeScale(int multiplier, int divider) {
 
 void WinControl::PaintWindow(HDC dc) {
     canvas_.Bind(dc);
-    // The background is not painted where an opaque graphic child covers it anyway.
-    UniqueRegion saved;
-    int hadClip = 0;
-    for (auto* c : controls_) {
-        if (c->IsWindowed() || !c->Visible() || !c->Opaque()) continue;
-        if (!saved) {
-            saved.reset(::CreateRectRgn(0, 0, 0, 0));
-            hadClip = ::GetClipRgn(dc, saved.get());
-        }
-        const RECT b = c->BoundsRect();
-        ::ExcludeClipRect(dc, b.left, b.top, b.right, b.bottom);
-    }
     Paint();
-    if (saved) ::SelectClipRgn(dc, hadClip == 1 ? saved.get() : nullptr);
     canvas_.Unbind();
     PaintGraphicChildren(dc);
 }

@@ -300,12 +300,6 @@ public:
     }
 };
 
-// A graphic control that claims to cover its bounds and paints nothing.
-class OpaqueBlank : public platform::GraphicControl {
-public:
-    using platform::GraphicControl::GraphicControl;
-    bool Opaque() const noexcept override { return true; }
-};
 } // namespace
 
 TEST(CImageTest, TheSystemsStyleChangeReachesImagesAtAnyDepth) {
@@ -363,21 +357,4 @@ TEST(CImageTest, LoadingReportsProgressAndUnknownExtensionsAskForTheFormat) {
     EXPECT_EQ(img->Picture().Format(), platform::GraphicFormat::Other) << "the handler named the format";
     asked.clear();
     ::DeleteFileW(path.c_str());
-}
-
-TEST(CImageTest, ThePanelBehindAnOpaqueGraphicIsNotPainted) {
-    Sheet form; // white
-    auto* blank = new OpaqueBlank(&form);
-    blank->SetBoundsRect(RECT{10, 10, 30, 30});
-    blank->SetParent(&form);
-    auto* img = AddImage(form, RECT{40, 10, 80, 30});
-    img->SetDrawMode(TDrawMode::Stretch);
-    SplitPicture(img->Picture(), 40, 20);
-    ASSERT_TRUE(img->Opaque());
-    Bitmap b(100, 40);
-    b.Clear(0xFF00FF00u);
-    form.PaintTo(b.Canvas().Handle());
-    EXPECT_EQ(b.PixelColor(5, 5), 0xFFFFFF) << "the form's own colour";
-    EXPECT_EQ(b.PixelColor(20, 20), 0x00FF00) << "left as it was under the opaque control";
-    EXPECT_EQ(b.PixelColor(45, 20), 0x0000FF) << "the image paints its own pixels";
 }
