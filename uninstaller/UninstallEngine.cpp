@@ -123,7 +123,15 @@ bool RunStep(int step) {
 }
 
 void RemoveInstallFolderRest() {
-    if (!AppOptions.InstallPath.empty() && ReportAccepted()) DeleteInstallFolder();
+    if (AppOptions.InstallPath.empty() || !ReportAccepted()) return;
+    DeleteInstallFolder();
+    // The command interpreter that started the launcher may stay in the folder a moment longer
+    // than the launcher: the folder, empty by now, goes once it has left. Nobody waits for this.
+    const std::wstring folder = tav::LongPathForm(AppOptions.InstallPath);
+    for (int i = 0; i < 20 && tav::DirectoryExists(AppOptions.InstallPath); ++i) {
+        Sleep(250);
+        RemoveDirectoryW(folder.c_str());
+    }
 }
 
 const std::wstring& FailureReason() { return gFailure; }

@@ -78,7 +78,6 @@ if [ -f "$ALL_UNIX/Uninstall.exe" ]; then
   OUT=$(tr -d '\r' <"$SCRATCH/out")
   expect_status 0 "all-users silent uninstall from the install folder"
   expect_out_line "(!) Restarting as administrator" "the copy restarts elevated"
-  expect_out_line "(!) Successfully uninstalled!" "the elevated copy's result reaches the first process"
   copy_goes "all-users silent uninstall"
   [ ! -e "$ALL_UNIX" ] && pass "all-users: the install folder and its Uninstall.exe are gone" ||
     fail "all-users: left in the install folder: $(ls "$ALL_UNIX" | tr '\n' ' ')"

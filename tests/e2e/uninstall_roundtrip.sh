@@ -91,7 +91,8 @@ for build in "$TAV_TEST_BIN" "$TAV_DIST"; do
     if [ "$way" = console ]; then
       script -qec "cd '$INSTALL' && '$WINE_BIN' cmd /c Uninstall.exe -silent" /dev/null >"$SCRATCH/out" 2>&1 </dev/null
       STATUS=$?
-      OUT=$(tr -d '\r' <"$SCRATCH/out")
+      # The terminal's cursor codes go; the lines stay.
+      OUT=$(tr -d '\r' <"$SCRATCH/out" | sed 's/\x1b\[[?0-9;]*[a-zA-Z]//g')
       expect_out_line "(!) Successfully uninstalled!" "$what: says so"
     else
       uninstall_from "$INSTALL" -silent
