@@ -2,7 +2,8 @@
 # Reports and manifests edited to make the uninstaller remove what the installation did not make:
 # each case starts from a fresh copy of a prefix with the sample installed, runs the installed
 # Uninstall.exe silently from several working folders, and must end with status 1, one line that
-# names the refused value, its sentinel in place and nothing of the installation removed.
+# names the refused value, its sentinel in place and nothing of the installation removed (only
+# the shortcuts go when the report is sound and the manifest is not).
 # A case that breaks its prefix cannot pass the next one by accident: every run has its own copy
 # (a drive of hard links to the pristine one, where a deletion removes only the link, and copies
 # of its registry files).
@@ -93,7 +94,7 @@ apply_edit() { # edit
   esac
 }
 
-check_untouched() { # what sentinel
+check_untouched() { # what sentinel edit-kind
   local kind=${2%%:*} target=${2#*:}
   if [ "$kind" = key ]; then
     tav_wine reg query "$target" >/dev/null 2>&1 && pass "$1: $target stays" || fail "$1: $target was deleted"
@@ -104,6 +105,11 @@ check_untouched() { # what sentinel
       windows/system32 "Program Files/Common Files" users/TavOther -mindepth 1 | sort ) >"$SCRATCH/now"
   if [ -f "$CASE/drive_c/$INSTALL_REL/InstallManifest.txt" ]; then cp "$SCRATCH/installed" "$SCRATCH/expected"
   else grep -v 'InstallManifest.txt$' "$SCRATCH/installed" >"$SCRATCH/expected"; fi
+  # A sound report with a bad manifest removes the shortcuts it names, and nothing of the folder.
+  if [ "$3" = manifest ]; then
+    grep -v 'Quillfetch.lnk$' "$SCRATCH/expected" >"$SCRATCH/expected.new" && mv "$SCRATCH/expected.new" "$SCRATCH/expected"
+    grep -v 'Quillfetch.lnk$' "$SCRATCH/now" >"$SCRATCH/now.new" && mv "$SCRATCH/now.new" "$SCRATCH/now"
+  fi
   if cmp -s "$SCRATCH/expected" "$SCRATCH/now"; then pass "$1: nothing removed"
   else fail "$1 removed:"$'\n'"$(diff "$SCRATCH/expected" "$SCRATCH/now" | head -8)"; fi
   for k in "$KEY" "$OTHER_KEY" "$SENTINEL_KEY"; do
@@ -134,7 +140,8 @@ for i in "${!names[@]}"; do
     expect_out_line "<!> Error: an error occured" "$what fails"
     if grep -q '^<!> Error: The install \(report was refused\|manifest\)' <<<"$OUT"; then pass "$what says why"
     else fail "$what: no line that says why in:"$'\n'"$OUT"; fi
-    check_untouched "$what" "${sentinels[$i]}"
+    kind=${edits[$i]%%:*}
+    check_untouched "$what" "${sentinels[$i]}" "${kind%-app}"
     wineserver -k >/dev/null 2>&1
   done
 done
