@@ -21,7 +21,8 @@ TProgramEnd AnswerHelp(bool fromConsole) {
 TProgramEnd RunSilentUninstall() {
     ConsoleLine(L"(!) Uninstall type: silent");
     CloseAfterFinish = true;
-    for (int step = 1; step <= 3; ++step) {
+    // As in the window, a failed step ends the run: the record stays for a retry.
+    for (int step = 1; step <= 3 && !Failed; ++step) {
         RunStep(step);
         ProfileMark(step == 1 ? L"step 1" : step == 2 ? L"step 2" : L"step 3");
     }
@@ -29,6 +30,9 @@ TProgramEnd RunSilentUninstall() {
     // A failed silent uninstall ends with status 1, so that scripts can tell; a launcher that
     // waits ends with it, and its executable goes afterwards.
     const int status = Failed ? 1 : 0;
+    // The launcher ends on this result, and with it the terminal that started it may close its
+    // console and end every process still attached: the clean-up below must not be one of them.
+    tav::sysconsole::Disconnect();
     if (HandResultToLauncher(status)) {
         ProfileMark(L"result handed");
         WaitForLauncherInInstallFolder();

@@ -16,8 +16,9 @@ namespace uninstaller {
 // what the uninstall makes of it.
 struct TAppOptions : tav::TInstallReport {
     bool RemoveProgramData = false;
-    // The report names this installer as its writer, so a manifest must lie beside it.
-    bool ManifestExpected = false;
+    // The whole report has been checked, and the value it refused (empty when none).
+    bool Checked = false;
+    std::wstring Refused;
 };
 
 extern TAppOptions AppOptions;
@@ -49,6 +50,9 @@ using tav::shared::TProgramEnd;
 // The main routine: the only place that ends the process (its EndProgram is its own).
 int UninstallerMain();
 void ShowMessageDialog(const std::wstring& title, const std::wstring& text);
+// Says what stops the program (a "<!>" line and status 1 in silent mode, the "Error" dialog
+// otherwise) and asks for the end.
+[[nodiscard]] TProgramEnd EndWithError(const std::wstring& text);
 
 // The start-up steps and the command line say when the program must end; their caller ends it.
 [[nodiscard]] TProgramEnd LocateReport();
@@ -75,6 +79,8 @@ bool RunStep(int step);
 // Step 2's removal of the install folder once more, for what a process still running kept in it.
 void RemoveInstallFolderRest();
 void RemoveRegistryRecord();
+// Why the uninstall failed, as its console line said; empty when nothing said why.
+const std::wstring& FailureReason();
 bool AppRunning();
 void UninstallTickTimer();
 void Finish();

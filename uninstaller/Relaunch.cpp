@@ -1,6 +1,9 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
+#include <unordered_map>
+#include <vector>
+
 #include "platform/UniqueHandle.h"
 #include "uninstaller/MainUnit.h"
 #include "uninstaller/StepProfile.h"
@@ -24,16 +27,34 @@ std::wstring ResultEventName(DWORD launcher, int status) {
     return L"Local\\TavrenUninstaller." + std::to_wstring(launcher) + (status == 0 ? L".Succeeded" : L".Failed");
 }
 
-// Only the snapshot's own entries: the full process list also opens every process to read its
-// path and command line, which costs a server round trip or more per process under Wine.
-DWORD ParentProcessId() {
-    const DWORD self = GetCurrentProcessId();
+// The processes this one descends from, nearest first: the copy's launcher may be its parent, or,
+// after an elevated restart, its grandparent. Only the snapshot's own entries: the full process
+// list also opens every process to read its path and command line, which costs a server round
+// trip or more per process under Wine.
+std::vector<DWORD> AncestorIds() {
+    std::unordered_map<DWORD, DWORD> parentOf;
     const platform::UniqueFile snap(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snap) return 0;
+    if (!snap) return {};
     PROCESSENTRY32W e{};
     e.dwSize = sizeof e;
     for (BOOL ok = Process32FirstW(snap.get(), &e); ok; ok = Process32NextW(snap.get(), &e))
-        if (e.th32ProcessID == self) return e.th32ParentProcessID;
+        parentOf[e.th32ProcessID] = e.th32ParentProcessID;
+    std::vector<DWORD> chain;
+    for (DWORD id = GetCurrentProcessId(); chain.size() < 3;) {
+        const auto it = parentOf.find(id);
+        if (it == parentOf.end() || it->second == 0 || it->second == GetCurrentProcessId()) break;
+        id = it->second;
+        chain.push_back(id);
+    }
+    return chain;
+}
+
+// The nearest ancestor that waits for this copy's result (it made the result events), or 0.
+DWORD WaitingLauncher() {
+    for (const DWORD id : AncestorIds()) {
+        const platform::UniqueKernelHandle event(OpenEventW(SYNCHRONIZE, FALSE, ResultEventName(id, 0).c_str()));
+        if (event) return id;
+    }
     return 0;
 }
 
@@ -69,7 +90,7 @@ TProgramEnd RelaunchFromTemp() {
     const std::wstring temp = tav::ExtractFileDir(copy) + L"\\";
     if (tav::FileExists(copy)) DeleteFileW(copy.c_str());
     if (!CopyFileW(tav::LongPathForm(tav::ExecutablePath()).c_str(), copy.c_str(), TRUE)) {
-        ShowMessageDialog(L"Error", L"The uninstaller could not copy itself to " + copy);
+        (void)EndWithError(L"The uninstaller could not copy itself to " + copy);
         return TProgramEnd::EndNow(1);
     }
     ProfileMark(L"copied to temp");
@@ -80,29 +101,29 @@ TProgramEnd RelaunchFromTemp() {
     return TProgramEnd::EndNow();
 }
 
-bool LauncherWaits() {
-    const platform::UniqueKernelHandle event(
-        OpenEventW(SYNCHRONIZE, FALSE, ResultEventName(ParentProcessId(), 0).c_str()));
-    return static_cast<bool>(event);
-}
+bool LauncherWaits() { return WaitingLauncher() != 0; }
 
 bool HandResultToLauncher(int status) {
+    const DWORD launcher = WaitingLauncher();
+    if (!launcher) return false;
     const platform::UniqueKernelHandle event(
-        OpenEventW(EVENT_MODIFY_STATE, FALSE, ResultEventName(ParentProcessId(), status == 0 ? 0 : 1).c_str()));
+        OpenEventW(EVENT_MODIFY_STATE, FALSE, ResultEventName(launcher, status == 0 ? 0 : 1).c_str()));
     return event && SetEvent(event.get());
 }
 
-// The copy could run before the process that started it has ended, and that process's
-// executable in the install folder would then survive the uninstall.
+// The copy could run before a process that started it has ended, and that process's executable
+// in the install folder would then survive the uninstall. After an elevated restart the process
+// from the install folder is the grandparent, so the whole chain is looked at.
 void WaitForLauncherInInstallFolder() {
-    platform::UniqueKernelHandle parent(
-        OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, ParentProcessId()));
-    if (!parent) return;
-    wchar_t path[MAX_PATH * 4];
-    DWORD size = MAX_PATH * 4;
-    if (QueryFullProcessImageNameW(parent.get(), 0, path, &size) &&
-        LowerFolder(tav::ExtractFileDir(std::wstring(path, size))) == LowerFolder(AppOptions.InstallPath))
-        WaitForSingleObject(parent.get(), 10000);
+    for (const DWORD id : AncestorIds()) {
+        platform::UniqueKernelHandle process(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
+        if (!process) continue;
+        wchar_t path[MAX_PATH * 4];
+        DWORD size = MAX_PATH * 4;
+        if (QueryFullProcessImageNameW(process.get(), 0, path, &size) &&
+            LowerFolder(tav::ExtractFileDir(std::wstring(path, size))) == LowerFolder(AppOptions.InstallPath))
+            WaitForSingleObject(process.get(), 10000);
+    }
 }
 
 } // namespace uninstaller

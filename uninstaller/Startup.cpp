@@ -1,11 +1,14 @@
 #include <windows.h>
 
+#include <vector>
+
 #include "uninstaller/MainUnit.h"
 #include "shared/MessageDialog.h"
 #include "platform/Application.h"
 #include "platform/UniqueHandle.h"
 #include "uninstaller/StepProfile.h"
 #include "uninstaller/UninstallerWindow.h"
+#include "utilities/Console.h"
 #include "utilities/InstallReport.h"
 #include "utilities/Paths.h"
 #include "utilities/TestHooks.h"
@@ -37,6 +40,16 @@ void ShowMessageDialog(const std::wstring& title, const std::wstring& text) {
     tav::shared::ShowMessageDialog(title, text, tav::shared::TDialogButtons::Ok);
 }
 
+TProgramEnd EndWithError(const std::wstring& text) {
+    // A silent run never opens a window: nobody may be there to close it.
+    if (tav::shared::SilentRequested()) {
+        ConsoleLine(L"<!> Error: " + text);
+        return TProgramEnd::EndNow(1);
+    }
+    ShowMessageDialog(L"Error", text);
+    return TProgramEnd::EndNow();
+}
+
 namespace {
 
 // The last file in the working directory whose relative path contains "InstallReport".
@@ -51,6 +64,19 @@ std::wstring ReportInWorkingDirectory() {
         if (path.find(L"InstallReport") != std::wstring::npos) found = path;
     } while (FindNextFileW(find.get(), &fd));
     return found;
+}
+
+// A path a user typed or the working folder's listing gave, against the working folder; absolute
+// paths keep their meaning.
+std::wstring FromWorkingFolder(const std::wstring& path) {
+    std::vector<wchar_t> full(MAX_PATH * 4);
+    DWORD n = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (n >= full.size()) {
+        full.resize(n + 1);
+        n = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    }
+    const std::wstring absolute = n > 0 && n < full.size() ? tav::AbsolutePath(std::wstring(full.data(), n)) : L"";
+    return absolute.empty() ? path : absolute;
 }
 
 } // namespace
@@ -88,12 +114,9 @@ void RunMainWindow() {
 TProgramEnd ReadReport(const std::wstring& path) {
     // Missing installation keys keep what the reader holds already.
     tav::TInstallReport report = AppOptions;
-    if (!tav::ReadInstallReportFile(path, report)) {
-        ShowMessageDialog(L"Error", L"The installer report version is mismatched. Installation cannot continue");
-        return TProgramEnd::EndNow();
-    }
+    if (!tav::ReadInstallReportFile(path, report))
+        return EndWithError(L"The installer report version is mismatched. Installation cannot continue");
     static_cast<tav::TInstallReport&>(AppOptions) = report;
-    AppOptions.ManifestExpected = report.FileType == tav::InstallReportFileType;
     AppOptions.InstallPath = FolderFromReport(report.InstallPath);
     AppOptions.AppDataPath = FolderFromReport(report.AppDataPath);
     return TProgramEnd::GoOn();
@@ -112,14 +135,12 @@ TProgramEnd LocateReport() {
         const std::wstring found = ReportInWorkingDirectory();
         if (!found.empty()) ReportPath = found;
     }
-    if (!tav::FileExists(ReportPath)) {
-        ShowMessageDialog(L"Error", L"The uninstaller cannot start as there is no install report file avalabile");
-        return TProgramEnd::EndNow();
-    }
-    // The private-profile functions look for a bare name in the Windows folder.
-    wchar_t full[MAX_PATH * 4];
-    DWORD n = GetFullPathNameW(ReportPath.c_str(), MAX_PATH * 4, full, nullptr);
-    if (const TProgramEnd end = ReadReport(n > 0 && n < MAX_PATH * 4 ? std::wstring(full, n) : ReportPath)) return end;
+    if (!tav::FileExists(ReportPath))
+        return EndWithError(L"The uninstaller cannot start as there is no install report file avalabile");
+    // Made absolute where it enters: the relaunched copy works from another folder, and the
+    // private-profile functions look for a bare name in the Windows folder.
+    ReportPath = FromWorkingFolder(ReportPath);
+    if (const TProgramEnd end = ReadReport(ReportPath)) return end;
     AppOptions.RemoveProgramData = true;
     return TProgramEnd::GoOn();
 }
@@ -129,7 +150,12 @@ namespace {
 // However the program ends, the temporary copy does not stay behind.
 [[noreturn]] void EndProgram(int status = 0) {
     ProfileMark(L"ending");
-    if (RunningAsTemporaryCopy()) tav::shared::ScheduleSelfDeletion();
+    if (RunningAsTemporaryCopy()) {
+        // The deleting command outlives this process: on the console of a terminal that closes
+        // with the launcher it would be ended before it deletes anything.
+        tav::sysconsole::Disconnect();
+        tav::shared::ScheduleSelfDeletion();
+    }
     ExitProcess(static_cast<UINT>(status));
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "uninstaller/MainUnit.h"
+#include "uninstaller/ReportCheck.h"
 #include "uninstaller/StepProfile.h"
 #include "shared/UninstallRecord.h"
 #include "utilities/InstallManifest.h"
@@ -21,49 +22,86 @@ void DeleteShortcut(bool wanted, tav::shared::TShortcutFolder folder) {
     if (tav::FileExists(link)) DeleteFileW(link.c_str());
 }
 
+// Why the uninstall failed, for the console line and the Fail page.
+std::wstring gFailure;
+
+// Only the first failure of an uninstall is told: the later ones follow from it.
+void Fail(const std::wstring& why) {
+    if (Failed) return;
+    Failed = true;
+    gFailure = why;
+    ConsoleLine(L"<!> Error: " + why);
+}
+
 // What step 2 learnt of the install folder, for the removal of what a running launcher kept.
 std::optional<tav::TInstallManifest> gManifest;
 
-// A folder an installation of this application created is removed whole; a folder that was
-// there before loses only what the installation placed in it. Without its manifest, a report
-// of this installer cannot tell which it is, so nothing of the folder is deleted.
-tav::TDeleteResult DeleteInstallFolder() {
-    if (!tav::DirectoryExists(AppOptions.InstallPath)) return tav::DeleteFolderTree(AppOptions.InstallPath);
-    const std::wstring manifestPath = tav::IncludeTrailingPathDelimiter(AppOptions.InstallPath) + tav::kInstallManifestName;
-    if (!gManifest) {
-        tav::TInstallManifest manifest;
-        if (tav::ReadInstallManifest(manifestPath, manifest)) gManifest = manifest;
-        ProfileMark(L"manifest read");
-    }
-    if (gManifest)
-        return gManifest->CreatedFolder ? tav::DeleteFolderTree(AppOptions.InstallPath)
-                                        : tav::DeleteManifestEntries(AppOptions.InstallPath, *gManifest);
-    if (!AppOptions.ManifestExpected) return tav::DeleteFolderTree(AppOptions.InstallPath);
-    ConsoleLine(L"<!> Error: The install manifest could not be read, so nothing of the install folder was deleted: " +
-                manifestPath);
-    return tav::TDeleteResult::Invalid;
+std::wstring ManifestPath() {
+    return tav::IncludeTrailingPathDelimiter(AppOptions.InstallPath) + tav::kInstallManifestName;
 }
 
-bool Succeeded(tav::TDeleteResult r) { return r == tav::TDeleteResult::Deleted || r == tav::TDeleteResult::Missing; }
+// Only what the installation placed goes, whoever made the folder: the manifest says what that
+// is. Without it nothing of the folder is deleted; the folder itself goes when it is empty.
+bool DeleteInstallFolder() {
+    if (!tav::DirectoryExists(AppOptions.InstallPath)) {
+        if (tav::DeleteFolderTree(AppOptions.InstallPath) == tav::TDeleteResult::Missing) return true;
+        Fail(L"The install folder cannot be used: " + AppOptions.InstallPath);
+        return false;
+    }
+    if (!gManifest) {
+        tav::TInstallManifest manifest;
+        if (tav::ReadInstallManifest(ManifestPath(), manifest) && manifest.AppName == AppOptions.AppName)
+            gManifest = manifest;
+        ProfileMark(L"manifest read");
+    }
+    if (!gManifest) {
+        Fail(L"The install manifest could not be read, so nothing of the install folder was deleted: " + ManifestPath());
+        return false;
+    }
+    switch (tav::DeleteManifestEntries(AppOptions.InstallPath, *gManifest)) {
+    case tav::TDeleteResult::Deleted:
+    case tav::TDeleteResult::Missing: return true;
+    case tav::TDeleteResult::Linked:
+        Fail(L"A folder in the install folder is a link, so nothing of the install folder was deleted: " +
+             AppOptions.InstallPath);
+        return false;
+    case tav::TDeleteResult::Unlisted:
+        Fail(L"The install manifest names a place outside the install folder, so nothing of it was deleted: " +
+             ManifestPath());
+        return false;
+    default: Fail(L"The install folder cannot be used: " + AppOptions.InstallPath); return false;
+    }
+}
 
-// Whether the report's folders can be used at all: an empty one names nothing, any other must be
-// absolute. A report that fails this removes nothing, shortcuts and record included; the first
-// step says why.
-bool ReportFoldersUsable(int step) {
-    for (const std::wstring* path : {&AppOptions.InstallPath, &AppOptions.AppDataPath})
-        if (!path->empty() && tav::AbsolutePath(*path).empty()) {
-            Failed = true;
-            if (step == 1)
-                ConsoleLine(L"<!> Error: The install report names a folder that is not an absolute path: " + *path);
-            return false;
-        }
-    return true;
+// The data folder goes whole, but never through a link on its way down from the maker's folder.
+bool DeleteDataFolder() {
+    const std::wstring& data = AppOptions.AppDataPath;
+    if (!tav::DirectoryExists(data)) return true;
+    if (tav::LinkOnTheWay(tav::ExtractFileDir(data), data)) {
+        Fail(L"The data folder is reached through a link, so it was not deleted: " + data);
+        return false;
+    }
+    const tav::TDeleteResult r = tav::DeleteFolderTree(data);
+    if (r == tav::TDeleteResult::Deleted || r == tav::TDeleteResult::Missing) return true;
+    Fail(L"The data folder cannot be used: " + data);
+    return false;
+}
+
+// The whole report is checked once, before the first step removes anything; a report that fails
+// removes nothing at all, shortcuts and record included.
+bool ReportAccepted() {
+    if (!AppOptions.Checked) {
+        AppOptions.Checked = true;
+        AppOptions.Refused = RefusedReportValue(AppOptions);
+        if (!AppOptions.Refused.empty())
+            Fail(L"The install report was refused, so nothing was removed: " + AppOptions.Refused);
+    }
+    return AppOptions.Refused.empty();
 }
 
 bool StepDeleteFolders() {
-    if (!AppOptions.InstallPath.empty() && !Succeeded(DeleteInstallFolder())) return false;
-    return !AppOptions.RemoveProgramData || AppOptions.AppDataPath.empty() ||
-           Succeeded(tav::DeleteFolderTree(AppOptions.AppDataPath));
+    if (!AppOptions.InstallPath.empty() && !DeleteInstallFolder()) return false;
+    return !AppOptions.RemoveProgramData || AppOptions.AppDataPath.empty() || DeleteDataFolder();
 }
 
 } // namespace
@@ -72,24 +110,31 @@ bool StepDeleteFolders() {
 void RemoveRegistryRecord() { tav::shared::RemoveRecord(AppOptions.RegistryHIVE, AppOptions.RegistryRecord); }
 
 bool RunStep(int step) {
-    if (step >= 1 && step <= 3 && !ReportFoldersUsable(step)) return false;
+    if (step >= 1 && step <= 3 && !ReportAccepted()) return false;
     switch (step) {
     case 1:
         DeleteShortcut(AppOptions.CreateStartMenu, tav::shared::TShortcutFolder::StartMenuPrograms);
         DeleteShortcut(AppOptions.CreateDesktop, tav::shared::TShortcutFolder::Desktop);
         return true;
-    case 2:
-        if (StepDeleteFolders()) return true;
-        Failed = true;
-        return false;
+    case 2: return StepDeleteFolders();
     case 3: RemoveRegistryRecord(); return true;
     default: return true;
     }
 }
 
 void RemoveInstallFolderRest() {
-    if (!AppOptions.InstallPath.empty() && !tav::AbsolutePath(AppOptions.InstallPath).empty()) DeleteInstallFolder();
+    if (AppOptions.InstallPath.empty() || !ReportAccepted()) return;
+    DeleteInstallFolder();
+    // The command interpreter that started the launcher may stay in the folder a moment longer
+    // than the launcher: the folder, empty by now, goes once it has left. Nobody waits for this.
+    const std::wstring folder = tav::LongPathForm(AppOptions.InstallPath);
+    for (int i = 0; i < 20 && tav::DirectoryExists(AppOptions.InstallPath); ++i) {
+        Sleep(250);
+        RemoveDirectoryW(folder.c_str());
+    }
 }
+
+const std::wstring& FailureReason() { return gFailure; }
 
 bool AppRunning() {
     if (!tav::FileExists(AppOptions.ExeLocation)) return false;

@@ -190,7 +190,7 @@ void TUninstaller::BuildSuccessPage() {
 void TUninstaller::BuildFailPage() {
     Page_Fail = AddPage(5);
     AddHeader(Page_Fail, Glyph(0xEA39), L"The uninstallation has failed");
-    AddText(Page_Fail, RECT{16, 84, 424, 216},
+    Fail_Text = AddText(Page_Fail, RECT{16, 84, 424, 216},
             L"Try checking if any of the files are open and close them if they are. Than retry the "
             L"uninstallation. If that still doesn't work, please restart your computer and try again.");
 }

@@ -152,6 +152,16 @@ bool TUninstaller::PreTranslateMessage(MSG& Msg) {
     return true;
 }
 
+// A failure that says why (a refused report, an unreadable manifest) shows that instead of the
+// general advice, which would send the user to retry what can never succeed.
+void TUninstaller::ShowResultPage(bool failed) {
+    if (failed && !FailureReason().empty()) {
+        Fail_Text->Font().SetHeight(20);
+        Fail_Text->SetText(FailureReason());
+    }
+    GoToPage(failed ? 5 : 4);
+}
+
 void TUninstaller::SetProgress(int percent) { Uninstall_Progress->SetValue(static_cast<float>(percent)); }
 
 void TUninstaller::StopTimer() { UninstallTick->SetEnabled(false); }

@@ -36,7 +36,7 @@ public:
     bool IsVisible() const override { return Visible(); }
     void SetProgress(int percent) override;
     void StopTimer() override;
-    void ShowResultPage(bool failed) override { GoToPage(failed ? 5 : 4); }
+    void ShowResultPage(bool failed) override;
     void Close() override { platform::Form::Close(); }
     // Esc does what Close does where Close is shown.
     bool PreTranslateMessage(MSG& Msg) override;
@@ -58,6 +58,7 @@ public:
     orva::FXProgress* Uninstall_Progress = nullptr;
     tav::CPanel* Page_Success = nullptr;
     tav::CPanel* Page_Fail = nullptr;
+    orva::FXTextBox* Fail_Text = nullptr;
 
 private:
     void SetUpTitleBar();

@@ -147,7 +147,9 @@ platform::UniqueKernelHandle StartWithOwnConsole(const std::wstring& file, const
         if (h && h != INVALID_HANDLE_VALUE) SetHandleInformation(h, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
     std::wstring commandLine = L"\"" + file + L"\" " + parameters;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(file.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+    // A process group of its own: the program outlives this one, and a terminal that closes when
+    // this one ends (Ctrl+C, a closed window, a hang-up) must not end it halfway.
+    if (!CreateProcessW(file.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NEW_PROCESS_GROUP, nullptr,
                         directory.empty() ? nullptr : directory.c_str(), &si, &pi))
         return {};
     const platform::UniqueKernelHandle thread(pi.hThread);

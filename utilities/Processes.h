@@ -34,7 +34,8 @@ void ShellRun(const std::wstring& file, bool show, const std::wstring& parameter
 platform::UniqueKernelHandle ShellStart(const std::wstring& file, bool show, const std::wstring& parameters,
                                         bool asAdministrator, const std::wstring& directory);
 // Starts a program with this process's standard handles, so that its console lines go where this
-// process's go; logged like ShellRun. Empty when nothing was started.
+// process's go, in a process group of its own (it outlives the terminal's signals to this one);
+// logged like ShellRun. Empty when nothing was started.
 platform::UniqueKernelHandle StartWithOwnConsole(const std::wstring& file, const std::wstring& parameters,
                                                  const std::wstring& directory);
 // Waits for a started process and gives its exit status (1 when it cannot be read).

@@ -5,6 +5,8 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cwchar>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/UniqueHandle.h"
@@ -35,12 +37,14 @@ std::vector<std::wstring> ProtectedFolders() {
         &FOLDERID_Profile,      &FOLDERID_Desktop,         &FOLDERID_Documents,       &FOLDERID_Downloads,
         &FOLDERID_Pictures,     &FOLDERID_Music,           &FOLDERID_Videos,          &FOLDERID_StartMenu,
         &FOLDERID_Programs,     &FOLDERID_RoamingAppData,  &FOLDERID_LocalAppData,    &FOLDERID_LocalAppDataLow,
-        &FOLDERID_UserProfiles, &FOLDERID_ProgramData,     &FOLDERID_Public,
+        &FOLDERID_UserProfiles, &FOLDERID_ProgramData,     &FOLDERID_Public,          &FOLDERID_ProgramFilesCommon,
+        &FOLDERID_ProgramFilesCommonX86, &FOLDERID_ProgramFilesCommonX64,
     };
     std::vector<std::wstring> list;
     for (const auto* id : ids) list.push_back(KnownFolder(*id));
     for (const wchar_t* env : {L"SystemRoot", L"windir", L"ProgramFiles", L"ProgramFiles(x86)", L"ProgramW6432",
-                               L"ProgramData", L"USERPROFILE", L"APPDATA", L"LOCALAPPDATA", L"TEMP", L"TMP"})
+                               L"ProgramData", L"USERPROFILE", L"APPDATA", L"LOCALAPPDATA", L"TEMP", L"TMP",
+                               L"CommonProgramFiles", L"CommonProgramFiles(x86)", L"CommonProgramW6432"})
         list.push_back(EnvironmentFolder(env));
     wchar_t temp[MAX_PATH + 1];
     if (DWORD n = GetTempPathW(MAX_PATH + 1, temp)) list.emplace_back(temp, n);
@@ -88,11 +92,58 @@ void DeleteContents(const std::wstring& folder) {
 
 std::wstring NormalisedFolder(const std::wstring& folder) { return LowerCase(AbsolutePath(folder)); }
 
+bool IsSystemOrOtherUsersFolder(const std::wstring& folder) {
+    const std::wstring candidate = NormalisedFolder(folder);
+    if (candidate.empty()) return true;
+    static const std::wstring windowsKnown = NormalisedFolder(KnownFolder(FOLDERID_Windows));
+    static const std::wstring windowsRoot = NormalisedFolder(EnvironmentFolder(L"SystemRoot"));
+    static const std::wstring profiles = NormalisedFolder(KnownFolder(FOLDERID_UserProfiles));
+    static const std::wstring own = NormalisedFolder(KnownFolder(FOLDERID_Profile));
+    for (const std::wstring* w : {&windowsKnown, &windowsRoot})
+        if (!w->empty() && IsSameOrInside(candidate, *w)) return true;
+    return !profiles.empty() && IsSameOrInside(candidate, profiles) && (own.empty() || !IsSameOrInside(candidate, own));
+}
+
+bool IsPlainName(const std::wstring& name) {
+    if (name.empty() || name == L"." || name == L".." || name.back() == L'.' || name.back() == L' ') return false;
+    for (const wchar_t c : name)
+        if (c < 0x20 || c == 0x7F || std::wcschr(L"\\/:*?\"<>|", c)) return false;
+    std::wstring base = LowerCase(name.substr(0, name.find(L'.')));
+    while (!base.empty() && base.back() == L' ') base.pop_back();
+    for (const wchar_t* device : {L"con", L"prn", L"aux", L"nul", L"conin$", L"conout$", L"clock$"})
+        if (base == device) return false;
+    const bool numbered = base.size() == 4 && (base.compare(0, 3, L"com") == 0 || base.compare(0, 3, L"lpt") == 0);
+    return !(numbered && ((base[3] >= L'0' && base[3] <= L'9') || base[3] == 0xB9 || base[3] == 0xB2 || base[3] == 0xB3));
+}
+
+bool IsPlainRelativePath(const std::wstring& entry) {
+    size_t start = 0;
+    for (;;) {
+        const size_t end = entry.find(L'\\', start);
+        if (!IsPlainName(entry.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start))) return false;
+        if (end == std::wstring::npos) return true;
+        start = end + 1;
+    }
+}
+
+uint32_t SystemAttributesOf(const std::wstring& path) { return GetFileAttributesW(LongPathForm(path).c_str()); }
+
+bool LinkOnTheWay(const std::wstring& from, const std::wstring& folder, TAttributesOf attributesOf) {
+    if (LowerCase(folder) != LowerCase(from) && !IsSameOrInside(LowerCase(folder), LowerCase(from))) return true;
+    for (size_t end = from.size();; end = folder.find(L'\\', end + 1)) {
+        const uint32_t a = attributesOf(folder.substr(0, end));
+        if (a != INVALID_FILE_ATTRIBUTES && IsLink(a)) return true;
+        if (end == std::wstring::npos) return false;
+    }
+}
+
 bool IsProtectedFolder(const std::wstring& folder) {
     const std::wstring candidate = NormalisedFolder(folder);
     // A path with no absolute form could mean anything, the working folder included.
     if (candidate.empty() || IsRootPath(candidate)) return true;
-    for (const auto& p : ProtectedFolders())
+    // The folders do not move while the program runs, and asking the shell for them costs.
+    static const std::vector<std::wstring> protectedFolders = ProtectedFolders();
+    for (const auto& p : protectedFolders)
         if (IsSameOrInside(p, candidate)) return true;
     return false;
 }
@@ -126,21 +177,30 @@ TDeleteResult DeleteFolderTree(const std::wstring& folder) {
     return TDeleteResult::Deleted;
 }
 
-TDeleteResult DeleteManifestEntries(const std::wstring& folder, const TInstallManifest& manifest) {
+TDeleteResult DeleteManifestEntries(const std::wstring& folder, const TInstallManifest& manifest,
+                                    TAttributesOf attributesOf) {
     std::wstring root;
     DWORD attributes = 0;
     if (const TDeleteResult r = CheckFolder(folder, root, attributes); r != TDeleteResult::Deleted) return r;
-    const std::wstring rootKey = LowerCase(root);
-    // Only names that stay inside the folder are touched, whatever the manifest says.
-    auto inside = [&](const std::wstring& rel, std::wstring& full) {
-        full = AbsolutePath(root + L"\\" + rel);
-        const std::wstring n = LowerCase(full);
-        return !rel.empty() && n.size() > rootKey.size() + 1 && IsSameOrInside(n, rootKey);
+    for (const auto* list : {&manifest.Files, &manifest.Folders})
+        for (const auto& entry : *list)
+            if (!IsPlainRelativePath(entry)) return TDeleteResult::Unlisted;
+    // Each folder on an entry's way is asked about once, however many entries lie below it.
+    std::unordered_set<std::wstring> checked;
+    auto wayIsPlain = [&](const std::wstring& entry) {
+        const size_t cut = entry.find_last_of(L'\\');
+        const std::wstring parent = cut == std::wstring::npos ? root : root + L"\\" + entry.substr(0, cut);
+        if (checked.count(LowerCase(parent))) return true;
+        if (LinkOnTheWay(root, parent, attributesOf)) return false;
+        checked.insert(LowerCase(parent));
+        return true;
     };
-    std::wstring full;
+    for (const auto* list : {&manifest.Files, &manifest.Folders})
+        for (const auto& entry : *list)
+            if (!wayIsPlain(entry)) return TDeleteResult::Linked;
     for (const auto& f : manifest.Files) {
-        if (!inside(f, full)) continue;
-        const DWORD a = GetFileAttributesW(LongPathForm(full).c_str());
+        const std::wstring full = root + L"\\" + f;
+        const DWORD a = attributesOf(full);
         if (a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY)) RemoveEntry(full, a);
     }
     std::vector<std::wstring> folders = manifest.Folders;
@@ -148,8 +208,8 @@ TDeleteResult DeleteManifestEntries(const std::wstring& folder, const TInstallMa
     std::sort(folders.begin(), folders.end(), [](const std::wstring& a, const std::wstring& b) {
         return std::count(a.begin(), a.end(), L'\\') > std::count(b.begin(), b.end(), L'\\');
     });
-    for (const auto& d : folders)
-        if (inside(d, full)) RemoveDirectoryW(LongPathForm(full).c_str());  // fails, as it should, when not empty
+    // A folder that is not empty stays, as it should: RemoveDirectory refuses it.
+    for (const auto& d : folders) RemoveDirectoryW(LongPathForm(root + L"\\" + d).c_str());
     RemoveDirectoryW(LongPathForm(root).c_str());
     return TDeleteResult::Deleted;
 }

@@ -4,7 +4,8 @@
 // Test builds read:
 //   TAV_TEST_DIALOG_ANSWER  "ok", "yes" or "no": answers every message dialog without showing it
 //   TAV_TEST_DIALOG_LOG     file that gets one line per dialog: title|text|buttons
-//   TAV_TEST_NOT_ADMIN      "1": the administrator test answers false
+//   TAV_TEST_NOT_ADMIN      "1": the administrator test answers false (a "runas" start carried
+//                           out gives the new process "0": it is the elevated one)
 //   TAV_TEST_SHELL_LOG      file that gets one line per shell start: verb|file|params|dir|show
 //   TAV_TEST_SHELL_DRYRUN   "1": shell starts are only logged, never carried out
 //   TAV_TEST_NO_WINDOW      "1": a program ends where it would open its main window (the state it

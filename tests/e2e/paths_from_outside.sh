@@ -40,19 +40,19 @@ sed 's/^Install Path=.*/Install Path=Quill2/' "$LOCAL/Quill2/InstallReport.ini" 
 cp "$TAV_TEST_BIN/Uninstall.exe" "$LOCAL/Uninstall.exe"
 run_console "$LOCAL/Uninstall.exe" -silent -r "$(tav_winpath "$WORK/Relative.ini")"
 expect_status 1 "report with a relative Install Path"
-expect_out_line "<!> Error: The install report names a folder that is not an absolute path: Quill2" "says why"
+expect_out_line "<!> Error: The install report was refused, so nothing was removed: Install Path=Quill2" "says why"
 expect_out_line "<!> Error: an error occured" "relative Install Path fails"
 [ -f "$LOCAL/Quill2/Quillrun.exe" ] && pass "the installation stays" || fail "files were deleted"
 tav_wine reg query "$KEY" >/dev/null 2>&1 && pass "the record stays" || fail "the record was removed"
 
 # An empty Install Path names no folder: skipped, and the data folder still goes.
-mkdir -p "$WORK/Data" && echo x >"$WORK/Data/notes.txt"
+mkdir -p "$LOCAL/TavrenSoftware/Emptypath" && echo x >"$LOCAL/TavrenSoftware/Emptypath/notes.txt"
 printf '[Report]\r\nReport Version=1.0.0\r\n[Application]\r\nName=Emptypath\r\nInstall Path=\r\nData Path=%s\r\n[Installation]\r\nUser Install=1\r\n' \
-  "$(tav_winpath "$WORK/Data")" >"$WORK/Empty.ini"
+  "$LOCAL_WIN\\TavrenSoftware\\Emptypath\\" >"$WORK/Empty.ini"
 run_console "$LOCAL/Uninstall.exe" -silent -r "$(tav_winpath "$WORK/Empty.ini")"
 expect_status 0 "report with an empty Install Path"
 expect_out_line "(!) Successfully uninstalled!" "empty Install Path succeeds"
-[ ! -e "$WORK/Data" ] && pass "the data folder went" || fail "the data folder stays"
+[ ! -e "$LOCAL/TavrenSoftware/Emptypath" ] && pass "the data folder went" || fail "the data folder stays"
 
 rm -rf "$WORK" "$LOCAL/Quill2" "$LOCAL/Uninstall.exe" "$PROFILE/Desktop/Quillfetch.lnk" \
   "$PROFILE/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Quillfetch.lnk"

@@ -24,7 +24,7 @@ for d in "$C" "$WORK" "$PROFILE" "$TOOLS" "$PROFILE/AppData/Local"; do echo keep
 report() { # install-path data-path
   printf '[Report]\r\nReport Version=1.0.0\r\n[Application]\r\nName=Protectedtest\r\nInstall Path=%s\r\n' "$1"
   printf 'Data Path=%s\r\nExecutable=%s\\Quillrun.exe\r\n[Configuration]\r\nShortcut-Menu=0\r\n' "$2" "$1"
-  printf 'Shortcut-Desktop=0\r\n[Installation]\r\nUser Install=1\r\nRegistry Record=SOFTWARE\\Protectedtest\r\n'
+  printf 'Shortcut-Desktop=0\r\n[Installation]\r\nUser Install=1\r\nRegistry Record=SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Protectedtest\r\n'
   printf 'Registry HIVE=HKEY_CURRENT_USER\r\n'
 }
 listing() { find "$C" -mindepth 1 2>/dev/null | sort; }

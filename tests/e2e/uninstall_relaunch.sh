@@ -49,4 +49,39 @@ copy_goes "silent uninstall"
   fail "left in the install folder: $(ls "$INSTALL")"
 tav_wine reg query "$KEY" >/dev/null 2>&1 && fail "record remains" || pass "record gone"
 rm -rf "$LOCAL/TavrenSoftware/Quillfetch"
+
+# A report named relative to the working folder still counts once the copy runs from %TEMP%.
+run_console "$SETUP" -silent
+(cd "$INSTALL/.." && tav_wine cmd /c "$(tav_winpath "$INSTALL/Uninstall.exe")" -silent -r 'Quillfetcher\InstallReport.ini' \
+  >"$SCRATCH/out" 2>/dev/null </dev/null)
+STATUS=$?
+OUT=$(tr -d '\r' <"$SCRATCH/out")
+expect_status 0 "relative -r through the copy"
+expect_out_line "(!) Successfully uninstalled!" "the copy found the relative report"
+copy_goes "relative -r"
+[ ! -e "$INSTALL" ] && pass "relative -r: the install folder is gone" || fail "relative -r left: $(ls "$INSTALL")"
+rm -rf "$LOCAL/TavrenSoftware/Quillfetch"
+
+# An all-users installation uninstalled without rights from its folder: the copy restarts
+# elevated, and the elevated copy hands its result to the process the user started (its
+# grandparent) and waits for it, so that its Uninstall.exe goes with the folder.
+BOTH=$TAV_TEST_BIN/BothtypesSetup.exe
+run_console "$BOTH" -alluser -silent
+expect_status 0 "all-users install"
+ALL=$(tav_wine reg query 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Bothtypes' /v InstallLocation 2>/dev/null |
+  tr -d '\r' | sed -n 's/.*REG_SZ *//p')
+ALL_UNIX=$(tav_wine winepath -u "${ALL%\\}" 2>/dev/null | tr -d '\r')
+if [ -f "$ALL_UNIX/Uninstall.exe" ]; then
+  (cd "$ALL_UNIX" && TAV_TEST_NOT_ADMIN=1 tav_wine cmd /c "$(tav_winpath "$ALL_UNIX/Uninstall.exe")" -silent \
+    >"$SCRATCH/out" 2>/dev/null </dev/null)
+  STATUS=$?
+  OUT=$(tr -d '\r' <"$SCRATCH/out")
+  expect_status 0 "all-users silent uninstall from the install folder"
+  expect_out_line "(!) Restarting as administrator" "the copy restarts elevated"
+  copy_goes "all-users silent uninstall"
+  [ ! -e "$ALL_UNIX" ] && pass "all-users: the install folder and its Uninstall.exe are gone" ||
+    fail "all-users: left in the install folder: $(ls "$ALL_UNIX" | tr '\n' ' ')"
+else
+  fail "no all-users installation found at '$ALL'"
+fi
 finish

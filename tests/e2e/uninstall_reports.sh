@@ -15,24 +15,37 @@ report() { # file version install-path [installation-section]
     [ -n "$2" ] && printf 'Report Version=%s\r\n' "$2"
     printf '[Application]\r\nName=Reporttest\r\nInstall Path=%s\r\nData Path=%s\r\nExecutable=%s\\Quillrun.exe\r\n' "$3" "" "$3"
     printf '[Configuration]\r\nShortcut-Menu=true\r\nShortcut-Desktop=0\r\n'
-    [ "${4:-yes}" = yes ] && printf '[Installation]\r\nUser Install=1\r\nRegistry Record=SOFTWARE\\Reporttest\r\nRegistry HIVE=HKEY_CURRENT_USER\r\n'
+    [ "${4:-yes}" = yes ] && printf '[Installation]\r\nUser Install=1\r\nRegistry Record=SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Reporttest\r\nRegistry HIVE=HKEY_CURRENT_USER\r\n'
   } >"$1"
 }
 
-# Report versions other than exactly 1.0.0 stop before anything is deleted.
-for v in 1.0.1 1.0 1.0.0.0 ""; do
+# Report versions other than exactly 1.0.0, and an empty report, stop before anything is deleted:
+# the window's start says so in a dialog, a silent run in a line and status 1, never a window.
+for v in 1.0.1 1.0 1.0.0.0 "" empty; do
   clear_logs
   echo keep >"$WORK/app/file.txt"
-  report "$WORK/InstallReport.ini" "$v" "$(win "$WORK/app")"
-  run_desktop "$UNINSTALL" -silent -r "$(win "$WORK/InstallReport.ini")"
+  if [ "$v" = empty ]; then : >"$WORK/InstallReport.ini"; else report "$WORK/InstallReport.ini" "$v" "$(win "$WORK/app")"; fi
+  run_desktop "$UNINSTALL" -r "$(win "$WORK/InstallReport.ini")"
   expect_log_line "$DIALOG_LOG" "Error|The installer report version is mismatched. Installation cannot continue|OK" "version '$v' is refused"
+  clear_logs
+  run_console "$UNINSTALL" -silent -r "$(win "$WORK/InstallReport.ini")"
+  expect_status 1 "silent, version '$v'"
+  expect_out_line "<!> Error: The installer report version is mismatched. Installation cannot continue" "silent, version '$v' says why"
+  [ -f "$DIALOG_LOG" ] && fail "silent, version '$v' opened a dialog: $(cat "$DIALOG_LOG")" || pass "silent, version '$v': no dialog"
   [ -f "$WORK/app/file.txt" ] && pass "version '$v': nothing deleted" || fail "version '$v' deleted files"
 done
 
 # No report anywhere.
 clear_logs
-(cd "$WORK/elsewhere" && tav_wine "$UNINSTALL" -silent >/dev/null 2>&1)
+(cd "$WORK/elsewhere" && tav_wine "$UNINSTALL" >/dev/null 2>&1)
 expect_log_line "$DIALOG_LOG" "Error|The uninstaller cannot start as there is no install report file avalabile|OK" "no report"
+clear_logs
+(cd "$WORK/elsewhere" && tav_wine cmd /c "$(win "$UNINSTALL")" -silent >"$SCRATCH/out" 2>/dev/null </dev/null)
+STATUS=$?
+OUT=$(tr -d '\r' <"$SCRATCH/out")
+expect_status 1 "silent, no report"
+expect_out_line "<!> Error: The uninstaller cannot start as there is no install report file avalabile" "silent, no report says so"
+[ -f "$DIALOG_LOG" ] && fail "silent, no report opened a dialog" || pass "silent, no report: no dialog"
 
 # The working directory's last file containing "InstallReport" is taken; -r as the last
 # argument counts as no -r.
@@ -40,7 +53,8 @@ report "$WORK/elsewhere/old-InstallReport.ini" 1.0.0 'C:\First'
 report "$WORK/elsewhere/zz-InstallReport.ini" 1.0.0 'C:\Second'
 clear_logs
 (cd "$WORK/elsewhere" && tav_wine "$UNINSTALL" -start -r >/dev/null 2>&1)
-expect_log_match "$DIALOG_LOG" '^window\|StartPage=3 .*Report=\.\\zz-InstallReport\.ini$' "last matching report in the working directory, -r at the end ignored"
+expect_log_match "$DIALOG_LOG" '^window\|StartPage=3 .*Report=C:\\ReportTests\\elsewhere\\zz-InstallReport\.ini$' \
+  "last matching report in the working directory (made absolute), -r at the end ignored"
 
 # Command line: "/start" is "-start", "-START" is nothing; -closeafterfinish, -keepappdata.
 report "$WORK/app/InstallReport.ini" 1.0.0 "$(win "$WORK/app")"
@@ -77,7 +91,7 @@ done
 # Without an "Installation" section the record name is empty: nothing leaves the registry.
 tav_wine reg add 'HKCU\SOFTWARE\Reporttest' /v keep /d 1 /f >/dev/null 2>&1
 mkdir -p "$WORK/app2"
-report "$WORK/app2/InstallReport.ini" 1.0.0 "$(win "$WORK/app2")" no
+report "$WORK/app2/InstallReport.ini" 1.0.0 'C:\ReportTests\app2-already-gone' no
 run_console "$UNINSTALL" -silent -r "$(win "$WORK/app2/InstallReport.ini")"
 expect_status 0 "report without Installation section"
 expect_out_line "(!) Successfully uninstalled!" "uninstall without record succeeds"

@@ -75,4 +75,38 @@ wait_for_chain
 left=$(cd "$C/Games" && find . -mindepth 1 | sort | tr '\n' ' ')
 [ "$left" = "./save.dat " ] && pass "everything installed is gone" || fail "left in C:\\Games: $left"
 rm -rf "$C/Games"
+
+# The silent round trip from a prompt (cmd /c in a terminal, which closes its console as soon as
+# cmd ends) and without a console, with the test build and the programs as shipped: the install
+# folder, Uninstall.exe and the copy in %TEMP% all go, whichever way it was started.
+WINE_BIN=$(command -v wine64 || command -v wine)
+: "${TAV_DIST:?run through ctest}"
+for build in "$TAV_TEST_BIN" "$TAV_DIST"; do
+  label=$([ "$build" = "$TAV_DIST" ] && echo shipped || echo test)
+  for way in console desktop; do
+    what="$label build, silent from the $way"
+    run_console "$build/QuillfetchSetup.exe" -silent
+    expect_status 0 "$what: install"
+    mkdir -p "$DATA" && echo "user data" >"$DATA/notes.txt"
+    if [ "$way" = console ]; then
+      script -qec "cd '$INSTALL' && '$WINE_BIN' cmd /c Uninstall.exe -silent" /dev/null >"$SCRATCH/out" 2>&1 </dev/null
+      STATUS=$?
+      # The terminal's cursor codes go; the lines stay.
+      OUT=$(tr -d '\r' <"$SCRATCH/out" | sed 's/\x1b\[[?0-9;]*[a-zA-Z]//g')
+      expect_out_line "(!) Successfully uninstalled!" "$what: says so"
+    else
+      uninstall_from "$INSTALL" -silent
+      STATUS=$?
+    fi
+    expect_status 0 "$what"
+    wait_for_chain
+    for _ in $(seq 100); do [ -e "$TEMP_UNIX/uninstaller_temp.exe" ] || break; sleep 0.2; done
+    [ ! -e "$INSTALL" ] && pass "$what: install folder and Uninstall.exe gone" ||
+      fail "$what: left in the install folder: $(ls "$INSTALL" | tr '\n' ' ')"
+    [ ! -e "$TEMP_UNIX/uninstaller_temp.exe" ] && pass "$what: the temporary copy is gone" ||
+      fail "$what: the temporary copy remains"
+    [ ! -e "$DATA" ] && pass "$what: data folder gone" || fail "$what: data folder remains"
+    tav_wine reg query "$KEY" >/dev/null 2>&1 && fail "$what: record remains" || pass "$what: record gone"
+  done
+done
 finish

@@ -81,7 +81,8 @@ struct RecordingView : TUninstallView {
     void Close() override {}
 };
 
-const std::wstring kRecord = L"Software\\TavUninstallerTests\\Record";
+// The record a report of the test application may name: exactly its uninstall key.
+const std::wstring kRecord = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\TavUninstallerTestApp";
 
 bool RecordExists() {
     HKEY key;
@@ -117,9 +118,9 @@ TEST(UninstallTickTimer, FourEventsDriveTheStepsToTheirResultPage) {
     } cases[] = {
         // Nothing left to delete: all three steps run, the bar shows 0, 33, 67, 100.
         {L"C:\\TavNoSuchFolder\\App", 4, false, {0, 33, 67, 100}},
-        // The Windows folder is refused: the Fail page comes after step 2, and the record stays so
-        // that the uninstall can be retried from the list of programs.
-        {L"C:\\windows", 5, true, {0, 33, 67}},
+        // The Windows folder is refused by the check of the whole report before step 1 removes
+        // anything: the Fail page comes after it, and the record stays.
+        {L"C:\\windows", 5, true, {0, 33}},
     };
     for (const auto& c : cases) {
         PrepareUninstall(c.installPath);
@@ -131,7 +132,7 @@ TEST(UninstallTickTimer, FourEventsDriveTheStepsToTheirResultPage) {
         EXPECT_TRUE(view.TimerStopped);
         EXPECT_EQ(view.Progress, c.progress);
         EXPECT_EQ(RecordExists(), c.recordStays);
-        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\TavUninstallerTests");
+        RegDeleteKeyExW(HKEY_CURRENT_USER, kRecord.c_str(), KEY_WOW64_64KEY, 0);
     }
 }
 
@@ -155,7 +156,7 @@ TEST(RunStep, ReportsEachStepsResult) {
         EXPECT_EQ(RunStep(c.step), c.succeeds) << label;
         EXPECT_EQ(Failed, !c.succeeds) << label;
     }
-    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\TavUninstallerTests");
+    RegDeleteKeyExW(HKEY_CURRENT_USER, kRecord.c_str(), KEY_WOW64_64KEY, 0);
 }
 
 namespace {

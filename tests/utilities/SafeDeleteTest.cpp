@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "utilities/InstallManifest.h"
 #include "utilities/Paths.h"
 #include "utilities/Processes.h"
@@ -120,14 +122,109 @@ TEST(SafeDelete, ManifestRemovesOnlyWhatWasPlaced) {
     m.AddFolder(L"shared");
     m.AddFile(L"app.exe");
     m.AddFile(L"docs\\readme.txt");
-    m.AddFile(L"..\\..\\outside.txt");  // a tampered entry must not reach outside
-    const std::wstring outside = s.File(L"outside.txt");
+    // An installation that made the folder removes no more: what else lies there is not its own.
+    m.CreatedFolder = true;
     EXPECT_EQ(DeleteManifestEntries(s.root + L"\\games", m), TDeleteResult::Deleted);
     EXPECT_TRUE(FileExists(s.root + L"\\games\\mine.sav"));
     EXPECT_TRUE(FileExists(s.root + L"\\games\\shared\\users-own.txt"));
     EXPECT_FALSE(FileExists(s.root + L"\\games\\app.exe"));
     EXPECT_FALSE(DirectoryExists(s.root + L"\\games\\docs"));
-    EXPECT_TRUE(FileExists(outside));
+    // Emptied whole, the folder itself goes too.
+    EXPECT_EQ(DeleteFolderTree(s.root + L"\\games\\shared"), TDeleteResult::Deleted);
+    DeleteFileW((s.root + L"\\games\\mine.sav").c_str());
+    EXPECT_EQ(DeleteManifestEntries(s.root + L"\\games", m), TDeleteResult::Deleted);
+    EXPECT_FALSE(DirectoryExists(s.root + L"\\games"));
+}
+
+namespace {
+
+// What a file system that can make links would say: the folder named here is a junction.
+std::wstring gLinkedFolder;
+uint32_t AttributesWithLink(const std::wstring& path) {
+    const uint32_t a = SystemAttributesOf(path);
+    if (a == INVALID_FILE_ATTRIBUTES || lstrcmpiW(path.c_str(), gLinkedFolder.c_str()) != 0) return a;
+    return a | FILE_ATTRIBUTE_REPARSE_POINT;
+}
+
+} // namespace
+
+// A manifest that names a place outside the folder, or a folder on whose way lies a link, is
+// refused whole: not one entry goes, the harmless ones included. Wine makes no junctions, so the
+// attribute query reports one where a test says.
+TEST(SafeDelete, HostileManifestsDeleteNothing) {
+    struct Case {
+        const wchar_t* what;
+        std::vector<std::wstring> files;
+        const wchar_t* linked;  // relative to the install folder; empty: no link
+        TDeleteResult result;
+    } cases[] = {
+        {L"parent folder", {L"app.exe", L"..\\outside.txt"}, L"", TDeleteResult::Unlisted},
+        {L"deeper parent", {L"app.exe", L"docs\\..\\..\\outside.txt"}, L"", TDeleteResult::Unlisted},
+        {L"absolute", {L"app.exe", L"C:\\outside.txt"}, L"", TDeleteResult::Unlisted},
+        {L"rooted", {L"app.exe", L"\\outside.txt"}, L"", TDeleteResult::Unlisted},
+        {L"stream", {L"app.exe", L"docs:stream"}, L"", TDeleteResult::Unlisted},
+        {L"device", {L"app.exe", L"docs\\nul.txt"}, L"", TDeleteResult::Unlisted},
+        {L"empty part", {L"app.exe", L"docs\\\\readme.txt"}, L"", TDeleteResult::Unlisted},
+        {L"forward slash", {L"app.exe", L"docs/../../outside.txt"}, L"", TDeleteResult::Unlisted},
+        {L"junction on the way", {L"app.exe", L"docs\\readme.txt"}, L"docs", TDeleteResult::Linked},
+        {L"junction deeper", {L"app.exe", L"docs\\deep\\x.dll"}, L"docs", TDeleteResult::Linked},
+        {L"install folder a junction", {L"app.exe"}, L".", TDeleteResult::Linked},
+    };
+    for (const auto& c : cases) {
+        Scratch s;
+        s.Folder(L"games");
+        s.Folder(L"games\\docs");
+        s.Folder(L"games\\docs\\deep");
+        const std::vector<std::wstring> placed = {s.File(L"games\\app.exe"), s.File(L"games\\docs\\readme.txt"),
+                                                  s.File(L"games\\docs\\deep\\x.dll"), s.File(L"outside.txt")};
+        TInstallManifest m;
+        m.AddFiles(c.files);
+        m.AddFolder(L"docs");
+        const std::wstring root = AbsolutePath(s.root + L"\\games");
+        gLinkedFolder = std::wstring(c.linked) == L"." ? root : *c.linked ? root + L"\\" + c.linked : L"";
+        EXPECT_EQ(DeleteManifestEntries(root, m, AttributesWithLink), c.result) << std::string(c.what, c.what + wcslen(c.what));
+        for (const auto& f : placed)
+            EXPECT_TRUE(FileExists(f)) << "deleted " << std::string(f.begin(), f.end()) << " in case "
+                                       << std::string(c.what, c.what + wcslen(c.what));
+    }
+    gLinkedFolder.clear();
+}
+
+TEST(SafeDelete, LinkOnTheWayLooksAtEveryFolderFromTheStartDown) {
+    Scratch s;
+    s.Folder(L"a");
+    s.Folder(L"a\\b");
+    s.Folder(L"a\\b\\c");
+    const std::wstring root = AbsolutePath(s.root);
+    struct Case {
+        const wchar_t* linked;
+        const wchar_t* folder;
+        bool found;
+    } cases[] = {
+        {L"", L"a\\b\\c", false},        {L"a", L"a\\b\\c", true}, {L"a\\b", L"a\\b\\c", true},
+        {L"a\\b\\c", L"a\\b\\c", true}, {L"a\\b\\c", L"a\\b", false}, {L"a\\b", L"a", false},
+    };
+    for (const auto& c : cases) {
+        gLinkedFolder = *c.linked ? root + L"\\" + c.linked : L"";
+        EXPECT_EQ(LinkOnTheWay(root + L"\\a", root + L"\\" + c.folder, AttributesWithLink), c.found)
+            << "link " << std::string(c.linked, c.linked + wcslen(c.linked)) << ", folder "
+            << std::string(c.folder, c.folder + wcslen(c.folder));
+    }
+    gLinkedFolder = root;
+    EXPECT_FALSE(LinkOnTheWay(root + L"\\a", root + L"\\a\\b", AttributesWithLink)) << "above the start is not looked at";
+    EXPECT_TRUE(LinkOnTheWay(root + L"\\a", root + L"\\elsewhere")) << "a folder outside the start is never plain";
+    gLinkedFolder.clear();
+}
+
+TEST(SafeDelete, PlainNamesAndRelativePaths) {
+    for (const wchar_t* good : {L"Quillfetch", L"Tavren Installer", L"a.b", L"a..b", L"con2", L"com10", L"\u00e9t\u00e9"})
+        EXPECT_TRUE(IsPlainName(good)) << std::string(good, good + wcslen(good));
+    for (const wchar_t* bad : {L"", L".", L"..", L"..\\x", L"a\\b", L"a/b", L"C:x", L"x:", L"CON", L"nul.txt",
+                               L"Com1", L"lpt9.log", L"conin$", L"x.", L"x ", L"a\x01b", L"a*", L"a?", L"<a>", L"a|b", L"\"a\""})
+        EXPECT_FALSE(IsPlainName(bad)) << std::string(bad, bad + wcslen(bad));
+    EXPECT_TRUE(IsPlainRelativePath(L"docs\\deep\\x.dll"));
+    for (const wchar_t* bad : {L"", L"\\docs", L"docs\\", L"docs\\\\x", L"docs\\..\\x", L"docs\\.\\x", L"C:\\x"})
+        EXPECT_FALSE(IsPlainRelativePath(bad)) << std::string(bad, bad + wcslen(bad));
 }
 
 TEST(InstallManifest, TextRoundTripAndUpdateMerge) {

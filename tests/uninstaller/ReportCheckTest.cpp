@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "shared/UninstallRecord.h"
+#include "uninstaller/ReportCheck.h"
+#include "utilities/Paths.h"
+
+using namespace uninstaller;
+
+namespace {
+
+std::string Narrow(const std::wstring& s) { return std::string(s.begin(), s.end()); }
+
+// A report as this application's installer writes it for a this-user install.
+tav::TInstallReport WrittenReport() {
+    tav::TInstallReport r;
+    r.AppName = L"Checktest";
+    r.InstallPath = tav::ExpandPath(L"%LOCALAPPDATA%\\TavrenSoftware\\Checktester");
+    r.AppDataPath = tav::AppDataFolder(r.AppName, true, false, tav::AppDataKind::Local);
+    r.RegistryRecord = tav::shared::RecordKeyPath(r.AppName);
+    r.RegistryHIVE = L"HKEY_CURRENT_USER";
+    return r;
+}
+
+} // namespace
+
+// Each case changes one value of a sound report: the check names that value, or lets it pass.
+TEST(RefusedReportValue, NamesTheFirstValueThatIsNotThisInstallationsOwn) {
+    const std::wstring uninstallKey = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+    const std::wstring other = L"C:\\users\\TavSomeoneElse";
+    struct Case {
+        const wchar_t* key;
+        std::wstring value;
+        bool refused;
+    } cases[] = {
+        {L"", L"", false},
+        // The record: exactly this application's key, under one of the two hives.
+        {L"Registry Record", L"SOFTWARE", true},
+        {L"Registry Record", uninstallKey, true},
+        {L"Registry Record", uninstallKey + L"\\", true},
+        {L"Registry Record", uninstallKey + L"\\Quillfetch", true},
+        {L"Registry Record", uninstallKey + L"\\Checktest\\..\\Quillfetch", true},
+        {L"Registry Record", L"software\\microsoft\\windows\\currentversion\\uninstall\\checktest", false},
+        {L"Registry Record", L"", false},
+        {L"Registry HIVE", L"HKEY_USERS", true},
+        {L"Registry HIVE", L"HKEY_CLASSES_ROOT", true},
+        {L"Registry HIVE", L"HKEY_LOCAL_MACHINE", false},
+        {L"Registry HIVE", L"", false},
+        // The name: one plain name.
+        {L"Name", L"..\\sentinel", true},
+        {L"Name", L"..", true},
+        {L"Name", L"a..b", true},
+        {L"Name", L"sub\\name", true},
+        {L"Name", L"sub/name", true},
+        {L"Name", L"C:name", true},
+        {L"Name", L"CON", true},
+        {L"Name", L"nul.lnk", true},
+        {L"Name", L"bell\a", true},
+        {L"Name", L"", true},
+        // The install folder: absolute, no system or user folder, nothing of Windows or another user.
+        {L"Install Path", L"C:\\windows\\system32", true},
+        {L"Install Path", L"C:\\windows\\Temp\\App", true},
+        {L"Install Path", L"%ProgramFiles%\\Common Files", true},
+        {L"Install Path", L"%CommonProgramFiles%", true},
+        {L"Install Path", other, true},
+        {L"Install Path", other + L"\\AppData\\Local\\TavrenSoftware\\Checktester", true},
+        {L"Install Path", L"C:\\users\\Public\\App", true},
+        {L"Install Path", L"%USERPROFILE%", true},
+        {L"Install Path", L"relative\\App", true},
+        {L"Install Path", L"C:App", true},
+        {L"Install Path", L"C:\\", true},
+        {L"Install Path", L"C:\\Games\\Checktest", false},
+        {L"Install Path", L"%ProgramFiles%\\Checktest", false},
+        {L"Install Path", L"", false},
+        // The data folder: exactly the maker's data folder for this name.
+        {L"Data Path", other + L"\\", true},
+        {L"Data Path", other + L"\\AppData\\Local\\TavrenSoftware\\Checktest\\", true},
+        {L"Data Path", L"%LOCALAPPDATA%\\TavrenSoftware\\Quillfetch\\", true},
+        {L"Data Path", L"%LOCALAPPDATA%\\TavrenSoftware\\", true},
+        {L"Data Path", L"%LOCALAPPDATA%", true},
+        {L"Data Path", L"%LOCALAPPDATA%\\TavrenSoftware\\Checktest\\Sub\\..\\", false},
+        {L"Data Path", L"%LOCALAPPDATA%\\TavrenSoftware\\checktest", false},
+        {L"Data Path", L"", false},
+    };
+    for (const auto& c : cases) {
+        tav::TInstallReport r = WrittenReport();
+        const std::wstring key = c.key;
+        if (key == L"Registry Record") r.RegistryRecord = c.value;
+        if (key == L"Registry HIVE") r.RegistryHIVE = c.value;
+        if (key == L"Name") r.AppName = c.value;
+        if (key == L"Install Path") r.InstallPath = c.value;
+        if (key == L"Data Path") r.AppDataPath = c.value;
+        const std::wstring refused = RefusedReportValue(r);
+        const std::string label = Narrow(key) + "=" + Narrow(c.value);
+        if (c.refused)
+            EXPECT_EQ(refused, key + L"=" + c.value) << label << " should be refused";
+        else
+            EXPECT_EQ(refused, L"") << label << " should pass";
+    }
+}
