@@ -74,7 +74,10 @@ bool InterceptShellRun(const std::wstring& verb, const std::wstring& file,
                        const std::wstring& params, const std::wstring& dir, bool show) {
     AppendLine(Env(L"TAV_TEST_SHELL_LOG"),
                verb + L"|" + file + L"|" + params + L"|" + dir + L"|" + (show ? L"shown" : L"hidden"));
-    return Env(L"TAV_TEST_SHELL_DRYRUN") == L"1";
+    const std::wstring dryRun = Env(L"TAV_TEST_SHELL_DRYRUN");
+    // Last, so that nothing above overwrites the error the caller reads.
+    SetLastError(dryRun == L"declined" && verb == L"runas" ? ERROR_CANCELLED : ERROR_SUCCESS);
+    return dryRun == L"1" || (dryRun == L"declined" && verb == L"runas");
 }
 
 bool SuppressMainWindow(const std::wstring& state) {
