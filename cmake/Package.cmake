@@ -155,8 +155,10 @@ function(tav_link_time_optimised target)
   endif()
 endfunction()
 
-# A window program with a wWinMain entry point.
+# A window program with a wWinMain entry point. It enters through shared/SystemLibraries.cpp,
+# which narrows where libraries load from before the runtime starts.
 function(tav_gui_program target)
-  target_link_options(${target} PRIVATE -municode)
-  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/shared/QuietTerminate.cpp)
+  target_link_options(${target} PRIVATE -municode -Wl,--entry=TavProgramEntry)
+  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/shared/QuietTerminate.cpp
+                                   ${CMAKE_SOURCE_DIR}/shared/SystemLibraries.cpp)
 endfunction()

@@ -310,13 +310,17 @@ bool TInstaller::SaveSettingsPage() {
     const std::wstring trimmed = tav::ExcludeTrailingPathDelimiter(t);
     const size_t cut = trimmed.find_last_of(L'\\');
     const std::wstring parent = cut == std::wstring::npos ? std::wstring() : trimmed.substr(0, cut);
+    // The folder checks come before the parent folder is made: a refused path leaves no empty
+    // folders behind (under the Windows folder least of all).
     std::wstring invalid;
-    if (t.empty() || !ForceFolders(parent) || !tav::DirectoryExists(parent))
+    if (t.empty())
         invalid = L"The installation path of the application is invalid!";
     else if (tav::LowerCase(t).find(tav::LowerCase(tav::ExpandPath(L"%PROGRAMFILES%"))) != std::wstring::npos && !IsAdmin)
         invalid = L"You need to restart this app as administrator to install to that location.";
     else if (tav::LowerCase(t).find(tav::LowerCase(tav::ExpandPath(L"%SYSTEMROOT%"))) != std::wstring::npos)
         invalid = L"You can't install this app there. Windows will not like that.";
+    else if (!ForceFolders(parent) || !tav::DirectoryExists(parent))
+        invalid = L"The installation path of the application is invalid!";
     if (!invalid.empty()) {
         ShowMessageDialog(L"Invalid Path", invalid, TDialogButtons::Ok);
         return false;

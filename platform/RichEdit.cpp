@@ -10,10 +10,12 @@ namespace platform {
 namespace {
 constexpr UINT_PTR kSubclassId = 1;
 
-// The control's library stays loaded for the rest of the process once a box needs it.
+// The control's library stays loaded for the rest of the process once a box needs it. Only the
+// system folder is searched: the program's own folder may hold anything.
 const wchar_t* EditClass() {
-    static UniqueModule library(::LoadLibraryW(L"Msftedit.dll"));
-    static UniqueModule fallback(library ? nullptr : ::LoadLibraryW(L"Riched20.dll"));
+    static UniqueModule library(::LoadLibraryExW(L"Msftedit.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+    static UniqueModule fallback(library ? nullptr
+                                         : ::LoadLibraryExW(L"Riched20.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
     return library ? MSFTEDIT_CLASS : RICHEDIT_CLASSW;
 }
 

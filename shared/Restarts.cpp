@@ -15,7 +15,13 @@ int RestartElevated(std::wstring prefix) {
     const bool wait = SilentRequested();
     if (wait && sysconsole::ConsoleCalled()) sysconsole::HandOn();
     const platform::UniqueKernelHandle elevated = ShellStart(ExecutablePath(), true, params, true, L"");
+    const DWORD startError = elevated ? ERROR_SUCCESS : GetLastError();
     if (wait && elevated) return WaitForExitStatus(elevated.get());
+    // A refused prompt: nothing was installed or removed, which a script must not read as success.
+    if (wait && startError != ERROR_SUCCESS) {
+        ConsoleLine(L"<!> Error: The restart as administrator was refused or failed, so nothing was done");
+        return 1;
+    }
     Sleep(500);
     return 0;
 }
@@ -24,8 +30,11 @@ void ScheduleSelfDeletion() {
     static bool scheduled = false;
     if (scheduled) return;
     scheduled = true;
-    const std::wstring params = L"/c \"timeout /t 3 && del \"" + ExecutablePath() + L"\"\"";
-    ShellRun(L"cmd", false, params, false, ExpandPath(L"%SYSTEMROOT%"));
+    // By full path, also the delay: the command interpreter, like any program, would look in its
+    // working folder first.
+    const std::wstring params =
+        L"/c \"\"" + SystemProgramPath(L"timeout.exe") + L"\" /t 3 && del \"" + ExecutablePath() + L"\"\"";
+    ShellRun(SystemProgramPath(L"cmd.exe"), false, params, false, ExpandPath(L"%SYSTEMROOT%"));
 }
 
 } // namespace tav::shared

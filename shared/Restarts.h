@@ -6,7 +6,8 @@ namespace tav::shared {
 
 // Starts the running executable with administrator rights and the arguments "prefix -force" and
 // those it was started with. In silent mode it waits for that process and gives its status, so
-// that the process the user started ends with it; otherwise it waits 500 ms (the new process
+// that the process the user started ends with it, and when the start was refused (the prompt
+// declined) it says so on the console and gives 1; otherwise it waits 500 ms (the new process
 // must find the single-instance marker still held) and gives 0.
 int RestartElevated(std::wstring prefix);
 

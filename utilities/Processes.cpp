@@ -48,7 +48,7 @@ std::wstring ReadCommandLine(HANDLE process) {
 
 void RunTaskkill(uint32_t pid, bool force) {
     std::wstring params = L"/PID \"" + std::to_wstring(pid) + L"\"" + (force ? L" /F" : L"");
-    ShellRun(L"taskkill", false, params, false, L"");
+    ShellRun(SystemProgramPath(L"taskkill.exe"), false, params, false, L"");
 }
 
 std::vector<std::wstring> Arguments() { return SplitCommandLine(GetCommandLineW()); }
@@ -224,6 +224,13 @@ std::wstring ExecutablePath() {
     DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
     buf.resize(n);
     return buf;
+}
+
+std::wstring SystemProgramPath(const std::wstring& fileName) {
+    wchar_t folder[MAX_PATH];
+    const UINT n = GetSystemDirectoryW(folder, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return {};
+    return IncludeTrailingPathDelimiter(std::wstring(folder, n)) + fileName;
 }
 
 std::wstring ParamStr(int n) {

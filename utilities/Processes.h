@@ -30,7 +30,8 @@ std::vector<TProcess> GetProcesses();
 void ShellRun(const std::wstring& file, bool show, const std::wstring& parameters,
               bool asAdministrator, const std::wstring& directory);
 // ShellRun that hands back the started process, for a caller that waits for it and takes its
-// status; empty when nothing was started (or a test run only logs starts).
+// status; empty when nothing was started, GetLastError() then telling why (ERROR_CANCELLED for a
+// declined elevation prompt; ERROR_SUCCESS when a test run only logs starts).
 platform::UniqueKernelHandle ShellStart(const std::wstring& file, bool show, const std::wstring& parameters,
                                         bool asAdministrator, const std::wstring& directory);
 // Starts a program with this process's standard handles, so that its console lines go where this
@@ -56,5 +57,10 @@ std::wstring ParamStr(int n);
 
 // Full path of the running executable.
 std::wstring ExecutablePath();
+
+// Full path of a program of the system folder ("cmd.exe", "taskkill.exe"). A bare name would be
+// looked for in the starting program's folder and the working folder first, where anyone may
+// have put a program of that name.
+std::wstring SystemProgramPath(const std::wstring& fileName);
 
 } // namespace tav

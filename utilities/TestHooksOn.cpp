@@ -74,10 +74,12 @@ bool InterceptShellRun(const std::wstring& verb, const std::wstring& file,
                        const std::wstring& params, const std::wstring& dir, bool show) {
     AppendLine(Env(L"TAV_TEST_SHELL_LOG"),
                verb + L"|" + file + L"|" + params + L"|" + dir + L"|" + (show ? L"shown" : L"hidden"));
-    if (Env(L"TAV_TEST_SHELL_DRYRUN") == L"1") return true;
     // What the elevated process started here inherits: it has the rights this one lacked.
     if (verb == L"runas" && Env(L"TAV_TEST_NOT_ADMIN") == L"1") SetEnvironmentVariableW(L"TAV_TEST_NOT_ADMIN", L"0");
-    return false;
+    const std::wstring dryRun = Env(L"TAV_TEST_SHELL_DRYRUN");
+    // Last, so that nothing above overwrites the error the caller reads.
+    SetLastError(dryRun == L"declined" && verb == L"runas" ? ERROR_CANCELLED : ERROR_SUCCESS);
+    return dryRun == L"1" || (dryRun == L"declined" && verb == L"runas");
 }
 
 bool SuppressMainWindow(const std::wstring& state) {

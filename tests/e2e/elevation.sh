@@ -13,6 +13,14 @@ expect_log_line "$SHELL_LOG" "runas|$exe_win|-alluser -force -alluser -silent -a
 expect_no_log_match "$DIALOG_LOG" '^window' "the old process opens no window"
 if grep -q "Beginning instalation" <<<"$OUT"; then fail "the old process must not install"; else pass "the old process does not install"; fi
 
+# A declined prompt: the silent run installed nothing and must say so.
+clear_logs
+TAV_TEST_SHELL_DRYRUN=declined run_console "$SETUP" -alluser -silent
+expect_status 1 "a declined elevation fails the silent install"
+expect_out_line "<!> Error: The restart as administrator was refused or failed, so nothing was done" \
+  "a declined elevation is reported"
+expect_log_line "$SHELL_LOG" "runas|$exe_win|-alluser -force -alluser -silent||shown" "the restart was asked for"
+
 clear_logs
 run_console "$SETUP" -user
 expect_no_log_match "$SHELL_LOG" 'runas' "-user needs no rights"

@@ -63,6 +63,13 @@ expect_dialog "Invalid Path" "You can't install this app there. Windows will not
 set_path 'C:\users\..\windows\Quillfetcher'
 wiz_click next
 expect_dialog "Invalid Path" "You can't install this app there. Windows will not like that." "Windows folder through .., Next"
+# A refused path leaves no folder behind: the checks come before its parent is made.
+rm -rf "$C/windows/wizard-e2e-parent"
+set_path 'C:\windows\wizard-e2e-parent\Quillfetcher'
+wiz_click next
+expect_dialog "Invalid Path" "You can't install this app there. Windows will not like that." "Windows folder, missing parent, Next"
+[ ! -e "$C/windows/wizard-e2e-parent" ] && pass "no folder is made under the Windows folder" ||
+  { fail "a folder was made under the Windows folder"; rm -rf "$C/windows/wizard-e2e-parent"; }
 # A missing parent folder is created when the page is left.
 rm -rf "$C/wizard-e2e"
 set_path 'C:\wizard-e2e\deeper\Quillfetcher'
