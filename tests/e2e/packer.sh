@@ -19,7 +19,7 @@ pack() { # package output [options...]
 env PATH="$TOOLS" bash -c 'command -v x86_64-w64-mingw32-g++' >/dev/null 2>&1 &&
   fail "the packer's PATH reaches the cross compiler" || pass "no cross compiler on the packer's PATH"
 
-PKG=$SCRATCH/Pack Test
+PKG="$SCRATCH/Pack Test"
 P=$PKG/payload
 mkdir -p "$P/bin/plugins/deep" "$P/Ünïcødé ファイル" "$P/empty folder"
 cp "$TAV_TEST_BIN/Quillrun.exe" "$P/Packed.exe" 2>/dev/null || cp "$TAV_DIST/Quillrun.exe" "$P/Packed.exe"
@@ -111,6 +111,10 @@ STATUS=$?
 expect_status 0 "signed pack"
 osslsigncode verify -CAfile "$SCRATCH/cert.pem" -in "$SIGNED" >"$SCRATCH/verify" 2>&1 &&
   pass "the signed installer verifies" || fail "the signed installer does not verify: $(cat "$SCRATCH/verify")"
+cp "$SIGNED" "$SCRATCH/SignedAltered.exe"
+printf 'X' | dd of="$SCRATCH/SignedAltered.exe" bs=1 seek=$(($(stat -c %s "$SIGNED") - 6 * 1024 * 1024)) conv=notrunc 2>/dev/null
+osslsigncode verify -CAfile "$SCRATCH/cert.pem" -in "$SCRATCH/SignedAltered.exe" >/dev/null 2>&1 &&
+  fail "the signature does not cover the package" || pass "the signature covers the package (one byte changed fails it)"
 SIGNED_INSTALL=$SCRATCH/signed-install
 run_console "$SIGNED" -silent -installpath "$(tav_winpath "$SIGNED_INSTALL")"
 expect_status 0 "the signed installer installs"
