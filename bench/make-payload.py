@@ -22,7 +22,8 @@ os.makedirs(payload)
 files = []
 if kind == "small":
     for i in range(5000):
-        name = os.path.join("dir%02d" % (i // 100), "file%04d.txt" % i)
+        # The first file is the package's executable, which the packer wants at the top level.
+        name = "file0000.txt" if i == 0 else os.path.join("dir%02d" % (i // 100), "file%04d.txt" % i)
         start = i * 4099 % (len(base) - 10240)
         files.append((name, base[start:start + 10240]))
 else:

@@ -46,7 +46,7 @@ done
 say "Building (log: $log)..."
 cmake --preset windows -B "$win" -DTAV_DIST_DIR="$work/dist" -DTAV_STEP_PROFILE=ON \
   -DTAV_EXTRA_PACKAGES="$work/pkg-small;$work/pkg-large" >>"$log" 2>&1
-cmake --build "$win" -j2 --target BenchSmallSetup_release BenchLargeSetup_release QuillfetchSetup_release Setup bench_floor zip_extract inflate_floor >>"$log" 2>&1
+cmake --build "$win" -j2 --target BenchSmallSetup BenchLargeSetup QuillfetchSetup Setup bench_floor zip_extract inflate_floor >>"$log" 2>&1
 # The host side without sanitizers: it is timed against unzip.
 cmake -S "$root" -B "$work/host" -G Ninja -DCMAKE_BUILD_TYPE=Release >>"$log" 2>&1
 cmake --build "$work/host" -j2 --target zip_extract >>"$log" 2>&1

@@ -93,7 +93,11 @@ function(tav_add_package dir)
       DEPENDS ${inputs} ${PKG_PAYLOAD_TARGETS} ${stub} ${uninstaller} host_packer ${CMAKE_SOURCE_DIR}/cmake/StagePackage.cmake
       COMMENT "Packing ${name}Setup.exe (${variant})"
       VERBATIM)
-    add_custom_target(${name}Setup_${variant} ALL DEPENDS ${dest}/${name}Setup.exe)
+    if(variant STREQUAL "release")
+      add_custom_target(${name}Setup ALL DEPENDS ${dest}/${name}Setup.exe)
+    else()
+      add_custom_target(${name}Setup_test ALL DEPENDS ${dest}/${name}Setup.exe)
+    endif()
   endforeach()
 endfunction()
 
