@@ -68,7 +68,7 @@ void AddSignatureTable(std::string& file, size_t tableSize) {
 }
 
 const std::vector<std::pair<std::string, std::string>> kParts = {
-    {"CONF", "APP_NAME=\"X\"\n"}, {"UNIN", std::string(3000, 'u')}, {"PROG", std::string(70000, 'p')}};
+    {"CONF", "APP_NAME=\"X\"\n"}, {"UNIN", std::string(3000, 'u')}, {"PROG", std::string(7000, 'p')}};
 
 } // namespace
 
@@ -119,13 +119,13 @@ TEST(PackageBlock, AnyChangedOrMissingByteIsRefused) {
     const Packed packed = Pack(FakeImage(), kParts);
     const std::string broken = "the package data is incomplete or altered";
     // Every byte of the block, each changed on its own (the digest covers all, trailer included).
-    for (size_t at = 0x400; at < packed.File.size(); at += (at < 0x500 || at > packed.File.size() - 200) ? 1 : 997) {
+    for (size_t at = 0x400; at < packed.File.size(); at += (at < 0x500 || at > packed.File.size() - 200) ? 1 : 97) {
         std::string altered = packed.File;
         altered[at] = static_cast<char>(altered[at] ^ 0x01);
         AddedData data;
         EXPECT_EQ(Read(altered, data), broken) << "byte " << at << " changed";
     }
-    for (size_t cut : {1, 8, 64, 100, 50000}) {
+    for (size_t cut : {1, 8, 64, 100, 5000}) {
         AddedData data;
         EXPECT_EQ(Read(packed.File.substr(0, packed.File.size() - cut), data), broken) << cut << " bytes cut";
     }
