@@ -48,9 +48,8 @@ std::wstring Folded(const std::wstring& name) {
 }
 
 size_t Utf16Length(const std::wstring& w) {
-    if constexpr (sizeof(wchar_t) == 2) return w.size();
     size_t n = 0;
-    for (wchar_t c : w) n += static_cast<uint32_t>(c) > 0xFFFF ? 2 : 1;
+    for (wchar_t c : w) n += (static_cast<uint32_t>(c) >> 16) != 0 ? 2u : 1u;
     return n;
 }
 
