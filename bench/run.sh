@@ -46,7 +46,7 @@ done
 say "Building (log: $log)..."
 cmake --preset windows -B "$win" -DTAV_DIST_DIR="$work/dist" -DTAV_STEP_PROFILE=ON \
   -DTAV_EXTRA_PACKAGES="$work/pkg-small;$work/pkg-large" >>"$log" 2>&1
-cmake --build "$win" -j2 --target BenchSmallSetup BenchLargeSetup QuillfetchSetup bench_floor zip_extract inflate_floor >>"$log" 2>&1
+cmake --build "$win" -j2 --target BenchSmallSetup BenchLargeSetup QuillfetchSetup Setup bench_floor zip_extract inflate_floor >>"$log" 2>&1
 # The host side without sanitizers: it is timed against unzip.
 cmake -S "$root" -B "$work/host" -G Ninja -DCMAKE_BUILD_TYPE=Release >>"$log" 2>&1
 cmake --build "$work/host" -j2 --target zip_extract >>"$log" 2>&1
@@ -156,7 +156,8 @@ say "Load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 for kind in small large; do
   pkg=$work/pkg-$kind
   app=$([ $kind = small ] && echo BenchSmall || echo BenchLarge)
-  archive=$win/packages/$app/program.zip
+  archive=$work/program-$app.zip
+  python3 bench/payload-of.py "$work/dist/${app}Setup.exe" "$archive"
   files=$(wc -l <"$pkg/files.txt")
   say ""
   say "$kind payload: $files files, $(du -sm --apparent-size "$pkg/payload" | cut -f1) MB, archive $(($(stat -c %s "$archive") / 1048576)) MB"
@@ -256,9 +257,8 @@ small_peak=${all_peaks[small|wine: silent install]} large_peak=${all_peaks[large
 # "Flat": eight times the data may not cost a fifth more memory.
 if [ $((large_peak * 5)) -le $((small_peak * 6)) ]; then flat=met; else flat=missed; fi
 say "  install peak memory: small payload $small_peak MB, large payload $large_peak MB (target: flat): $flat"
+# The overhead is the stub every installer starts with; the packer adds only the package to it.
+stub=$(stat -c %s "$work/dist/packer/Setup.exe")
 setup=$(stat -c %s "$work/dist/QuillfetchSetup.exe")
-payload=$(stat -c %s "$win/packages/Quillfetch/program.zip")
-uninstaller=$(stat -c %s "$work/dist/Uninstall.exe")
-say "Installer overhead: QuillfetchSetup.exe $((setup / 1024)) KB - payload $((payload / 1024)) KB" \
-    "- uninstaller $((uninstaller / 1024)) KB = $(((setup - payload - uninstaller) / 1024)) KB (goal <= 600 KB:" \
-    "$([ $((setup - payload - uninstaller)) -le $((600 * 1024)) ] && echo met || echo missed))"
+say "Installer overhead: the stub Setup.exe $((stub / 1024)) KB (goal <= 600 KB:" \
+    "$([ "$stub" -le $((600 * 1024)) ] && echo met || echo missed)); QuillfetchSetup.exe $((setup / 1024)) KB"

@@ -11,6 +11,7 @@
 #include "framework/TextBox.h"
 #include "framework/ThemeManager.h"
 #include "installer/MainUnit.h"
+#include "installer/PackageData.h"
 #include "legacy-visual/Image.h"
 #include "legacy-visual/Panels.h"
 #include "platform/RichEdit.h"
@@ -33,6 +34,7 @@ std::wstring FormatName(std::wstring pattern, const std::wstring& value) {
 }
 
 std::string ResourceBytes(const wchar_t* name) {
+    if (std::string part = PackagePartBytes(name); !part.empty()) return part;
     HMODULE module = ::GetModuleHandleW(nullptr);
     HRSRC res = ::FindResourceW(module, name, RT_RCDATA);
     if (!res) return {};
@@ -43,6 +45,10 @@ std::string ResourceBytes(const wchar_t* name) {
 
 void LoadPicture(tav::CImage* image, const wchar_t* resource) {
     platform::Picture picture;
+    if (const std::string part = PackagePartBytes(resource); !part.empty()) {
+        if (picture.LoadFromBytes(part.data(), part.size())) image->SetPicture(picture);
+        return;
+    }
     if (picture.LoadFromResource(::GetModuleHandleW(nullptr), resource)) image->SetPicture(picture);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// What a package fixes at build time. Each installer executable links exactly one generated
-// definition of BuiltPackage(), made from its package folder's package.cmake.
+// What a package fixes: the installer stub defines BuiltPackage() from the configuration the
+// packer appended to it (AddedPackage.cpp); the tests define their own.
 #include <string>
 
 namespace installer {
@@ -27,5 +27,11 @@ struct PackageConfig {
 };
 
 const PackageConfig& BuiltPackage();
+
+// The stub's start: finds and checks the package appended to this executable (or to
+// `installer`, for a test) and fills BuiltPackage() from it. A damaged package is said in one
+// message (a console line in silent mode, else a dialog) and ends the process with status 1
+// before anything is written.
+void LoadAddedPackage(const std::wstring& installer);
 
 } // namespace installer

@@ -1,5 +1,7 @@
 #include "installer/Payload.h"
 
+#include "installer/PackageData.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -35,6 +37,9 @@ bool ImageFileOffset(const void* address, DWORD& offset) {
 // The bytes are read from the executable file through one buffer rather than copied out of the
 // mapped image: touching the image would grow the process's memory with the payload's size.
 bool LocateResource(const wchar_t* name, tav::ZipArchiveSource& source) {
+    // A packed installer carries its package after the image; only a build with the package
+    // linked in (the wizard's own test) still finds it among the resources.
+    if (FindPackagePart(name, source)) return true;
     HRSRC res = FindResourceW(nullptr, name, MAKEINTRESOURCEW(10) /* RT_RCDATA */);
     HGLOBAL data = res ? LoadResource(nullptr, res) : nullptr;
     const void* bytes = data ? LockResource(data) : nullptr;

@@ -1,8 +1,8 @@
 // A whole install of the sample package done as a screen-reader user does it: every page of the
 // wizard is read and every choice made through the window's accessible tree only, no
 // coordinates; the package sheet is opened and read the same way. Across processes Wine gives a
-// window's children neither role nor name, so the window runs in this process, which carries the
-// sample package's configuration and resources. Each page's announcement is printed.
+// window's children neither role nor name, so the window runs in this process, which reads the
+// package of the sample's test installer as that installer does its own. Each page's announcement is printed.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -13,6 +13,7 @@
 
 #include "installer/Installer.h"
 #include "installer/MainUnit.h"
+#include "installer/PackageConfig.h"
 #include "platform/Application.h"
 #include "platform/Clipboard.h"
 #include "tests/framework/AccessibleTree.h"
@@ -97,6 +98,14 @@ bool RecordExists() {
 
 long Percent(const std::wstring& value) { return value.empty() ? -1 : std::wcstol(value.c_str(), nullptr, 10); }
 
+// The sample's installer as the test build packs it (build/test-bin), from this program's folder.
+std::wstring SampleInstaller() {
+    wchar_t self[MAX_PATH * 4];
+    const DWORD n = ::GetModuleFileNameW(nullptr, self, MAX_PATH * 4);
+    const std::wstring tests = tav::ExtractFileDir(tav::ExtractFileDir(std::wstring(self, n)));
+    return tav::ExtractFileDir(tests) + L"\\test-bin\\QuillfetchSetup.exe";
+}
+
 } // namespace
 
 TEST(WizardThroughTheAccessibleTree, EveryPageReadsAndTheInstallCompletesByDefaultActions) {
@@ -104,6 +113,7 @@ TEST(WizardThroughTheAccessibleTree, EveryPageReadsAndTheInstallCompletesByDefau
     // as the end-to-end tests do with theirs.
     ::RegDeleteTreeW(HKEY_CURRENT_USER, kRecordKey);
     ::CoInitialize(nullptr);
+    LoadAddedPackage(SampleInstaller());
     ConfigureInstaller();
     installer::StartPage = 2;
     installer::CurrentPage = 0;

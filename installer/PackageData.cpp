@@ -1,0 +1,101 @@
+#include "installer/PackageData.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <vector>
+
+#include "pack/PackageBlock.h"
+#include "platform/UniqueHandle.h"
+#include "utilities/Paths.h"
+#include "utilities/Utf8.h"
+
+namespace installer {
+
+namespace {
+
+struct OpenedPackage {
+    std::wstring File;
+    tav::pack::AddedData Data;
+    bool Sound = false;
+};
+
+OpenedPackage& Package() {
+    static OpenedPackage package;
+    return package;
+}
+
+const char* TagOf(const wchar_t* name) {
+    static const struct {
+        const wchar_t* Name;
+        const char* Tag;
+    } names[] = {{L"CONFIG", "CONF"}, {L"APPLOGO", "LOGO"}, {L"LICENSE", "LICE"},
+                 {L"COVER", "COVR"},  {L"UNINSTALL", "UNIN"}, {L"PROGRAM", "PROG"}};
+    for (const auto& n : names)
+        if (std::wcscmp(n.Name, name) == 0) return n.Tag;
+    return nullptr;
+}
+
+} // namespace
+
+std::wstring OpenPackageData(const std::wstring& installer) {
+    OpenedPackage& package = Package();
+    package.File = installer;
+    if (installer.empty()) {
+        wchar_t self[MAX_PATH * 4];
+        const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH * 4);
+        if (n == 0 || n >= MAX_PATH * 4) return L"its own file cannot be found";
+        package.File = tav::LongPathForm(std::wstring(self, n));
+    }
+    platform::UniqueFile file(CreateFileW(package.File.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    LARGE_INTEGER size{};
+    if (!file || !GetFileSizeEx(file.get(), &size)) return L"its own file cannot be read";
+    auto read = [&file](uint64_t offset, void* buffer, size_t count) {
+        LARGE_INTEGER at{};
+        at.QuadPart = static_cast<LONGLONG>(offset);
+        if (!SetFilePointerEx(file.get(), at, nullptr, FILE_BEGIN)) return false;
+        auto* p = static_cast<char*>(buffer);
+        while (count > 0) {
+            DWORD got = 0;
+            const DWORD want = static_cast<DWORD>(std::min<size_t>(count, 1u << 30));
+            if (!ReadFile(file.get(), p, want, &got, nullptr) || got == 0) return false;
+            p += got;
+            count -= got;
+        }
+        return true;
+    };
+    const std::string why = tav::pack::ReadAddedData(read, static_cast<uint64_t>(size.QuadPart), package.Data);
+    if (!why.empty()) return tav::Utf8ToWide(why);
+    if (!tav::pack::FindPart(package.Data, "CONF") || !tav::pack::FindPart(package.Data, "PROG") ||
+        !tav::pack::FindPart(package.Data, "UNIN"))
+        return L"the package data is incomplete or altered";
+    package.Sound = true;
+    return {};
+}
+
+bool FindPackagePart(const wchar_t* name, tav::ZipArchiveSource& part) {
+    const OpenedPackage& package = Package();
+    const char* tag = TagOf(name);
+    const tav::pack::PackagePart* found = package.Sound && tag ? tav::pack::FindPart(package.Data, tag) : nullptr;
+    if (!found) return false;
+    part = tav::ZipArchiveSource{package.File, found->Offset, found->Length};
+    return true;
+}
+
+std::string PackagePartBytes(const wchar_t* name) {
+    tav::ZipArchiveSource part;
+    if (!FindPackagePart(name, part) || part.Length > (64u << 20)) return {};
+    platform::UniqueFile file(CreateFileW(part.Path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, 0, nullptr));
+    LARGE_INTEGER at{};
+    at.QuadPart = static_cast<LONGLONG>(part.Offset);
+    std::string bytes(static_cast<size_t>(part.Length), '\0');
+    DWORD got = 0;
+    if (!file || !SetFilePointerEx(file.get(), at, nullptr, FILE_BEGIN) ||
+        !ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) || got != bytes.size())
+        return {};
+    return bytes;
+}
+
+} // namespace installer

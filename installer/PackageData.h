@@ -1,0 +1,20 @@
+#pragma once
+// The package the packer appended to this installer: its configuration, pictures, licence,
+// uninstaller and payload, found and checked whole once at start-up.
+#include <string>
+
+#include "zip/ZipExtractor.h"
+
+namespace installer {
+
+// Finds the package data in this executable (or in `installer`, for a test that runs the
+// installer's code in its own process) and checks its digest. Empty text when it is sound;
+// otherwise what is wrong (a truncated or altered file), and nothing of it is used.
+std::wstring OpenPackageData(const std::wstring& installer = {});
+// Where a part of the checked package lies in the executable's file ("PROGRAM", "UNINSTALL",
+// "APPLOGO", "LICENSE", "COVER", "CONFIG"); false when there is no such part.
+bool FindPackagePart(const wchar_t* name, tav::ZipArchiveSource& part);
+// A small part's bytes (empty when there is none).
+std::string PackagePartBytes(const wchar_t* name);
+
+} // namespace installer

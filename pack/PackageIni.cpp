@@ -1,0 +1,224 @@
+#include "pack/PackageIni.h"
+
+#include <cstring>
+#include <map>
+#include <vector>
+
+namespace tav::pack {
+
+namespace {
+
+enum class Kind { Text, Name, Version, Support, Switch };
+
+struct Key {
+    const char* Name;
+    Kind Type;
+    bool Required;
+};
+
+constexpr Key kKeys[] = {
+    {"APP_NAME", Kind::Name, true},          {"APP_FULL_NAME", Kind::Name, true},
+    {"PUBLISHER", Kind::Text, true},         {"VERSION", Kind::Version, true},
+    {"HELP_LINK", Kind::Text, false},        {"UPDATE_LINK", Kind::Text, false},
+    {"SUPPORT_LINK", Kind::Text, false},     {"EXECUTABLE", Kind::Name, true},
+    {"INSTALL_SUPPORT", Kind::Support, false}, {"ENABLE_UNINSTALLER", Kind::Switch, false},
+    {"ADD_RECORD_TO_REGISTRY", Kind::Switch, false}, {"ALLOW_CUSTOM_PATH", Kind::Switch, false},
+    {"ALLOW_OPTIONS", Kind::Switch, false},  {"ALLOW_EXTENSIONS", Kind::Switch, false},
+    {"ALLOW_CREATE_SHORTCUT", Kind::Switch, false}, {"HAS_EULA", Kind::Switch, false},
+    {"OPTION1", Kind::Text, false},          {"OPTION2", Kind::Text, false},
+    {"OPTION3", Kind::Text, false},          {"EXTENSION1", Kind::Text, false},
+    {"EXTENSION2", Kind::Text, false},       {"EXTENSION3", Kind::Text, false},
+};
+
+std::string Trim(const std::string& s) {
+    size_t a = 0, b = s.size();
+    while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
+    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r')) --b;
+    return s.substr(a, b - a);
+}
+
+std::string Upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+bool ValidUtf8(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const size_t n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 4;
+        if (n == 4 || i + n >= s.size() + (n == 0)) return false;
+        for (size_t k = 1; k <= n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+bool HasControl(const std::string& s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+    return false;
+}
+
+bool ParseVersion(const std::string& v, uint32_t out[4]) {
+    size_t part = 0, i = 0;
+    while (true) {
+        if (part == 4 || i >= v.size() || v[i] < '0' || v[i] > '9') return false;
+        uint64_t n = 0;
+        while (i < v.size() && v[i] >= '0' && v[i] <= '9') {
+            n = n * 10 + static_cast<uint64_t>(v[i++] - '0');
+            if (n > 0xFFFFFFFFu) return false;
+        }
+        out[part++] = static_cast<uint32_t>(n);
+        if (i == v.size()) break;
+        if (v[i++] != '.') return false;
+    }
+    for (; part < 4; ++part) out[part] = 0;
+    return true;
+}
+
+std::string Apply(const Key& key, const std::string& value, PackageSettings& s) {
+    if (HasControl(value)) return "a control character in the value of " + std::string(key.Name);
+    if (key.Required && value.empty()) return std::string(key.Name) + " is empty";
+    const std::string name = key.Name;
+    switch (key.Type) {
+    case Kind::Name:
+        if (const std::string problem = WindowsNameProblem(value); !problem.empty())
+            return name + " \"" + value + "\" " + problem;
+        break;
+    case Kind::Version:
+        if (!ParseVersion(value, s.Version))
+            return "VERSION \"" + value + "\" is not a version (one to four whole numbers with dots, e.g. 1.2.0)";
+        return {};
+    case Kind::Support:
+        if (value == "Both") s.InstallSupport = 0;
+        else if (value == "AllUser") s.InstallSupport = 1;
+        else if (value == "ThisUser") s.InstallSupport = 2;
+        else return "INSTALL_SUPPORT \"" + value + "\" is not Both, AllUser or ThisUser";
+        return {};
+    case Kind::Switch: {
+        const std::string u = Upper(value);
+        if (u != "ON" && u != "OFF") return name + " \"" + value + "\" is not ON or OFF";
+        const bool on = u == "ON";
+        if (name == "ENABLE_UNINSTALLER") s.EnableUninstaller = on;
+        else if (name == "ADD_RECORD_TO_REGISTRY") s.AddRecordToRegistry = on;
+        else if (name == "ALLOW_CUSTOM_PATH") s.AllowCustomPath = on;
+        else if (name == "ALLOW_OPTIONS") s.AllowOptions = on;
+        else if (name == "ALLOW_EXTENSIONS") s.AllowExtensions = on;
+        else if (name == "ALLOW_CREATE_SHORTCUT") s.AllowCreateShortcut = on;
+        else if (name == "HAS_EULA") s.HasEula = on;
+        return {};
+    }
+    case Kind::Text: break;
+    }
+    if (name == "APP_NAME") s.AppName = value;
+    else if (name == "APP_FULL_NAME") s.AppFullName = value;
+    else if (name == "PUBLISHER") s.Publisher = value;
+    else if (name == "HELP_LINK") s.HelpLink = value;
+    else if (name == "UPDATE_LINK") s.UpdateLink = value;
+    else if (name == "SUPPORT_LINK") s.SupportLink = value;
+    else if (name == "EXECUTABLE") s.Executable = value;
+    else if (name.compare(0, 6, "OPTION") == 0) s.Options[static_cast<size_t>(name[6] - '1')] = value;
+    else if (name.compare(0, 9, "EXTENSION") == 0) s.Extensions[static_cast<size_t>(name[9] - '1')] = value;
+    return {};
+}
+
+} // namespace
+
+std::string WindowsNameProblem(const std::string& v) {
+    for (char c : v)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return "holds a control character";
+    if (const size_t at = v.find_first_of("\\/:*?\"<>|"); at != std::string::npos)
+        return std::string("holds a character Windows forbids in names (") + v[at] + ")";
+    if (v.empty()) return "is empty";
+    if (v.back() == '.' || v.back() == ' ') return "ends with a dot or a space";
+    std::string base = Upper(v.substr(0, v.find('.')));
+    while (!base.empty() && base.back() == ' ') base.pop_back();
+    static const char* devices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    bool device = false;
+    for (const char* d : devices) device = device || base == d;
+    if (base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) && base[3] >= '0' &&
+        base[3] <= '9')
+        device = true;
+    return device ? "is a device name on Windows" : "";
+}
+
+bool ParsePackageIni(const std::string& input, PackageSettings& settings, std::string& error) {
+    settings = PackageSettings{};
+    std::string text = input;
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+    if (!ValidUtf8(text)) {
+        error = "the file is not UTF-8 text";
+        return false;
+    }
+    std::map<std::string, int> seen;
+    size_t start = 0;
+    for (int line = 1; start <= text.size(); ++line) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string raw = Trim(text.substr(start, end - start));
+        start = end + 1;
+        if (raw.empty() || raw[0] == '#') continue;
+        const size_t eq = raw.find('=');
+        const std::string at = std::to_string(line) + ": ";
+        if (eq == std::string::npos) {
+            error = at + "not a KEY=VALUE line";
+            return false;
+        }
+        const std::string keyName = Trim(raw.substr(0, eq));
+        std::string value = Trim(raw.substr(eq + 1));
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        const Key* key = nullptr;
+        for (const Key& k : kKeys)
+            if (keyName == k.Name) key = &k;
+        if (!key) {
+            error = at + "unknown key \"" + keyName + "\"";
+            return false;
+        }
+        if (seen.count(keyName)) {
+            error = at + keyName + " is set twice (first on line " + std::to_string(seen[keyName]) + ")";
+            return false;
+        }
+        seen[keyName] = line;
+        if (const std::string problem = Apply(*key, value, settings); !problem.empty()) {
+            error = at + problem;
+            return false;
+        }
+    }
+    for (const Key& k : kKeys)
+        if (k.Required && !seen.count(k.Name)) {
+            error = std::string("missing key ") + k.Name;
+            return false;
+        }
+    return true;
+}
+
+std::string CanonicalPackageIni(const PackageSettings& s) {
+    auto sw = [](bool on) { return on ? "ON" : "OFF"; };
+    static const char* support[] = {"Both", "AllUser", "ThisUser"};
+    std::string out;
+    auto add = [&out](const char* key, const std::string& value) { out += std::string(key) + "=\"" + value + "\"\n"; };
+    add("APP_NAME", s.AppName);
+    add("APP_FULL_NAME", s.AppFullName);
+    add("PUBLISHER", s.Publisher);
+    add("VERSION", std::to_string(s.Version[0]) + "." + std::to_string(s.Version[1]) + "." +
+                       std::to_string(s.Version[2]) + "." + std::to_string(s.Version[3]));
+    add("HELP_LINK", s.HelpLink);
+    add("UPDATE_LINK", s.UpdateLink);
+    add("SUPPORT_LINK", s.SupportLink);
+    add("EXECUTABLE", s.Executable);
+    add("INSTALL_SUPPORT", support[s.InstallSupport]);
+    add("ENABLE_UNINSTALLER", sw(s.EnableUninstaller));
+    add("ADD_RECORD_TO_REGISTRY", sw(s.AddRecordToRegistry));
+    add("ALLOW_CUSTOM_PATH", sw(s.AllowCustomPath));
+    add("ALLOW_OPTIONS", sw(s.AllowOptions));
+    add("ALLOW_EXTENSIONS", sw(s.AllowExtensions));
+    add("ALLOW_CREATE_SHORTCUT", sw(s.AllowCreateShortcut));
+    add("HAS_EULA", sw(s.HasEula));
+    for (size_t i = 0; i < 3; ++i) add(("OPTION" + std::to_string(i + 1)).c_str(), s.Options[i]);
+    for (size_t i = 0; i < 3; ++i) add(("EXTENSION" + std::to_string(i + 1)).c_str(), s.Extensions[i]);
+    return out;
+}
+
+} // namespace tav::pack

@@ -1,0 +1,38 @@
+#pragma once
+// A package's configuration values as `KEY=VALUE` lines: read from a publisher's package.ini by
+// the packer, and read back by the installer from the canonical text the packer stores.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace tav::pack {
+
+struct PackageSettings {
+    std::string AppName, AppFullName, Publisher;  // UTF-8, as every text here
+    uint32_t Version[4] = {0, 0, 0, 0};
+    std::string HelpLink, UpdateLink, SupportLink;
+    std::string Executable;
+    int InstallSupport = 2;  // 0 Both, 1 AllUser, 2 ThisUser
+    bool EnableUninstaller = true;
+    bool AddRecordToRegistry = true;
+    bool AllowCustomPath = true;
+    bool AllowOptions = false;
+    bool AllowExtensions = false;
+    bool AllowCreateShortcut = true;
+    bool HasEula = true;
+    std::array<std::string, 3> Options, Extensions;  // captions; empty hides the check box
+};
+
+// Parses the text; on failure returns false and `error` is "LINE: what is wrong" (or without a
+// line number for a key that is missing). Every required key must be there, no key twice, and
+// no key the installer does not know.
+bool ParsePackageIni(const std::string& text, PackageSettings& settings, std::string& error);
+
+// What keeps Windows from holding `name` as a file name ("ends with a dot or a space", "is a
+// device name on Windows"...); empty when it can.
+std::string WindowsNameProblem(const std::string& name);
+
+// Every key with its value, one per line, in a fixed order: what the installer carries.
+std::string CanonicalPackageIni(const PackageSettings& settings);
+
+} // namespace tav::pack

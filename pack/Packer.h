@@ -1,0 +1,22 @@
+#pragma once
+// Turns a checked package folder into an installer: the stub, then the package data.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "pack/Signing.h"
+
+namespace tav::pack {
+
+struct PackRequest {
+    std::filesystem::path Package;
+    std::filesystem::path Output;  // empty: <APP_NAME>Setup.exe in the current folder
+    std::filesystem::path Stub, Uninstaller;
+    std::optional<std::filesystem::path> PayloadArchive;
+    std::optional<SigningKey> Key;
+};
+
+// Statuses of the command: 0 done, 1 the work failed, 2 the package or the command line is wrong.
+int Pack(const PackRequest& request);
+
+} // namespace tav::pack

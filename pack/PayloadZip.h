@@ -1,0 +1,32 @@
+#pragma once
+// The payload archive the packer writes: entries in name order, fixed time stamps and
+// attributes, UTF-8 names, so the same folder always gives the same bytes.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tav::pack {
+
+struct PayloadEntry {
+    std::string Name;  // relative, '/' between components, UTF-8; folders end with '/'
+    std::filesystem::path Source;  // the file to read; empty for a folder
+    uint64_t Size = 0;
+};
+
+// What the archive format this writer produces can hold (no ZIP64 records).
+constexpr uint64_t kMaxPayloadEntries = 0xFFFF;
+constexpr uint64_t kMaxArchiveBytes = 0xFFFFFFFFull;
+
+// Positions in files over 2 GB on every platform.
+uint64_t Tell(std::FILE* f);
+bool Seek(std::FILE* f, uint64_t at);
+
+// Appends the archive to `out` at its current position; `progress` is told the bytes of file
+// data done so far. Empty text on success, else what failed (naming the file).
+std::string WritePayloadZip(std::FILE* out, const std::vector<PayloadEntry>& entries,
+                            const std::function<void(uint64_t done)>& progress, uint64_t& archiveLength);
+
+} // namespace tav::pack

@@ -1,4 +1,0 @@
-# Test package: an entry "C:\evil.txt"
-include(${CMAKE_SOURCE_DIR}/tests/e2e/packages/common.cmake)
-set(PKG_APP_NAME "Evildrive")
-set(PKG_PAYLOAD_ZIP ${CMAKE_CURRENT_LIST_DIR}/program.zip)

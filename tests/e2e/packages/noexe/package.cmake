@@ -1,4 +1,0 @@
-# Test package: an archive without the configured executable
-include(${CMAKE_SOURCE_DIR}/tests/e2e/packages/common.cmake)
-set(PKG_APP_NAME "Noexe")
-set(PKG_PAYLOAD_ZIP ${CMAKE_CURRENT_LIST_DIR}/program.zip)

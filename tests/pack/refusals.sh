@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The packer refuses a package folder it cannot turn into a working installer: one line that
+# names the file, status 2, and no output. One fixture folder per case, made here.
+# Usage: refusals.sh TAVPACK
+set -uo pipefail
+TAVPACK=$1
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+FAILURES=0
+printf 'MZ' >"$WORK/stub.exe"
+
+# A package the packer accepts; each case breaks one thing in a copy of it.
+base() {
+  rm -rf "$PKG"
+  mkdir -p "$PKG/payload/docs"
+  printf 'APP_NAME=Refusal\nAPP_FULL_NAME=Refusal Test\nPUBLISHER=Tests\nVERSION=1.0\nEXECUTABLE=App.exe\nHAS_EULA=OFF\n' >"$PKG/package.ini"
+  echo app >"$PKG/payload/App.exe"
+  echo doc >"$PKG/payload/docs/readme.txt"
+}
+ini() { sed -i "$1" "$PKG/package.ini"; }
+
+# case NAME EXPECTED-LINE: SETUP (shell code run in the fixture folder)
+check() { # name expected setup
+  local name=$1 expected=$2 setup=$3
+  PKG=$WORK/$name
+  base
+  (cd "$PKG" && eval "$setup")
+  local out=$WORK/$name.exe
+  "$TAVPACK" "$PKG" -o "$out" --stub "$WORK/stub.exe" --uninstaller "$WORK/stub.exe" >"$WORK/stdout" 2>"$WORK/stderr"
+  local status=$? msg
+  msg=$(cat "$WORK/stderr")
+  expected=${expected//@/$PKG}
+  if [ $status -ne 2 ]; then echo "FAIL: $name: status $status, expected 2 ($msg)"; FAILURES=$((FAILURES + 1))
+  elif [ "$msg" != "$expected" ]; then echo "FAIL: $name:"$'\n'"  got      $msg"$'\n'"  expected $expected"; FAILURES=$((FAILURES + 1))
+  elif [ -s "$WORK/stdout" ] || ls "$WORK" | grep -q "^$name\.exe"; then echo "FAIL: $name: output or progress left"; FAILURES=$((FAILURES + 1))
+  else echo "ok: $name"; fi
+}
+
+PKG=$WORK/accepted
+base
+"$TAVPACK" "$PKG" -o "$WORK/accepted.exe" --stub "$WORK/stub.exe" --uninstaller "$WORK/stub.exe" >/dev/null 2>&1 &&
+  echo "ok: the base package is accepted" || { echo "FAIL: the base package is refused"; FAILURES=$((FAILURES + 1)); }
+
+check no-ini           'tavpack: @/package.ini: missing' 'rm package.ini'
+check unknown-key      'tavpack: @/package.ini:7: unknown key "APP_COLOUR"' 'echo APP_COLOUR=blue >>package.ini'
+check missing-key      'tavpack: @/package.ini: missing key EXECUTABLE' 'sed -i /EXECUTABLE/d package.ini'
+check twice            'tavpack: @/package.ini:7: VERSION is set twice (first on line 4)' 'echo VERSION=2 >>package.ini'
+check not-key-value    'tavpack: @/package.ini:7: not a KEY=VALUE line' 'echo "just words" >>package.ini'
+check bad-version      'tavpack: @/package.ini:4: VERSION "1.x" is not a version (one to four whole numbers with dots, e.g. 1.2.0)' 'sed -i s/^VERSION=.*/VERSION=1.x/ package.ini'
+check version-parts    'tavpack: @/package.ini:4: VERSION "1.2.3.4.5" is not a version (one to four whole numbers with dots, e.g. 1.2.0)' 'sed -i s/^VERSION=.*/VERSION=1.2.3.4.5/ package.ini'
+check version-range    'tavpack: @/package.ini:4: VERSION "4294967296" is not a version (one to four whole numbers with dots, e.g. 1.2.0)' 'sed -i s/^VERSION=.*/VERSION=4294967296/ package.ini'
+check bad-switch       'tavpack: @/package.ini:7: ALLOW_OPTIONS "yes" is not ON or OFF' 'echo ALLOW_OPTIONS=yes >>package.ini'
+check bad-support      'tavpack: @/package.ini:7: INSTALL_SUPPORT "Everyone" is not Both, AllUser or ThisUser' 'echo INSTALL_SUPPORT=Everyone >>package.ini'
+check app-name-device  'tavpack: @/package.ini:1: APP_NAME "nul" is a device name on Windows' 'sed -i s/^APP_NAME=.*/APP_NAME=nul/ package.ini'
+check app-name-slash   'tavpack: @/package.ini:2: APP_FULL_NAME "A/B" holds a character Windows forbids in names (/)' 'sed -i "s|^APP_FULL_NAME=.*|APP_FULL_NAME=A/B|" package.ini'
+check exe-not-top      'tavpack: @/payload: EXECUTABLE "App.exe" (package.ini) is not a file at the payload'"'"'s top level' 'mkdir payload/bin && mv payload/App.exe payload/bin/'
+check exe-is-folder    'tavpack: @/payload: EXECUTABLE "App.exe" (package.ini) is not a file at the payload'"'"'s top level' 'rm payload/App.exe && mkdir payload/App.exe'
+check no-payload       'tavpack: @/payload: missing (the files to install go there)' 'rm -r payload'
+check device-name      'tavpack: @/payload/docs/CON: the name is a device name on Windows' 'touch payload/docs/CON'
+check device-ext       'tavpack: @/payload/aux.txt: the name is a device name on Windows' 'touch payload/aux.txt'
+check colon            'tavpack: @/payload/a:b: the name holds a character Windows forbids in names (:)' 'touch payload/a:b'
+check trailing-dot     'tavpack: @/payload/docs/name.: the name ends with a dot or a space' 'touch payload/docs/name.'
+check trailing-space   'tavpack: @/payload/name : the name ends with a dot or a space' 'touch "payload/name "'
+check control-char     "tavpack: @/payload/a"$'\t'"b: the name holds a control character" 'touch payload/a$'"'"'\t'"'"'b'
+check backslash        'tavpack: @/payload/a\b: the name holds a character Windows forbids in names (\)' 'touch "payload/a\\b"'
+check case-twins       'tavpack: @/payload/docs/readme.txt: differs only in case from "README.TXT" (one name on Windows)' 'touch payload/docs/README.TXT'
+check case-twins-utf   'tavpack: @/payload/été.txt: differs only in case from "ÉTÉ.txt" (one name on Windows)' 'touch payload/ÉTÉ.txt payload/été.txt; true'
+check not-utf8         'tavpack: @/payload/'$'\xff''.txt: the name is not UTF-8' 'touch payload/$'"'"'\xff'"'"'.txt'
+check link-out         'tavpack: @/payload/docs/passwd: a symbolic link (links are not followed)' 'ln -s /etc/passwd payload/docs/passwd'
+check link-folder      'tavpack: @/payload/etc: a symbolic link (links are not followed)' 'ln -s /etc payload/etc'
+check link-payload     'tavpack: @/payload: a symbolic link (links are not followed)' 'mv payload /tmp/$$-payload-moved && ln -s /tmp/$$-payload-moved payload'
+check link-logo        'tavpack: @/logo.png: a symbolic link (links are not followed)' 'ln -s /etc/passwd logo.png'
+check fifo             'tavpack: @/payload/pipe: neither a file nor a folder' 'mkfifo payload/pipe'
+check logo-not-png     'tavpack: @/logo.png: not a PNG picture' 'echo "GIF89a" >logo.png'
+check cover-not-png    'tavpack: @/cover.png: not a PNG picture' 'printf "\xff\xd8\xff\xe0 JFIF" >cover.png'
+check eula-no-licence  'tavpack: @/license.txt: missing, and package.ini has HAS_EULA=ON' 'sed -i s/^HAS_EULA=.*/HAS_EULA=ON/ package.ini'
+check licence-not-utf8 'tavpack: @/license.txt: not UTF-8 text' 'printf "Lizenz \xe4\n" >license.txt'
+check too-many-entries 'tavpack: @/payload: more than 65535 files and folders (over the installer'"'"'s archive limits)' \
+  'mkdir payload/many && (cd payload/many && seq 1 65535 | xargs touch)'
+rm -rf /tmp/$$-payload-moved
+
+[ $FAILURES -eq 0 ] && echo "all refusals as expected" || { echo "$FAILURES case(s) failed"; exit 1; }
