@@ -14,7 +14,7 @@ inline constexpr wchar_t HelpTextOpening[] =
     L"-silent -> Installs the program in the background with no GUI\r"
     L"-start -> Starts the instalation process after opening the program\r";
 
-// One line on the console that started the program; nothing otherwise.
+// One line on the console that started the program (and in the log); nothing otherwise.
 void ConsoleLine(const std::wstring& text);
 // Writes a help text whose lines end in carriage returns, one console line per piece (the empty
 // last one included), then releases the console.

@@ -4,7 +4,8 @@
 #include "shared/MessageDialog.h"
 #include "platform/Application.h"
 #include "platform/UniqueHandle.h"
-#include "uninstaller/StepProfile.h"
+#include "shared/PhaseTimes.h"
+#include "shared/RunLog.h"
 #include "uninstaller/UninstallerWindow.h"
 #include "utilities/InstallReport.h"
 #include "utilities/Paths.h"
@@ -25,13 +26,15 @@ int StepCounter = 0;
 tav::TProcess FoundProcess;
 TUninstallView* View = nullptr;
 
-// Ten lines, each ended by a carriage return: split at them, eleven pieces, the last empty.
+// Eleven lines, each ended by a carriage return: split at them, twelve pieces, the last empty.
+// "-log" is this uninstaller's own, after the original ten.
 const std::wstring HelpText =
     std::wstring(tav::shared::HelpTextOpening) +
     L"-closeafterfinish -> Close the installer after the installation is finnished\r"
     L"-keepappdata -> Set the install path\r"
     L"-ad -> Auto-delete installer when closed\r"
-    L"-r <filename> -> Load installer report\r";
+    L"-r <filename> -> Load installer report\r"
+    L"-log <FILE> -> Append a log of the uninstall to FILE\r";
 
 void ShowMessageDialog(const std::wstring& title, const std::wstring& text) {
     tav::shared::ShowMessageDialog(title, text, tav::shared::TDialogButtons::Ok);
@@ -102,7 +105,7 @@ TProgramEnd ReadReport(const std::wstring& path) {
 TProgramEnd LocateReport() {
     const int count = tav::ParamCount();
     for (int i = 1; i <= count; ++i)
-        if (tav::ParamText(i) == L"-r") {
+        if (tav::ParamText(i) == L"-r" && !tav::shared::IsLogValue(i)) {
             ReportPath = tav::ParamText(i + 1);
             break;
         }
@@ -120,6 +123,8 @@ TProgramEnd LocateReport() {
     wchar_t full[MAX_PATH * 4];
     DWORD n = GetFullPathNameW(ReportPath.c_str(), MAX_PATH * 4, full, nullptr);
     if (const TProgramEnd end = ReadReport(n > 0 && n < MAX_PATH * 4 ? std::wstring(full, n) : ReportPath)) return end;
+    tav::shared::LogLine(L"install report: " + ReportPath + L"; install folder: " + AppOptions.InstallPath +
+                         L"; uninstall record: " + AppOptions.RegistryHIVE + L"\\" + AppOptions.RegistryRecord);
     AppOptions.RemoveProgramData = true;
     return TProgramEnd::GoOn();
 }
@@ -128,7 +133,8 @@ namespace {
 
 // However the program ends, the temporary copy does not stay behind.
 [[noreturn]] void EndProgram(int status = 0) {
-    ProfileMark(L"ending");
+    tav::shared::MarkPhase(L"ending");
+    tav::shared::LogLine(L"the uninstaller ends with status " + std::to_wstring(status));
     if (RunningAsTemporaryCopy()) tav::shared::ScheduleSelfDeletion();
     ExitProcess(static_cast<UINT>(status));
 }
@@ -137,22 +143,23 @@ namespace {
 TProgramEnd StartUp() {
     IsAdmin = tav::IsAdministrator();
     if (const TProgramEnd end = LocateReport()) return end;
-    ProfileMark(L"report read");
+    tav::shared::MarkPhase(L"report read");
     if (const TProgramEnd end = RelaunchFromTemp()) return end;
     // A launcher that waits for this copy's result ends only after it; one that does not is
     // waited for, so that its executable does not survive the uninstall.
     if (!LauncherWaits()) WaitForLauncherInInstallFolder();
-    ProfileMark(L"launcher checked");
+    tav::shared::MarkPhase(L"launcher checked");
     return ParseCommandLine();
 }
 
 } // namespace
 
 int UninstallerMain() {
-    ProfileProcessCreated();
-    ProfileMark(L"main entered");
+    tav::shared::StartPhaseTimes(L"uninstall");
+    tav::shared::MarkPhase(L"main entered");
     platform::Application application;
-    ProfileMark(L"application");
+    tav::shared::MarkPhase(L"application");
+    tav::shared::StartRunLog(L"Tavren Uninstaller");
     if (const TProgramEnd end = StartUp()) EndProgram(end.Status());
     // A test run without a window behaves as if the window opened and was closed at once.
     if (tav::testhooks::SuppressMainWindow(WindowStateText())) EndProgram(CloseApp().Status());

@@ -4,7 +4,8 @@
 #include <optional>
 
 #include "uninstaller/MainUnit.h"
-#include "uninstaller/StepProfile.h"
+#include "shared/PhaseTimes.h"
+#include "shared/RunLog.h"
 #include "shared/UninstallRecord.h"
 #include "utilities/InstallManifest.h"
 #include "utilities/InstallReport.h"
@@ -18,7 +19,9 @@ namespace {
 void DeleteShortcut(bool wanted, tav::shared::TShortcutFolder folder) {
     if (!wanted) return;
     const std::wstring link = tav::shared::ShortcutPath(folder, AppOptions.AppName);
-    if (tav::FileExists(link)) DeleteFileW(link.c_str());
+    if (!tav::FileExists(link)) return;
+    if (DeleteFileW(link.c_str())) tav::shared::LogLine(L"shortcut removed: " + link);
+    else tav::shared::LogFailure(L"the shortcut could not be removed", link, GetLastError());
 }
 
 // What step 2 learnt of the install folder, for the removal of what a running launcher kept.
@@ -33,7 +36,7 @@ tav::TDeleteResult DeleteInstallFolder() {
     if (!gManifest) {
         tav::TInstallManifest manifest;
         if (tav::ReadInstallManifest(manifestPath, manifest)) gManifest = manifest;
-        ProfileMark(L"manifest read");
+        tav::shared::MarkPhase(L"manifest read");
     }
     if (gManifest)
         return gManifest->CreatedFolder ? tav::DeleteFolderTree(AppOptions.InstallPath)
@@ -45,6 +48,21 @@ tav::TDeleteResult DeleteInstallFolder() {
 }
 
 bool Succeeded(tav::TDeleteResult r) { return r == tav::TDeleteResult::Deleted || r == tav::TDeleteResult::Missing; }
+
+// What a deletion did, in the log.
+tav::TDeleteResult Told(tav::TDeleteResult r, const wchar_t* what, const std::wstring& folder) {
+    switch (r) {
+    case tav::TDeleteResult::Deleted: tav::shared::LogLine(std::wstring(what) + L" removed: " + folder); break;
+    case tav::TDeleteResult::Missing: tav::shared::LogLine(std::wstring(what) + L" was not there: " + folder); break;
+    case tav::TDeleteResult::Protected:
+        tav::shared::LogFailure(std::wstring(what) + L" is a protected folder, nothing of it was deleted", folder, 0);
+        break;
+    case tav::TDeleteResult::Invalid:
+        tav::shared::LogFailure(std::wstring(what) + L" could not be deleted (not a usable folder path)", folder, 0);
+        break;
+    }
+    return r;
+}
 
 // Whether the report's folders can be used at all: an empty one names nothing, any other must be
 // absolute. A report that fails this removes nothing, shortcuts and record included; the first
@@ -61,30 +79,41 @@ bool ReportFoldersUsable(int step) {
 }
 
 bool StepDeleteFolders() {
-    if (!AppOptions.InstallPath.empty() && !Succeeded(DeleteInstallFolder())) return false;
+    if (!AppOptions.InstallPath.empty() &&
+        !Succeeded(Told(DeleteInstallFolder(), L"the install folder", AppOptions.InstallPath)))
+        return false;
     return !AppOptions.RemoveProgramData || AppOptions.AppDataPath.empty() ||
-           Succeeded(tav::DeleteFolderTree(AppOptions.AppDataPath));
+           Succeeded(Told(tav::DeleteFolderTree(AppOptions.AppDataPath), L"the data folder", AppOptions.AppDataPath));
 }
 
 } // namespace
 
 // Subkeys first, deepest first; a record the system refuses to delete simply stays.
-void RemoveRegistryRecord() { tav::shared::RemoveRecord(AppOptions.RegistryHIVE, AppOptions.RegistryRecord); }
+void RemoveRegistryRecord() {
+    const std::wstring key = AppOptions.RegistryHIVE + L"\\" + AppOptions.RegistryRecord;
+    if (tav::shared::RemoveRecord(AppOptions.RegistryHIVE, AppOptions.RegistryRecord))
+        tav::shared::LogLine(L"uninstall record removed: " + key);
+    else if (!AppOptions.RegistryRecord.empty())
+        tav::shared::LogLine(L"uninstall record not removed (missing, or refused by the system): " + key);
+}
 
 bool RunStep(int step) {
-    if (step >= 1 && step <= 3 && !ReportFoldersUsable(step)) return false;
-    switch (step) {
-    case 1:
-        DeleteShortcut(AppOptions.CreateStartMenu, tav::shared::TShortcutFolder::StartMenuPrograms);
-        DeleteShortcut(AppOptions.CreateDesktop, tav::shared::TShortcutFolder::Desktop);
-        return true;
-    case 2:
-        if (StepDeleteFolders()) return true;
-        Failed = true;
-        return false;
-    case 3: RemoveRegistryRecord(); return true;
-    default: return true;
-    }
+    static const wchar_t* const names[] = {L"Prepare", L"Delete Files", L"Remove Records"};
+    if (step < 1 || step > 3) return true;
+    return tav::shared::RunLoggedStep(step, names[step - 1], [step] {
+        if (!ReportFoldersUsable(step)) return false;
+        switch (step) {
+        case 1:
+            DeleteShortcut(AppOptions.CreateStartMenu, tav::shared::TShortcutFolder::StartMenuPrograms);
+            DeleteShortcut(AppOptions.CreateDesktop, tav::shared::TShortcutFolder::Desktop);
+            return true;
+        case 2:
+            if (StepDeleteFolders()) return true;
+            Failed = true;
+            return false;
+        default: RemoveRegistryRecord(); return true;
+        }
+    });
 }
 
 void RemoveInstallFolderRest() {
@@ -118,6 +147,7 @@ void UninstallTickTimer() {
 }
 
 void Finish() {
+    tav::shared::LogLine(Failed ? L"the uninstall failed" : L"the uninstall succeeded");
     if (View) View->StopTimer();
     if (View && View->IsVisible()) View->ShowResultPage(Failed);
     // The timer that calls this belongs to the window, so there is one to close.
