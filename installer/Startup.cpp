@@ -16,7 +16,8 @@ TPreviousInstall PreviousInstall;
 bool ForceMode = false;
 bool IsAdmin = false;
 bool AutoDelete = false;
-tav::TVersionRec InstallerVersion = tav::MakeVersion(1, 8, 0, 0);
+tav::TVersionRec InstallerVersion = tav::MakeVersion(tav::shared::ReleaseVersion[0], tav::shared::ReleaseVersion[1],
+                                                    tav::shared::ReleaseVersion[2], 0);
 tav::TVersionRec ReportVersion = tav::MakeVersion(1, 0, 0, 0);
 int StepCounter = 0;
 bool Failed = false;

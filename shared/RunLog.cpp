@@ -44,7 +44,8 @@ void ReportUnwritable(const std::wstring& file, const std::wstring& why, bool st
         ShowMessageDialog(L"Error", text, TDialogButtons::Ok);
 }
 
-bool Append(const std::wstring& text) {
+// 0, or the Windows error that kept the line out of the file.
+DWORD Append(const std::wstring& text) {
     SYSTEMTIME t;
     GetLocalTime(&t);
     wchar_t stamp[64];
@@ -55,9 +56,10 @@ bool Append(const std::wstring& text) {
     const platform::UniqueFile file(CreateFileW(LongPathForm(gLog.Path).c_str(), FILE_APPEND_DATA,
                                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return GetLastError();
     DWORD written = 0;
-    return file && WriteFile(file.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr) &&
-           written == line.size();
+    if (!WriteFile(file.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr)) return GetLastError();
+    return written == line.size() ? 0 : ERROR_WRITE_FAULT;
 }
 
 int LogOption() {
@@ -78,13 +80,13 @@ void StartRunLog(const std::wstring& program) {
         ReportUnwritable(given.empty() ? L"(none given)" : given, L"not an absolute path", true);
         return;
     }
-    if (!Append(program + L", started as: " + GetCommandLineW()))
-        ReportUnwritable(gLog.Path, ErrorText(GetLastError()), true);
+    if (const DWORD error = Append(program + L", started as: " + GetCommandLineW()))
+        ReportUnwritable(gLog.Path, ErrorText(error), true);
 }
 
 void LogLine(const std::wstring& text) {
     if (gLog.Path.empty() || gLog.Broken) return;
-    if (!Append(text)) ReportUnwritable(gLog.Path, ErrorText(GetLastError()), false);
+    if (const DWORD error = Append(text)) ReportUnwritable(gLog.Path, ErrorText(error), false);
 }
 
 void LogFailure(const std::wstring& what, const std::wstring& place, unsigned long error) {

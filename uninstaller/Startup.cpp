@@ -159,7 +159,8 @@ int UninstallerMain() {
     tav::shared::MarkPhase(L"main entered");
     platform::Application application;
     tav::shared::MarkPhase(L"application");
-    tav::shared::StartRunLog(L"Tavren Uninstaller");
+    const int* release = tav::shared::ReleaseVersion;
+    tav::shared::StartRunLog(L"Tavren Uninstaller " + tav::MakeVersion(release[0], release[1], release[2], 0).ToString());
     if (const TProgramEnd end = StartUp()) EndProgram(end.Status());
     // A test run without a window behaves as if the window opened and was closed at once.
     if (tav::testhooks::SuppressMainWindow(WindowStateText())) EndProgram(CloseApp().Status());

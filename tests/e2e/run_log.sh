@@ -131,7 +131,7 @@ if [ "${#pids[@]}" -eq 2 ]; then
     grep -qxF "the uninstaller ends with status 0" <<<"$first" &&
     pass "the process started: the copy's command line with the log's path, its status" ||
     fail "the process started wrote:"$'\n'"$first"
-  grep -qE '^Tavren Uninstaller, started as: .*uninstaller_temp\.exe' <<<"$second" &&
+  grep -qE '^Tavren Uninstaller 1\.8\.0, started as: .*uninstaller_temp\.exe' <<<"$second" &&
     grep -qxF "mode: silent; install type: this user; administrator: yes" <<<"$second" &&
     [ "$(grep -cE '^step [1-3] [A-Za-z ]+: done in' <<<"$second")" -eq 3 ] &&
     grep -qE '^the install folder removed: ' <<<"$second" &&
