@@ -81,12 +81,12 @@ expect_text "$LOG" "the installation failed" "the install's result"
 expect_text "$LOG" "the installer ends with status 1" "the final status"
 if texts "$LOG" | grep -q '^step 4 '; then fail "no step runs after the failure"; else pass "no step runs after the failure"; fi
 
-# A folder that cannot be created: the Windows error code and its text.
+# An install folder that is a file: the path and the Windows error code with its text.
 printf x >"$C/LogTest/file"
 LOG=$LOGS/folder.log
-run_console "$SETUP" -silent -installpath 'C:\LogTest\file\App' -log "$LOGS_WIN\\folder.log"
-expect_status 1 "install below a file"
-expect_text_match "$LOG" '^<!> Error: The install folder could not be created: C:\\LogTest\\file\\App$' "the failure names the path"
+run_console "$SETUP" -silent -installpath 'C:\LogTest\file' -log "$LOGS_WIN\\folder.log"
+expect_status 1 "install into a file"
+expect_text_match "$LOG" '^<!> Error: The install journal could not be written in C:\\LogTest\\file$' "the failure names the path"
 expect_text_match "$LOG" '^Windows error [1-9][0-9]*: .+' "the failure's Windows error code and text"
 
 # 3. An all-users install without administrator rights: the elevated restart gets the log's
