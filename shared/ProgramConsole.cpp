@@ -1,7 +1,6 @@
 #include "shared/ProgramConsole.h"
 
 #include "shared/RunLog.h"
-
 #include "utilities/Console.h"
 #include "utilities/Processes.h"
 #include "utilities/TextFunctions.h"
