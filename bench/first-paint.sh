@@ -3,7 +3,8 @@
 # page, against a minimal Win32 window's first paint, in turns, on a virtual display.
 # Usage: bash bench/first-paint.sh   (after a windows build; TAV_BENCH_RUNS rounds, default 15)
 #   TAV_BENCH_PROFILE=1 adds the wizard's start-up phases: the median of each phase's end, in
-#   milliseconds from the process's start.
+#   milliseconds from the process's start (a build configured with -DTAV_STEP_PROFILE=ON marks
+#   them; others mark nothing).
 # Both programs measure in process: the system's creation time of the process to the end of
 # the first paint. The first round of each warms the caches and is not counted.
 set -euo pipefail
@@ -24,7 +25,7 @@ profile=
 [ "${TAV_BENCH_PROFILE:-0}" = 1 ] && profile=$(tav_winpath "$profile_log")
 
 once() {
-  TAV_TEST_FIRST_PAINT=$(tav_winpath "$wizard_log") TAV_TEST_STARTUP_PROFILE=$profile tav_wine "$setup" \
+  TAV_TEST_FIRST_PAINT=$(tav_winpath "$wizard_log") TAV_STEP_PROFILE_FILE=$profile tav_wine "$setup" \
     >/dev/null 2>&1 </dev/null
   tav_wine "$floor" "$(tav_winpath "$floor_log")" >/dev/null 2>&1 </dev/null
 }
@@ -44,7 +45,12 @@ echo "minimum (ms): wizard $(minimum "$wizard_log"), minimal Win32 window $(mini
 echo "load average during the rounds: $load"
 if [ -n "$profile" ]; then
   echo "wizard start-up phases, median end of each (ms from the process's start):"
+  [ -s "$profile_log" ] || echo "  (none marked: configure the build with -DTAV_STEP_PROFILE=ON)"
+  # Timing lines: program, process id, phase, milliseconds since 1970 (shared/PhaseTimes.h).
   tr -d '\r' <"$profile_log" | awk -F'\t' '
+    $3 == "process created" { created[$2] = $4; next }
+    !($2 in created) { next }
+    { $1 = $3; $2 = $4 - created[$2] }
     !($1 in seen) { seen[$1] = 1; order[++n] = $1 }
     { v[$1, ++c[$1]] = $2 }
     END {

@@ -147,7 +147,8 @@ floor_written() {
   "$winebin" "$win/bench/bench_floor.exe" "$list_w" 'C:\bench\floor' 2 >>"$log" 2>&1
 }
 
-# The benchmark's build of the installer appends each silent install step's time here.
+# The benchmark's build of the programs appends its timing lines here (shared/PhaseTimes.h):
+# "program, process id, phase, milliseconds since 1970"; each step is marked as begun and ended.
 export TAV_STEP_PROFILE_FILE
 TAV_STEP_PROFILE_FILE=$(tav_winpath "$work/steps.txt")
 step_names=("" Prepare Export Extract Write Verify)
@@ -178,7 +179,8 @@ for kind in small large; do
   # Where the install's wall time goes: each step's median over the rounds.
   profile="  silent install by step (median ms):"
   for step in 1 2 3 4 5; do
-    profile+=" ${step_names[$step]} $(awk -F'\t' -v s=$step '$1 == s { print $2 }' "$work/steps.txt" | median)"
+    profile+=" ${step_names[$step]} $(awk -F'\t' -v s="step $step" '$1 == "install" && $3 == s " begun" { begun[$2] = $4 }
+      $1 == "install" && $3 == s && ($2 in begun) { printf "%.1f\n", $4 - begun[$2] }' "$work/steps.txt" | median)"
   done
   say "$profile"
   : >"$work/steps.txt"

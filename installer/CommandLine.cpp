@@ -1,8 +1,8 @@
 #include <windows.h>
 
 #include "installer/MainUnit.h"
-#include "platform/UniqueHandle.h"
 #include "shared/Restarts.h"
+#include "shared/RunLog.h"
 #include "utilities/Console.h"
 #include "utilities/Paths.h"
 #include "utilities/TextFunctions.h"
@@ -66,31 +66,27 @@ TProgramEnd ApplyOption(const std::wstring& id, const std::wstring& value, bool 
     return TProgramEnd::GoOn();
 }
 
-#ifdef TAV_STEP_PROFILE
-// One "step<TAB>milliseconds" line per step, appended to the file the benchmark names.
-void RecordStepTime(int step, ULONGLONG started) {
-    wchar_t file[MAX_PATH];
-    const DWORD n = GetEnvironmentVariableW(L"TAV_STEP_PROFILE_FILE", file, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return;
-    const std::string line = std::to_string(step) + "\t" + std::to_string(GetTickCount64() - started) + "\n";
-    const platform::UniqueFile out(
-        CreateFileW(file, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    DWORD written = 0;
-    if (out) WriteFile(out.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+const wchar_t* ModeName(InstallMode mode) {
+    switch (mode) {
+    case InstallMode::Normal: return L"window, installing at once (-start)";
+    case InstallMode::Silent: return L"silent";
+    default: return L"window";
+    }
 }
-#endif
+
+const wchar_t* InstallTypeName(TInstallPick pick) {
+    switch (pick) {
+    case TInstallPick::User: return L"this user";
+    case TInstallPick::AllUser: return L"all users";
+    default: return L"not chosen yet";
+    }
+}
 
 TProgramEnd RunSilentInstall() {
     MakeTempFolder();
     for (int step = 1; step <= 5 && !Failed; ++step) {
         StepCounter = step;
-#ifdef TAV_STEP_PROFILE
-        const ULONGLONG started = GetTickCount64();
         RunStep(step);
-        RecordStepTime(step, started);
-#else
-        RunStep(step);
-#endif
     }
     EndInstall();
     ConsoleLine(Failed ? L"(!) Installation has failed" : L"(!) Installation successfull");
@@ -101,6 +97,7 @@ TProgramEnd RunSilentInstall() {
 
 // One argument at position `i`; what it says that ends the program, in the order given.
 TProgramEnd ApplyArgument(int i, bool fromConsole, InstallMode& mode) {
+    if (tav::shared::IsLogValue(i)) return TProgramEnd::GoOn();
     const std::wstring t = tav::ParamText(i);
     if (t == L"-ad") AutoDelete = true;
     if (t == L"-help") return PrintHelp(fromConsole);
@@ -123,6 +120,8 @@ TProgramEnd ParseCommandLine() {
     const int count = tav::ParamCount();
     for (int i = 1; i <= count; ++i)
         if (const TProgramEnd end = ApplyArgument(i, fromConsole, mode)) return end;
+    tav::shared::LogLine(std::wstring(L"mode: ") + ModeName(mode) + L"; install type: " +
+                         InstallTypeName(InstallOptions.InstallPick) + L"; administrator: " + (IsAdmin ? L"yes" : L"no"));
     if (InstallOptions.InstallPick == TInstallPick::AllUser && !IsAdmin) {
         ConsoleLine(L"(!) Restarting as administrator");
         return RestartElevated(L"-alluser");

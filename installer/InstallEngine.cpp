@@ -6,6 +6,7 @@
 #include "installer/MainUnit.h"
 #include "installer/Payload.h"
 #include "installer/Rollback.h"
+#include "shared/RunLog.h"
 #include "shared/UninstallRecord.h"
 #include "utilities/InstallManifest.h"
 #include "utilities/InstallReport.h"
@@ -24,7 +25,6 @@ uint64_t gPayloadBytes = 0;
 // What this install replaced and added, so that a failure leaves things as they were.
 TInstallRollback gRollback;
 
-std::wstring ArchiveFile() { return TempFolder + L"program.zip"; }
 std::wstring InstallFolder() { return tav::IncludeTrailingPathDelimiter(InstallOptions.InstallPath); }
 std::wstring ManifestFile() { return InstallFolder() + tav::kInstallManifestName; }
 
@@ -35,10 +35,12 @@ TRollbackPlaces RollbackPlaces() {
             tav::shared::RecordKeyPath(AppOptions.AppName)};
 }
 
-// A failed step says why on the console; the window shows its error page instead.
-bool StepFailed(const std::wstring& why) {
+// A failed step says why on the console; the window shows its error page instead. The log also
+// gets the Windows error behind it, when there is one.
+bool StepFailed(const std::wstring& why, DWORD error = 0) {
     Failed = true;
     ConsoleLine(L"<!> Error: " + why);
+    tav::shared::LogError(error);
     return false;
 }
 
@@ -80,25 +82,29 @@ bool StepPrepare() {
                                                                                         : InstallOptions.InstallPathUser;
     // Whatever set it, a folder with no absolute form would be made relative to the working folder.
     const std::wstring absolute = tav::AbsolutePath(InstallOptions.InstallPath);
+    tav::shared::LogLine(L"install folder: " + InstallOptions.InstallPath + L"; uninstall record: " +
+                         InstallOptions.RegistryHIVE + L"\\" + InstallOptions.RegistryRecord);
     if (absolute.empty()) return StepFailed(L"The install folder is not an absolute path: " + InstallOptions.InstallPath);
     RollBackUnfinishedInstall(absolute);
     const bool existed = tav::DirectoryExists(absolute);
     if (!CreateFolderTree(absolute))
-        return StepFailed(L"The install folder could not be created: " + InstallOptions.InstallPath);
+        return StepFailed(L"The install folder could not be created: " + InstallOptions.InstallPath, GetLastError());
     if (!gRollback.Begin(absolute, AppOptions.AppName, !existed, RollbackPlaces())) {
+        const DWORD error = GetLastError();
         // Nothing can be undone without the journal, so nothing is placed; the folder made goes.
         if (!existed) RemoveDirectoryW(tav::LongPathForm(absolute).c_str());
-        return StepFailed(L"The install journal could not be written in " + InstallOptions.InstallPath);
+        return StepFailed(L"The install journal could not be written in " + InstallOptions.InstallPath, error);
     }
-    if (!StartManifest(existed)) return StepFailed(L"The install manifest could not be written: " + ManifestFile());
+    if (!StartManifest(existed))
+        return StepFailed(L"The install manifest could not be written: " + ManifestFile(), GetLastError());
     return true;
 }
 
-// The package is read where it lies in this executable: copying it out first cost a write and a
-// read of the whole archive before extraction could start.
+// Export only finds the package inside this executable; Extract reads it from there.
 bool StepExport() {
     gPayload = {};
-    if (!LocateResource(L"PROGRAM", gPayload)) return StepFailed(L"The package could not be found in the installer");
+    if (!LocateResource(L"PROGRAM", gPayload))
+        return StepFailed(L"The package could not be found in the installer", GetLastError());
     return true;
 }
 
@@ -117,38 +123,44 @@ void MakeShortcut(tav::shared::TShortcutFolder folder) {
         throw std::runtime_error("journal");
     tav::CreateShortcut(AppOptions.ExeLocation(), link, AppOptions.AppFullName, L"");
     if (!tav::FileExists(link)) throw std::runtime_error("shortcut");
+    tav::shared::LogLine(L"shortcut made: " + link);
 }
 
 bool StepWrite() {
-    DeleteFileW(ArchiveFile().c_str());
     try {
         if (InstallOptions.CreateStartMenu) MakeShortcut(tav::shared::TShortcutFolder::StartMenuPrograms);
         if (InstallOptions.CreateDesktop) MakeShortcut(tav::shared::TShortcutFolder::Desktop);
     } catch (const std::exception&) {
-        return StepFailed(L"A shortcut could not be created");
+        return StepFailed(L"A shortcut could not be created", GetLastError());
     }
     if (InstallOptions.EnableUninstaller) {
+        const std::wstring uninstaller = InstallFolder() + tav::shared::UninstallerName;
         gManifest.AddFile(tav::shared::UninstallerName);
         if (!tav::WriteInstallManifest(ManifestFile(), gManifest))
-            return StepFailed(L"The install manifest could not be written: " + ManifestFile());
+            return StepFailed(L"The install manifest could not be written: " + ManifestFile(), GetLastError());
         if (!gRollback.WillPlace(tav::shared::UninstallerName))
-            return StepFailed(L"The earlier Uninstall.exe could not be kept aside");
-        if (!SaveResourceToFile(L"UNINSTALL", InstallFolder() + tav::shared::UninstallerName))
-            return StepFailed(L"Uninstall.exe could not be written");
+            return StepFailed(L"The earlier Uninstall.exe could not be kept aside", GetLastError());
+        if (!SaveResourceToFile(L"UNINSTALL", uninstaller))
+            return StepFailed(L"Uninstall.exe could not be written", GetLastError());
+        tav::shared::LogLine(L"uninstaller written: " + uninstaller);
     }
+    const std::wstring record = InstallOptions.RegistryHIVE + L"\\" + InstallOptions.RegistryRecord;
     if (InstallOptions.AddRecordToRegistry && !gRollback.WillWriteRecord(InstallOptions.RegistryHIVE))
-        return StepFailed(L"The earlier uninstall record could not be kept");
+        return StepFailed(L"The earlier uninstall record could not be kept", GetLastError());
     if (InstallOptions.AddRecordToRegistry && !WriteUninstallRecord())
-        return StepFailed(L"The uninstall record could not be written");
-    if (!WriteInstallReport(InstallOptions.InstallPath)) return StepFailed(L"The install report could not be written");
+        return StepFailed(L"The uninstall record could not be written: " + record, GetLastError());
+    if (InstallOptions.AddRecordToRegistry) tav::shared::LogLine(L"uninstall record written: " + record);
+    if (!WriteInstallReport(InstallOptions.InstallPath))
+        return StepFailed(L"The install report could not be written", GetLastError());
+    tav::shared::LogLine(L"install report written: " + InstallFolder() + tav::InstallReportName);
     return true;
 }
 
 bool StepVerify() {
     if (!tav::DirectoryExists(tav::ExcludeTrailingPathDelimiter(InstallOptions.InstallPath)))
-        return StepFailed(L"The install folder is missing");
+        return StepFailed(L"The install folder is missing", ERROR_PATH_NOT_FOUND);
     if (InstallOptions.CanBeRun && !tav::FileExists(AppOptions.ExeLocation()))
-        return StepFailed(L"The application's executable is missing: " + AppOptions.ExeLocation());
+        return StepFailed(L"The application's executable is missing: " + AppOptions.ExeLocation(), ERROR_FILE_NOT_FOUND);
     return true;
 }
 
@@ -187,10 +199,9 @@ void DeleteTemporaryFiles() {
     RemoveInstallLeftovers();
 }
 
-// Only temporary files are left once the install was rolled back; an earlier version that was put
-// back is never touched. A rollback that could not finish is tried once more.
+// Once the install was rolled back nothing of it is left; an earlier version that was put back is
+// never touched. A rollback that could not finish is tried once more.
 void RemoveInstallLeftovers() {
-    DeleteFileW(ArchiveFile().c_str());
     if (gRollback.Active()) RollBackInstall();
     else if (!InstallOptions.InstallPath.empty()) RollBackUnfinishedInstall(InstallOptions.InstallPath);
 }
@@ -226,18 +237,22 @@ void RollBackUnfinishedInstall(const std::wstring& folder) {
 void EndInstall() {
     if (Failed) RollBackInstall();
     else gRollback.Commit();
+    tav::shared::LogLine(Failed ? L"the installation failed" : L"the installation succeeded");
 }
 
 bool RunStep(int step) {
+    static const wchar_t* const names[] = {L"Prepare", L"Export", L"Extract", L"Write", L"Verify"};
+    if (step < 1 || step > 5) return true;
     tav::testhooks::HoldBeforeStep(step);
-    switch (step) {
-    case 1: return StepPrepare();
-    case 2: return StepExport();
-    case 3: return StepExtract();
-    case 4: return StepWrite();
-    case 5: return StepVerify();
-    default: return true;
-    }
+    return tav::shared::RunLoggedStep(step, names[step - 1], [step] {
+        switch (step) {
+        case 1: return StepPrepare();
+        case 2: return StepExport();
+        case 3: return StepExtract();
+        case 4: return StepWrite();
+        default: return StepVerify();
+        }
+    });
 }
 
 } // namespace installer

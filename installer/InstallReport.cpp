@@ -24,7 +24,8 @@ bool WriteInstallReport(const std::wstring& folder) {
     r.RegistryHIVE = InstallOptions.RegistryHIVE;
     try {
         tav::WriteInstallReportFile(tav::IncludeTrailingPathDelimiter(folder) + tav::InstallReportName, r);
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& e) {
+        SetLastError(static_cast<DWORD>(e.code().value()));
         return false;
     }
     return true;

@@ -15,7 +15,7 @@
 #include "legacy-visual/Panels.h"
 #include "platform/RichEdit.h"
 #include "platform/TitleBar.h"
-#include "utilities/TestHooks.h"
+#include "shared/PhaseTimes.h"
 
 namespace installer {
 
@@ -102,7 +102,7 @@ void NewHeader(platform::Component* owner, platform::WinControl* page, std::init
 } // namespace
 
 TInstaller::TInstaller(platform::Component* AOwner) : orva::FXForm(AOwner, 0) {
-    tav::testhooks::StartupMark(L"framework form");
+    tav::shared::MarkPhase(L"framework form");
     SetBorderStyle(platform::BorderStyle::Single);
     SetBorderIcons(platform::biSystemMenu | platform::biMinimize);
     SetPosition(platform::FormPosition::ScreenCenter);
@@ -113,7 +113,7 @@ TInstaller::TInstaller(platform::Component* AOwner) : orva::FXForm(AOwner, 0) {
     // The form's set-up ran before the controls existed.
     UpdateTheme(true);
     FComponentsCreated = true;
-    tav::testhooks::StartupMark(L"theme applied");
+    tav::shared::MarkPhase(L"theme applied");
     FLateBuild.OnTimer = [this] { BuildAllPages(); };
     InstallTick.OnTimer = [this] { InstallTickTimer(); };
     OnCloseQuery = [this](platform::Form* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };

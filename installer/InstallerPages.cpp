@@ -15,6 +15,7 @@
 #include "legacy-visual/Image.h"
 #include "legacy-visual/Panels.h"
 #include "platform/RichEdit.h"
+#include "shared/PhaseTimes.h"
 #include "utilities/Paths.h"
 #include "utilities/TestHooks.h"
 #include "utilities/TextFunctions.h"
@@ -93,17 +94,17 @@ void TInstaller::FormCreate() {
     };
     // The theme was applied before the handler was bound: the sheets' colours follow it now.
     ThemeChange(this, orva::FXThemeType::Redraw, orva::ThemeManager->DarkTheme(), orva::ThemeManager->AccentColor());
-    tav::testhooks::StartupMark(L"FormCreate: caption, temp folder, theme");
+    tav::shared::MarkPhase(L"FormCreate: caption, temp folder, theme");
     LoadPicture(Cover_Image, L"COVER");
-    tav::testhooks::StartupMark(L"FormCreate: cover");
+    tav::shared::MarkPhase(L"FormCreate: cover");
 
     if (StartPage == 2 && InstallOptions.InstallSupport == TInstallSupport::Both &&
         InstallOptions.InstallPick == TInstallPick::Unset)
         StartPage = 1;
     BuildPage(StartPage);
-    tav::testhooks::StartupMark(L"FormCreate: first page built");
+    tav::shared::MarkPhase(L"FormCreate: first page built");
     ShowPage(StartPage);
-    tav::testhooks::StartupMark(L"FormCreate: first ShowPage");
+    tav::shared::MarkPhase(L"FormCreate: first ShowPage");
 }
 
 void TInstaller::SetUpPage(int Number) {
@@ -197,6 +198,7 @@ void TInstaller::FirstPageShown() {
     FLateBuild.SetEnabled(true);
     if (!HandleAllocated()) return;
     ::RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    tav::shared::MarkPhase(L"first page painted");
     if (tav::testhooks::FirstPaint()) platform::Application::Current()->Terminate();
 }
 
@@ -402,7 +404,7 @@ void TInstaller::DoShow() {
     // Showing put the custom title bar in the caption's place: the client area grew by it.
     SetClientSize(::MulDiv(734, Dpi(), 96), ::MulDiv(461, Dpi(), 96));
     FocusPrimaryButton();
-    tav::testhooks::StartupMark(L"window shown");
+    tav::shared::MarkPhase(L"window shown");
 }
 
 // Enter presses the page's main button unless a button has the focus (it takes Enter itself);
@@ -433,11 +435,11 @@ void TInstaller::EndWhenAsked(const TProgramEnd& End) {
 
 int RunInstallerWindow() {
     platform::Application app;
-    tav::testhooks::StartupMark(L"application object");
+    tav::shared::MarkPhase(L"application object");
     auto* window = new TInstaller(nullptr);
     app.SetMainForm(window);
     window->ScaleToWindowDpi();
-    tav::testhooks::StartupMark(L"window scaled");
+    tav::shared::MarkPhase(L"window scaled");
     app.Run();
     const int status = window->EndStatus();
     delete window;

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/UniqueHandle.h"
+#include "shared/RunLog.h"
 #include "shared/UninstallRecord.h"
 #include "utilities/Paths.h"
 #include "utilities/SafeDelete.h"
@@ -14,6 +15,14 @@ namespace installer {
 namespace {
 
 std::wstring Long(const std::wstring& path) { return tav::LongPathForm(path); }
+
+// Each action of a rollback goes into the log, a failed one with the Windows error behind it.
+bool Told(bool done, const wchar_t* action, const std::wstring& place) {
+    const DWORD error = done ? 0 : GetLastError();
+    if (done) tav::shared::LogLine(std::wstring(L"rollback: ") + action + L": " + place);
+    else tav::shared::LogFailure(std::wstring(L"rollback: ") + action, place, error);
+    return done;
+}
 bool IsFile(const std::wstring& path) { return tav::FileExists(path); }
 bool IsFolder(const std::wstring& path) { return tav::DirectoryExists(tav::ExcludeTrailingPathDelimiter(path)); }
 
@@ -81,23 +90,28 @@ bool ReadRecord(HKEY hive, const std::wstring& key, bool& existed, std::vector<T
 bool RestoreRecord(const TInstallJournal& journal, const TRollbackPlaces& places) {
     if (!journal.RecordSaved) return true;
     const HKEY hive = tav::shared::RecordHive(journal.RecordHive);
+    const std::wstring key = journal.RecordHive + L"\\" + places.RecordKey;
     tav::shared::RemoveRecord(journal.RecordHive, places.RecordKey);
     if (!journal.RecordExisted) {
         HKEY raw = nullptr;
         const LONG r = RegOpenKeyExW(hive, places.RecordKey.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, &raw);
         const platform::UniqueRegKey left(r == ERROR_SUCCESS ? raw : nullptr);
-        return r == ERROR_FILE_NOT_FOUND;
+        SetLastError(r == ERROR_SUCCESS ? ERROR_ACCESS_DENIED : 0);
+        return Told(r == ERROR_FILE_NOT_FOUND, L"uninstall record removed", key);
     }
     HKEY raw = nullptr;
-    if (RegCreateKeyExW(hive, places.RecordKey.c_str(), 0, nullptr, 0, tav::shared::RecordAccess, nullptr, &raw,
-                        nullptr) != ERROR_SUCCESS)
-        return false;
+    const LONG created = RegCreateKeyExW(hive, places.RecordKey.c_str(), 0, nullptr, 0, tav::shared::RecordAccess,
+                                         nullptr, &raw, nullptr);
+    SetLastError(static_cast<DWORD>(created));
+    if (created != ERROR_SUCCESS) return Told(false, L"earlier uninstall record put back", key);
     platform::UniqueRegKey handle(raw);
-    bool ok = true;
-    for (const auto& v : journal.RecordValues)
-        ok = RegSetValueExW(raw, v.Name.c_str(), 0, v.Type, v.Data.data(), static_cast<DWORD>(v.Data.size())) ==
-                 ERROR_SUCCESS && ok;
-    return ok;
+    LONG failed = ERROR_SUCCESS;
+    for (const auto& v : journal.RecordValues) {
+        const LONG r = RegSetValueExW(raw, v.Name.c_str(), 0, v.Type, v.Data.data(), static_cast<DWORD>(v.Data.size()));
+        if (r != ERROR_SUCCESS) failed = r;
+    }
+    SetLastError(static_cast<DWORD>(failed));
+    return Told(failed == ERROR_SUCCESS, L"earlier uninstall record put back", key);
 }
 
 bool ReadJournal(const std::wstring& path, std::string& text) {
@@ -128,21 +142,27 @@ bool RollBackFiles(const TInstallJournal& journal, const std::wstring& folder, c
     bool ok = true;
     for (const auto& relative : journal.Placed) {
         if (ThroughLink(folder, relative)) {
+            tav::shared::LogLine(L"rollback: left alone, a link lies on its way: " + folder + relative);
             ok = false;
             continue;
         }
         const auto k = kept.find(relative);
         if (k != kept.end() && !IsFile(aside + std::to_wstring(k->second))) continue;
-        if (IsFile(folder + relative)) ok = DeletePlainFile(folder + relative) && ok;
+        if (IsFile(folder + relative)) ok = Told(DeletePlainFile(folder + relative), L"removed", folder + relative) && ok;
     }
     for (const auto& k : journal.KeptFiles) {
         const std::wstring from = aside + std::to_wstring(k.Number);
-        if (ThroughLink(folder, k.Relative)) ok = false;
-        else if (IsFile(from)) ok = PutBack(from, folder + k.Relative) && ok;
+        if (ThroughLink(folder, k.Relative)) {
+            tav::shared::LogLine(L"rollback: left alone, a link lies on its way: " + folder + k.Relative);
+            ok = false;
+        } else if (IsFile(from)) {
+            ok = Told(PutBack(from, folder + k.Relative), L"earlier file put back", folder + k.Relative) && ok;
+        }
     }
     std::vector<std::wstring> folders = journal.NewFolders;
     std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
-    for (const auto& f : folders) RemoveDirectoryW(Long(folder + f).c_str());
+    for (const auto& f : folders)
+        if (RemoveDirectoryW(Long(folder + f).c_str())) tav::shared::LogLine(L"rollback: folder removed: " + folder + f);
     return ok;
 }
 
@@ -152,8 +172,8 @@ bool RollBackLinks(const TInstallJournal& journal, const TRollbackPlaces& places
         const std::wstring path = LinkPath(places, link.Kind);
         if (path.empty()) continue;
         const std::wstring from = link.Kept < 0 ? std::wstring() : aside + std::to_wstring(link.Kept);
-        if (link.Kept < 0) ok = DeletePlainFile(path) && ok;
-        else if (IsFile(from)) ok = PutBack(from, path) && ok;
+        if (link.Kept < 0) ok = Told(DeletePlainFile(path), L"shortcut removed", path) && ok;
+        else if (IsFile(from)) ok = Told(PutBack(from, path), L"earlier shortcut put back", path) && ok;
     }
     return ok;
 }
@@ -277,6 +297,7 @@ TRollbackResult RollBackFolder(const std::wstring& folderText, const std::wstrin
     const std::wstring folder = tav::IncludeTrailingPathDelimiter(folderText);
     const std::wstring journalFile = folder + kInstallJournalName;
     if (!IsFile(journalFile)) return TRollbackResult::Nothing;
+    tav::shared::LogLine(L"rollback of the install recorded in " + journalFile);
     std::string text;
     TInstallJournal journal;
     if (!ReadJournal(journalFile, text)) return why = L"it could not be read", TRollbackResult::Refused;
@@ -291,7 +312,8 @@ TRollbackResult RollBackFolder(const std::wstring& folderText, const std::wstrin
     if (!ok) return why = L"some of what it changed could not be put back", TRollbackResult::Incomplete;
     DeletePlainFile(journalFile);
     tav::DeleteFolderTree(aside);
-    if (journal.CreatedFolder) RemoveDirectoryW(Long(tav::ExcludeTrailingPathDelimiter(folder)).c_str());
+    if (journal.CreatedFolder && RemoveDirectoryW(Long(tav::ExcludeTrailingPathDelimiter(folder)).c_str()))
+        tav::shared::LogLine(L"rollback: install folder removed: " + folder);
     return TRollbackResult::RolledBack;
 }
 

@@ -2,6 +2,8 @@
 
 #include "installer/MainUnit.h"
 #include "installer/PackageConfig.h"
+#include "shared/PhaseTimes.h"
+#include "shared/RunLog.h"
 #include "utilities/Paths.h"
 #include "utilities/SingleInstance.h"
 #include "utilities/TestHooks.h"
@@ -14,7 +16,8 @@ TPreviousInstall PreviousInstall;
 bool ForceMode = false;
 bool IsAdmin = false;
 bool AutoDelete = false;
-tav::TVersionRec InstallerVersion = tav::MakeVersion(1, 8, 0, 0);
+tav::TVersionRec InstallerVersion = tav::MakeVersion(tav::shared::ReleaseVersion[0], tav::shared::ReleaseVersion[1],
+                                                    tav::shared::ReleaseVersion[2], 0);
 tav::TVersionRec ReportVersion = tav::MakeVersion(1, 0, 0, 0);
 int StepCounter = 0;
 bool Failed = false;
@@ -25,8 +28,8 @@ uint8_t CurrentPage = 0;
 std::wstring TempFolder;
 tav::TProcess FoundProcess;
 
-// Fourteen lines, each ended by a carriage return: split at them, the text gives fifteen
-// pieces, the second and the last empty.
+// Fifteen lines, each ended by a carriage return: split at them, the text gives sixteen pieces,
+// the second and the last empty. "-log" is this installer's own, after the original fourteen.
 const std::wstring HelpText =
     std::wstring(tav::shared::HelpTextOpening) +
     L"-startafterfinish -> Starts the program after the installation is finished\r"
@@ -36,7 +39,8 @@ const std::wstring HelpText =
     L"-user -> Install application for this user\r"
     L"-force -> Force multiple instances of the installer, also bypasses dialog confirmations\r"
     L"-alluser -> Install application for all users\r"
-    L"-ad -> Auto-delete installer when closed\r";
+    L"-ad -> Auto-delete installer when closed\r"
+    L"-log <FILE> -> Append a log of the installation to FILE\r";
 
 std::wstring TAppOptions::ExeLocation() const {
     return tav::IncludeTrailingPathDelimiter(InstallOptions.InstallPath) + ExeOfPath;
@@ -102,8 +106,14 @@ TProgramEnd CheckSingleInstance() {
     return TProgramEnd::EndNow();
 }
 
+// The status the program ends with, as the log tells it.
+int Ends(int status) {
+    tav::shared::LogLine(L"the installer ends with status " + std::to_wstring(status));
+    return status;
+}
+
 // Ends the process at once with the given status (0 unless a safety rule says otherwise).
-[[noreturn]] void EndProgram(int status) { ExitProcess(static_cast<UINT>(status)); }
+[[noreturn]] void EndProgram(int status) { ExitProcess(static_cast<UINT>(Ends(status))); }
 
 // Everything before the window, in the order the installer takes it.
 TProgramEnd StartUp() {
@@ -128,11 +138,15 @@ std::wstring WindowStateText() {
 } // namespace
 
 int InstallerMain() {
-    tav::testhooks::StartupMark(L"main entered");
+    tav::shared::StartPhaseTimes(L"install");
+    tav::shared::MarkPhase(L"main entered");
+    const PackageConfig& pkg = BuiltPackage();
+    tav::shared::StartRunLog(L"Tavren Installer " + InstallerVersion.ToString() + L" for " + pkg.AppFullName + L" " +
+                             tav::MakeVersion(pkg.VersionMajor, pkg.VersionMinor, pkg.VersionMaintenance, 0).ToString());
     if (const TProgramEnd end = StartUp()) EndProgram(end.Status());
-    tav::testhooks::StartupMark(L"start-up checks");
-    if (tav::testhooks::SuppressMainWindow(WindowStateText())) return 0;
-    return RunInstallerWindow();
+    tav::shared::MarkPhase(L"start-up checks");
+    if (tav::testhooks::SuppressMainWindow(WindowStateText())) return Ends(0);
+    return Ends(RunInstallerWindow());
 }
 
 } // namespace installer

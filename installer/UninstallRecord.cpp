@@ -28,7 +28,8 @@ bool WriteUninstallRecord() {
         if (!AppOptions.HelpLink.empty()) reg.WriteString(L"URLInfoAbout", AppOptions.HelpLink);
         if (!AppOptions.SupportLink.empty()) reg.WriteString(L"HelpLink", AppOptions.SupportLink);
         if (!AppOptions.UpdateLink.empty()) reg.WriteString(L"URLUpdateInfo", AppOptions.UpdateLink);
-    } catch (const tav::ERegistryException&) {
+    } catch (const tav::ERegistryException& e) {
+        SetLastError(static_cast<DWORD>(e.Status()));
         return false;
     }
     return true;

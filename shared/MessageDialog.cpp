@@ -5,6 +5,7 @@
 #include "framework/Dialogs.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
+#include "shared/RunLog.h"
 #include "utilities/TestHooks.h"
 
 namespace tav::shared {
@@ -34,10 +35,7 @@ int ShowFrameworkDialog(const std::wstring& title, const std::wstring& text, boo
     return dialog.Execute();
 }
 
-} // namespace
-
-TModalResult ShowMessageDialog(const std::wstring& title, const std::wstring& text, TDialogButtons buttons) {
-    const bool yesNo = buttons == TDialogButtons::YesNo;
+TModalResult Answer(const std::wstring& title, const std::wstring& text, bool yesNo) {
     if (auto answer = testhooks::AnswerDialog(title, text, yesNo ? L"YesNo" : L"OK")) {
         switch (*answer) {
         case testhooks::DialogAnswer::Yes: return TModalResult::Yes;
@@ -49,6 +47,16 @@ TModalResult ShowMessageDialog(const std::wstring& title, const std::wstring& te
     // A question closed without an answer (its close glyph) is not a yes.
     if (yesNo) return result == platform::mrYes ? TModalResult::Yes : TModalResult::No;
     return TModalResult::Ok;
+}
+
+} // namespace
+
+TModalResult ShowMessageDialog(const std::wstring& title, const std::wstring& text, TDialogButtons buttons) {
+    const bool yesNo = buttons == TDialogButtons::YesNo;
+    LogLine(L"message \"" + title + L"\": " + text);
+    const TModalResult answer = Answer(title, text, yesNo);
+    if (yesNo) LogLine(answer == TModalResult::Yes ? L"answered Yes" : L"answered No");
+    return answer;
 }
 
 } // namespace tav::shared

@@ -1,5 +1,6 @@
 #include "shared/ProgramConsole.h"
 
+#include "shared/RunLog.h"
 #include "utilities/Console.h"
 #include "utilities/Processes.h"
 #include "utilities/TextFunctions.h"
@@ -7,17 +8,22 @@
 namespace tav::shared {
 
 void ConsoleLine(const std::wstring& text) {
+    LogLine(text);
     if (sysconsole::ConsoleCalled()) sysconsole::QuickOutput(text);
 }
 
 void PrintHelpLines(const std::wstring& helpText) {
-    for (const auto& line : SplitText(helpText, L"\r")) sysconsole::QuickOutput(line);
+    for (const auto& line : SplitText(helpText, L"\r")) {
+        LogLine(line);
+        sysconsole::QuickOutput(line);
+    }
     sysconsole::Disconnect();
 }
 
 bool SilentRequested() {
     bool silent = false;
     for (int i = 1; i <= ParamCount(); ++i) {
+        if (IsLogValue(i)) continue;
         const std::wstring t = ParamText(i);
         if (t == L"-silent") silent = true;
         if (t == L"-start") silent = false;

@@ -14,7 +14,10 @@ inline constexpr wchar_t HelpTextOpening[] =
     L"-silent -> Installs the program in the background with no GUI\r"
     L"-start -> Starts the instalation process after opening the program\r";
 
-// One line on the console that started the program; nothing otherwise.
+// The release both programs belong to: the installer's version, which its uninstaller shares.
+inline constexpr int ReleaseVersion[3] = {1, 8, 0};
+
+// One line on the console that started the program (and in the log); nothing otherwise.
 void ConsoleLine(const std::wstring& text);
 // Writes a help text whose lines end in carriage returns, one console line per piece (the empty
 // last one included), then releases the console.

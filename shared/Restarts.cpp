@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "shared/ProgramConsole.h"
+#include "shared/RunLog.h"
 #include "utilities/Console.h"
 #include "utilities/Paths.h"
 #include "utilities/Processes.h"
@@ -11,14 +12,20 @@ namespace tav::shared {
 
 int RestartElevated(std::wstring prefix) {
     if (!prefix.empty()) prefix += L" ";
-    const std::wstring params = prefix + L"-force " + AllParamsText();
+    const std::wstring params = prefix + L"-force " + ArgumentsPassedOn();
     const bool wait = SilentRequested();
     if (wait && sysconsole::ConsoleCalled()) sysconsole::HandOn();
+    LogLine(L"restarting elevated: " + ExecutablePath() + L" " + params);
     const platform::UniqueKernelHandle elevated = ShellStart(ExecutablePath(), true, params, true, L"");
     const DWORD startError = elevated ? ERROR_SUCCESS : GetLastError();
-    if (wait && elevated) return WaitForExitStatus(elevated.get());
+    if (wait && elevated) {
+        const int status = WaitForExitStatus(elevated.get());
+        LogLine(L"the elevated process ended with status " + std::to_wstring(status));
+        return status;
+    }
     // A refused prompt: nothing was installed or removed, which a script must not read as success.
     if (wait && startError != ERROR_SUCCESS) {
+        LogFailure(L"the elevated process could not be started", ExecutablePath(), startError);
         ConsoleLine(L"<!> Error: The restart as administrator was refused or failed, so nothing was done");
         return 1;
     }
@@ -34,6 +41,7 @@ void ScheduleSelfDeletion() {
     // working folder first.
     const std::wstring params =
         L"/c \"\"" + SystemProgramPath(L"timeout.exe") + L"\" /t 3 && del \"" + ExecutablePath() + L"\"\"";
+    LogLine(L"deleting itself once it has ended: " + ExecutablePath());
     ShellRun(SystemProgramPath(L"cmd.exe"), false, params, false, ExpandPath(L"%SYSTEMROOT%"));
 }
 

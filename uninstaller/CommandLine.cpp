@@ -1,7 +1,8 @@
 #include <windows.h>
 
 #include "uninstaller/MainUnit.h"
-#include "uninstaller/StepProfile.h"
+#include "shared/PhaseTimes.h"
+#include "shared/RunLog.h"
 #include "utilities/Console.h"
 #include "utilities/TextFunctions.h"
 
@@ -22,10 +23,7 @@ TProgramEnd RunSilentUninstall() {
     ConsoleLine(L"(!) Uninstall type: silent");
     CloseAfterFinish = true;
     // As in the window, a failed step ends the run: the record stays for a retry.
-    for (int step = 1; step <= 3 && !Failed; ++step) {
-        RunStep(step);
-        ProfileMark(step == 1 ? L"step 1" : step == 2 ? L"step 2" : L"step 3");
-    }
+    for (int step = 1; step <= 3 && !Failed; ++step) RunStep(step);
     ConsoleLine(Failed ? L"<!> Error: an error occured" : L"(!) Successfully uninstalled!");
     // A failed silent uninstall ends with status 1, so that scripts can tell; a launcher that
     // waits ends with it, and its executable goes afterwards.
@@ -34,9 +32,10 @@ TProgramEnd RunSilentUninstall() {
     // console and end every process still attached: the clean-up below must not be one of them.
     tav::sysconsole::Disconnect();
     if (HandResultToLauncher(status)) {
-        ProfileMark(L"result handed");
+        tav::shared::MarkPhase(L"result handed");
+        tav::shared::LogLine(L"the result went to the process that started this copy");
         WaitForLauncherInInstallFolder();
-        ProfileMark(L"launcher ended");
+        tav::shared::MarkPhase(L"launcher ended");
         if (!Failed) RemoveInstallFolderRest();
     }
     return TProgramEnd::EndNow(status);
@@ -49,6 +48,7 @@ TProgramEnd ParseCommandLine() {
     UninstallMode mode = UninstallMode::None;
     const int count = tav::ParamCount();
     for (int i = 1; i <= count; ++i) {
+        if (tav::shared::IsLogValue(i)) continue;
         const std::wstring t = tav::ParamText(i);
         if (t == L"-ad") AutoDelete = true;
         if (t == L"-help") return AnswerHelp(fromConsole);
@@ -57,6 +57,12 @@ TProgramEnd ParseCommandLine() {
         if (t == L"-closeafterfinish") CloseAfterFinish = true;
         if (t == L"-keepappdata") AppOptions.RemoveProgramData = false;
     }
+    tav::shared::LogLine(std::wstring(L"mode: ") +
+                         (mode == UninstallMode::Silent   ? L"silent"
+                          : mode == UninstallMode::Normal ? L"window, uninstalling at once (-start)"
+                                                          : L"window") +
+                         L"; install type: " + (AppOptions.UserInstall ? L"this user" : L"all users") +
+                         L"; administrator: " + (IsAdmin ? L"yes" : L"no"));
     if (!AppOptions.UserInstall && !IsAdmin) {
         ConsoleLine(L"(!) Restarting as administrator");
         return RestartElevated(L"-alluser");

@@ -6,7 +6,8 @@
 
 #include "platform/UniqueHandle.h"
 #include "uninstaller/MainUnit.h"
-#include "uninstaller/StepProfile.h"
+#include "shared/PhaseTimes.h"
+#include "shared/RunLog.h"
 #include "utilities/Console.h"
 #include "utilities/Paths.h"
 #include "utilities/Processes.h"
@@ -67,7 +68,7 @@ int RunCopyAndWait(const std::wstring& copy, const std::wstring& params, const s
     if (tav::sysconsole::ConsoleCalled()) tav::sysconsole::HandOn();
     const platform::UniqueKernelHandle child = tav::StartWithOwnConsole(copy, params, folder);
     if (!child) return 0;  // a test run that only logs starts
-    ProfileMark(L"copy started");
+    tav::shared::MarkPhase(L"copy started");
     const HANDLE waits[] = {succeeded.get(), failed.get(), child.get()};
     switch (WaitForMultipleObjects(3, waits, FALSE, INFINITE)) {
     case WAIT_OBJECT_0: return 0;
@@ -90,11 +91,13 @@ TProgramEnd RelaunchFromTemp() {
     const std::wstring temp = tav::ExtractFileDir(copy) + L"\\";
     if (tav::FileExists(copy)) DeleteFileW(copy.c_str());
     if (!CopyFileW(tav::LongPathForm(tav::ExecutablePath()).c_str(), copy.c_str(), TRUE)) {
+        tav::shared::LogFailure(L"the uninstaller could not copy itself", copy, GetLastError());
         (void)EndWithError(L"The uninstaller could not copy itself to " + copy);
         return TProgramEnd::EndNow(1);
     }
-    ProfileMark(L"copied to temp");
-    const std::wstring params = L"-ad -r \"" + ReportPath + L"\" " + tav::AllParamsText();
+    tav::shared::MarkPhase(L"copied to temp");
+    const std::wstring params = L"-ad -r \"" + ReportPath + L"\" " + tav::shared::ArgumentsPassedOn();
+    tav::shared::LogLine(L"continuing from a copy: " + copy + L" " + params);
     if (tav::shared::SilentRequested()) return TProgramEnd::EndNow(RunCopyAndWait(copy, params, temp));
     tav::ShellRun(copy, true, params, false, temp);
     Sleep(500);

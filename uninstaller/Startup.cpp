@@ -6,7 +6,8 @@
 #include "shared/MessageDialog.h"
 #include "platform/Application.h"
 #include "platform/UniqueHandle.h"
-#include "uninstaller/StepProfile.h"
+#include "shared/PhaseTimes.h"
+#include "shared/RunLog.h"
 #include "uninstaller/UninstallerWindow.h"
 #include "utilities/Console.h"
 #include "utilities/InstallReport.h"
@@ -28,13 +29,15 @@ int StepCounter = 0;
 tav::TProcess FoundProcess;
 TUninstallView* View = nullptr;
 
-// Ten lines, each ended by a carriage return: split at them, eleven pieces, the last empty.
+// Eleven lines, each ended by a carriage return: split at them, twelve pieces, the last empty.
+// "-log" is this uninstaller's own, after the original ten.
 const std::wstring HelpText =
     std::wstring(tav::shared::HelpTextOpening) +
     L"-closeafterfinish -> Close the installer after the installation is finnished\r"
     L"-keepappdata -> Set the install path\r"
     L"-ad -> Auto-delete installer when closed\r"
-    L"-r <filename> -> Load installer report\r";
+    L"-r <filename> -> Load installer report\r"
+    L"-log <FILE> -> Append a log of the uninstall to FILE\r";
 
 void ShowMessageDialog(const std::wstring& title, const std::wstring& text) {
     tav::shared::ShowMessageDialog(title, text, tav::shared::TDialogButtons::Ok);
@@ -125,7 +128,7 @@ TProgramEnd ReadReport(const std::wstring& path) {
 TProgramEnd LocateReport() {
     const int count = tav::ParamCount();
     for (int i = 1; i <= count; ++i)
-        if (tav::ParamText(i) == L"-r") {
+        if (tav::ParamText(i) == L"-r" && !tav::shared::IsLogValue(i)) {
             ReportPath = tav::ParamText(i + 1);
             break;
         }
@@ -141,6 +144,8 @@ TProgramEnd LocateReport() {
     // private-profile functions look for a bare name in the Windows folder.
     ReportPath = FromWorkingFolder(ReportPath);
     if (const TProgramEnd end = ReadReport(ReportPath)) return end;
+    tav::shared::LogLine(L"install report: " + ReportPath + L"; install folder: " + AppOptions.InstallPath +
+                         L"; uninstall record: " + AppOptions.RegistryHIVE + L"\\" + AppOptions.RegistryRecord);
     AppOptions.RemoveProgramData = true;
     return TProgramEnd::GoOn();
 }
@@ -149,7 +154,8 @@ namespace {
 
 // However the program ends, the temporary copy does not stay behind.
 [[noreturn]] void EndProgram(int status = 0) {
-    ProfileMark(L"ending");
+    tav::shared::MarkPhase(L"ending");
+    tav::shared::LogLine(L"the uninstaller ends with status " + std::to_wstring(status));
     if (RunningAsTemporaryCopy()) {
         // The deleting command outlives this process: on the console of a terminal that closes
         // with the launcher it would be ended before it deletes anything.
@@ -163,22 +169,24 @@ namespace {
 TProgramEnd StartUp() {
     IsAdmin = tav::IsAdministrator();
     if (const TProgramEnd end = LocateReport()) return end;
-    ProfileMark(L"report read");
+    tav::shared::MarkPhase(L"report read");
     if (const TProgramEnd end = RelaunchFromTemp()) return end;
     // A launcher that waits for this copy's result ends only after it; one that does not is
     // waited for, so that its executable does not survive the uninstall.
     if (!LauncherWaits()) WaitForLauncherInInstallFolder();
-    ProfileMark(L"launcher checked");
+    tav::shared::MarkPhase(L"launcher checked");
     return ParseCommandLine();
 }
 
 } // namespace
 
 int UninstallerMain() {
-    ProfileProcessCreated();
-    ProfileMark(L"main entered");
+    tav::shared::StartPhaseTimes(L"uninstall");
+    tav::shared::MarkPhase(L"main entered");
     platform::Application application;
-    ProfileMark(L"application");
+    tav::shared::MarkPhase(L"application");
+    const int* release = tav::shared::ReleaseVersion;
+    tav::shared::StartRunLog(L"Tavren Uninstaller " + tav::MakeVersion(release[0], release[1], release[2], 0).ToString());
     if (const TProgramEnd end = StartUp()) EndProgram(end.Status());
     // A test run without a window behaves as if the window opened and was closed at once.
     if (tav::testhooks::SuppressMainWindow(WindowStateText())) EndProgram(CloseApp().Status());

@@ -5,7 +5,8 @@
 
 #include "uninstaller/MainUnit.h"
 #include "uninstaller/ReportCheck.h"
-#include "uninstaller/StepProfile.h"
+#include "shared/PhaseTimes.h"
+#include "shared/RunLog.h"
 #include "shared/UninstallRecord.h"
 #include "utilities/InstallManifest.h"
 #include "utilities/InstallReport.h"
@@ -19,7 +20,9 @@ namespace {
 void DeleteShortcut(bool wanted, tav::shared::TShortcutFolder folder) {
     if (!wanted) return;
     const std::wstring link = tav::shared::ShortcutPath(folder, AppOptions.AppName);
-    if (tav::FileExists(link)) DeleteFileW(link.c_str());
+    if (!tav::FileExists(link)) return;
+    if (DeleteFileW(link.c_str())) tav::shared::LogLine(L"shortcut removed: " + link);
+    else tav::shared::LogFailure(L"the shortcut could not be removed", link, GetLastError());
 }
 
 // Why the uninstall failed, for the console line and the Fail page.
@@ -52,7 +55,7 @@ bool DeleteInstallFolder() {
         tav::TInstallManifest manifest;
         if (tav::ReadInstallManifest(ManifestPath(), manifest) && manifest.AppName == AppOptions.AppName)
             gManifest = manifest;
-        ProfileMark(L"manifest read");
+        tav::shared::MarkPhase(L"manifest read");
     }
     if (!gManifest) {
         Fail(L"The install manifest could not be read, so nothing of the install folder was deleted: " + ManifestPath());
@@ -60,7 +63,9 @@ bool DeleteInstallFolder() {
     }
     switch (tav::DeleteManifestEntries(AppOptions.InstallPath, *gManifest)) {
     case tav::TDeleteResult::Deleted:
-    case tav::TDeleteResult::Missing: return true;
+    case tav::TDeleteResult::Missing:
+        tav::shared::LogLine(L"the manifest's entries removed from the install folder: " + AppOptions.InstallPath);
+        return true;
     case tav::TDeleteResult::Linked:
         Fail(L"A folder in the install folder is a link, so nothing of the install folder was deleted: " +
              AppOptions.InstallPath);
@@ -82,6 +87,7 @@ bool DeleteDataFolder() {
         return false;
     }
     const tav::TDeleteResult r = tav::DeleteFolderTree(data);
+    if (r == tav::TDeleteResult::Deleted) tav::shared::LogLine(L"the data folder removed: " + data);
     if (r == tav::TDeleteResult::Deleted || r == tav::TDeleteResult::Missing) return true;
     Fail(L"The data folder cannot be used: " + data);
     return false;
@@ -107,19 +113,28 @@ bool StepDeleteFolders() {
 } // namespace
 
 // Subkeys first, deepest first; a record the system refuses to delete simply stays.
-void RemoveRegistryRecord() { tav::shared::RemoveRecord(AppOptions.RegistryHIVE, AppOptions.RegistryRecord); }
+void RemoveRegistryRecord() {
+    const std::wstring key = AppOptions.RegistryHIVE + L"\\" + AppOptions.RegistryRecord;
+    if (tav::shared::RemoveRecord(AppOptions.RegistryHIVE, AppOptions.RegistryRecord))
+        tav::shared::LogLine(L"uninstall record removed: " + key);
+    else if (!AppOptions.RegistryRecord.empty())
+        tav::shared::LogLine(L"uninstall record not removed (missing, or refused by the system): " + key);
+}
 
 bool RunStep(int step) {
-    if (step >= 1 && step <= 3 && !ReportAccepted()) return false;
-    switch (step) {
-    case 1:
-        DeleteShortcut(AppOptions.CreateStartMenu, tav::shared::TShortcutFolder::StartMenuPrograms);
-        DeleteShortcut(AppOptions.CreateDesktop, tav::shared::TShortcutFolder::Desktop);
-        return true;
-    case 2: return StepDeleteFolders();
-    case 3: RemoveRegistryRecord(); return true;
-    default: return true;
-    }
+    static const wchar_t* const names[] = {L"Prepare", L"Delete Files", L"Remove Records"};
+    if (step < 1 || step > 3) return true;
+    return tav::shared::RunLoggedStep(step, names[step - 1], [step] {
+        if (!ReportAccepted()) return false;
+        switch (step) {
+        case 1:
+            DeleteShortcut(AppOptions.CreateStartMenu, tav::shared::TShortcutFolder::StartMenuPrograms);
+            DeleteShortcut(AppOptions.CreateDesktop, tav::shared::TShortcutFolder::Desktop);
+            return true;
+        case 2: return StepDeleteFolders();
+        default: RemoveRegistryRecord(); return true;
+        }
+    });
 }
 
 void RemoveInstallFolderRest() {
@@ -163,6 +178,7 @@ void UninstallTickTimer() {
 }
 
 void Finish() {
+    tav::shared::LogLine(Failed ? L"the uninstall failed" : L"the uninstall succeeded");
     if (View) View->StopTimer();
     if (View && View->IsVisible()) View->ShowResultPage(Failed);
     // The timer that calls this belongs to the window, so there is one to close.

@@ -159,7 +159,10 @@ bool RegistryObject::OpenKey(const std::wstring& path, bool canCreate) {
     const std::wstring p = TrimDelimiters(path);
     LONG r = canCreate ? RegCreateKeyExW(FRootKey, p.c_str(), 0, nullptr, 0, FAccess, nullptr, FKey.put(), nullptr)
                        : RegOpenKeyExW(FRootKey, p.c_str(), 0, FAccess, FKey.put());
-    if (r != ERROR_SUCCESS) FKey.reset();
+    if (r != ERROR_SUCCESS) {
+        FKey.reset();
+        SetLastError(static_cast<DWORD>(r));  // for a caller that reports why
+    }
     return r == ERROR_SUCCESS;
 }
 

@@ -5,7 +5,9 @@
 //   TAV_TEST_DIALOG_ANSWER  "ok", "yes" or "no": answers every message dialog without showing it
 //   TAV_TEST_DIALOG_LOG     file that gets one line per dialog: title|text|buttons
 //   TAV_TEST_NOT_ADMIN      "1": the administrator test answers false (a "runas" start carried
-//                           out gives the new process "0": it is the elevated one)
+//                           out gives the new process "0": it is the elevated one); "once": it
+//                           answers false in this process and the programs it starts are
+//                           administrators again
 //   TAV_TEST_SHELL_LOG      file that gets one line per shell start: verb|file|params|dir|show
 //   TAV_TEST_SHELL_DRYRUN   "1": shell starts are only logged, never carried out; "declined":
 //                           starts with administrator rights fail as a declined prompt does
@@ -20,8 +22,6 @@
 //                           killed, so a test can end an install halfway as a crash would
 //   TAV_TEST_FIRST_PAINT    file that gets the milliseconds from the process's start to the main
 //                           window's first painted page; the program then ends (the benchmark)
-//   TAV_TEST_STARTUP_PROFILE file that gets one line per start-up phase: the phase's name and the
-//                           milliseconds from the process's start to its end
 #include <optional>
 #include <string>
 
@@ -48,8 +48,5 @@ void HoldBeforeStep(int step);
 
 // The main window painted its first page; true when the program is to end now.
 bool FirstPaint();
-
-// A start-up phase ended (for the benchmark's profile of the warm start).
-void StartupMark(const wchar_t* phase);
 
 } // namespace tav::testhooks

@@ -16,6 +16,5 @@ bool InterceptShellRun(const std::wstring&, const std::wstring&, const std::wstr
 bool SuppressMainWindow(const std::wstring&) { return false; }
 bool FirstPaint() { return false; }
 void HoldBeforeStep(int) {}
-void StartupMark(const wchar_t*) {}
 
 } // namespace tav::testhooks

@@ -59,7 +59,13 @@ std::optional<DialogAnswer> AnswerDialog(const std::wstring& title, const std::w
 }
 
 std::optional<bool> IsAdministratorOverride() {
-    if (Env(L"TAV_TEST_NOT_ADMIN") == L"1") return false;
+    const std::wstring value = Env(L"TAV_TEST_NOT_ADMIN");
+    if (value == L"1") return false;
+    // The programs this one starts (an elevated restart) run as administrators.
+    if (value == L"once") {
+        SetEnvironmentVariableW(L"TAV_TEST_NOT_ADMIN", nullptr);
+        return false;
+    }
     return std::nullopt;
 }
 
@@ -99,14 +105,8 @@ void HoldBeforeStep(int step) {
 bool FirstPaint() {
     const std::wstring file = Env(L"TAV_TEST_FIRST_PAINT");
     if (file.empty()) return false;
-    StartupMark(L"first page painted");
     AppendLine(file, SinceProcessStart());
     return true;
-}
-
-void StartupMark(const wchar_t* phase) {
-    static const std::wstring file = Env(L"TAV_TEST_STARTUP_PROFILE");
-    if (!file.empty()) AppendLine(file, std::wstring(phase) + L"\t" + SinceProcessStart());
 }
 
 } // namespace tav::testhooks

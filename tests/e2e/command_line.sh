@@ -4,13 +4,15 @@ source "$(dirname "$0")/lib.sh"
 SETUP=$TAV_TEST_BIN/QuillfetchSetup.exe
 export TAV_TEST_NO_WINDOW=1
 
-# -help at a prompt: fifteen lines, the second and the last empty.
+# -help at a prompt: sixteen lines (the original fifteen with "-log" before the empty last one),
+# the second and the last empty.
 run_console "$SETUP" -help
 expect_status 0 "-help from a console"
 mapfile -t lines <"$OUT_FILE"
-if [ "${#lines[@]}" -eq 15 ] && [ "${lines[0]}" = "Avalabile Parameters:" ] && [ -z "${lines[1]}" ] &&
+if [ "${#lines[@]}" -eq 16 ] && [ "${lines[0]}" = "Avalabile Parameters:" ] && [ -z "${lines[1]}" ] &&
    [ "${lines[2]}" = "------------------------" ] && [ "${lines[13]}" = "-ad -> Auto-delete installer when closed" ] &&
-   [ -z "${lines[14]}" ]; then pass "help text has fifteen lines"
+   [ "${lines[14]}" = "-log <FILE> -> Append a log of the installation to FILE" ] &&
+   [ -z "${lines[15]}" ]; then pass "help text has sixteen lines"
 else fail "help text: got ${#lines[@]} lines:"$'\n'"$OUT"; fi
 expect_no_log_match "$DIALOG_LOG" '^window' "-help ends the program before any window"
 
@@ -18,7 +20,7 @@ expect_no_log_match "$DIALOG_LOG" '^window' "-help ends the program before any w
 clear_logs
 run_desktop "$SETUP" -help
 expect_status 0 "-help from the desktop"
-expect_log_match "$DIALOG_LOG" '^Help\|Avalabile Parameters:~~-{24}~-help -> Shows this information~.*~-ad -> Auto-delete installer when closed~\|OK$' "Help dialog"
+expect_log_match "$DIALOG_LOG" '^Help\|Avalabile Parameters:~~-{24}~-help -> Shows this information~.*~-ad -> Auto-delete installer when closed~-log <FILE> -> Append a log of the installation to FILE~\|OK$' "Help dialog"
 expect_no_out "no console lines from the desktop"
 
 # "/" stands for "-"; option names are case-sensitive.

@@ -71,10 +71,11 @@ for args in "${!cmd_cases[@]}"; do
   expect_log_match "$DIALOG_LOG" "^window\\|${cmd_cases[$args]} " "$args"
 done
 
-# -help at a prompt: eleven pieces, the last empty.
+# -help at a prompt: twelve pieces (the original eleven with "-log" before the empty last one).
 run_console "$UNINSTALL" -help -r "$R"
 mapfile -t lines <"$OUT_FILE"
-[ "${#lines[@]}" -eq 11 ] && [ "${lines[9]}" = "-r <filename> -> Load installer report" ] && [ -z "${lines[10]}" ] &&
+[ "${#lines[@]}" -eq 12 ] && [ "${lines[9]}" = "-r <filename> -> Load installer report" ] &&
+  [ "${lines[10]}" = "-log <FILE> -> Append a log of the uninstall to FILE" ] && [ -z "${lines[11]}" ] &&
   pass "uninstaller help" || fail "uninstaller help: ${#lines[@]} lines: $OUT"
 
 # Tampered reports: the profile or a drive root as the install folder delete nothing there.
