@@ -134,7 +134,7 @@ if [ "${#pids[@]}" -eq 2 ]; then
   grep -qE '^Tavren Uninstaller 1\.8\.0, started as: .*uninstaller_temp\.exe' <<<"$second" &&
     grep -qxF "mode: silent; install type: this user; administrator: yes" <<<"$second" &&
     [ "$(grep -cE '^step [1-3] [A-Za-z ]+: done in' <<<"$second")" -eq 3 ] &&
-    grep -qE '^the install folder removed: ' <<<"$second" &&
+    grep -qE "^the manifest's entries removed from the install folder: " <<<"$second" &&
     grep -qE '^uninstall record removed: HKEY_CURRENT_USER\\SOFTWARE\\' <<<"$second" &&
     grep -qxF "(!) Successfully uninstalled!" <<<"$second" &&
     grep -qxF "the uninstaller ends with status 0" <<<"$second" &&
