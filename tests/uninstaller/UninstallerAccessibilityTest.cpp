@@ -9,9 +9,12 @@
 #include <string>
 
 #include "platform/Application.h"
+#include "shared/UninstallRecord.h"
 #include "tests/framework/AccessibleTree.h"
 #include "uninstaller/MainUnit.h"
 #include "uninstaller/UninstallerWindow.h"
+#include "utilities/InstallManifest.h"
+#include "utilities/Paths.h"
 
 using namespace uninstaller;
 using namespace a11ytest;
@@ -22,7 +25,9 @@ std::wstring Widen(const char* s) { return std::wstring(s, s + strlen(s)); }
 
 bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-const std::wstring kRecord = L"Software\\TavUninstallerTests\\AccessibleRecord";
+// The uninstaller accepts only the application's own record and data folder.
+const std::wstring kName = L"Quillrun";
+const std::wstring kRecord = tav::shared::RecordKeyPath(kName);
 
 bool RecordExists() {
     HKEY key;
@@ -44,23 +49,29 @@ std::wstring QuillrunPath() {
 
 TEST(UninstallerThroughTheAccessibleTree, EveryPageReadsAndTheUninstallCompletesByDefaultActions) {
     ::CoInitialize(nullptr);
-    // An installation in a scratch folder, with a data folder and a scratch record, whose
-    // application runs: the Processes page comes between Welcome and Uninstall.
+    // An installation in a scratch folder with its manifest, the application's data folder and
+    // record, whose application runs: the Processes page comes between Welcome and Uninstall.
     wchar_t temp[MAX_PATH];
     ::GetTempPathW(MAX_PATH, temp);
     const std::wstring base = std::wstring(temp) + L"TavAccessibleUninstall";
-    const std::wstring install = base + L"\\App", data = base + L"\\Data";
+    const std::wstring install = base + L"\\App";
+    const std::wstring data = tav::NormalisePath(tav::AppDataFolder(kName, true, true, tav::AppDataKind::Local));
     ::CreateDirectoryW(base.c_str(), nullptr);
     ::CreateDirectoryW(install.c_str(), nullptr);
     ::CreateDirectoryW(data.c_str(), nullptr);
     ::CloseHandle(::CreateFileW((install + L"\\app.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    tav::TInstallManifest manifest;
+    manifest.AppName = kName;
+    manifest.CreatedFolder = true;
+    manifest.AddFiles({L"app.txt", tav::kInstallManifestName});
+    ASSERT_TRUE(tav::WriteInstallManifest(install + L"\\" + tav::kInstallManifestName, manifest));
     HKEY key;
     ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, kRecord.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY,
                                 nullptr, &key, nullptr),
               ERROR_SUCCESS);
     ::RegCloseKey(key);
     AppOptions = TAppOptions{};
-    AppOptions.AppName = L"Quillrun";
+    AppOptions.AppName = kName;
     AppOptions.InstallPath = install;
     AppOptions.AppDataPath = data;
     AppOptions.ExeLocation = QuillrunPath();
@@ -143,6 +154,6 @@ TEST(UninstallerThroughTheAccessibleTree, EveryPageReadsAndTheUninstallCompletes
     delete window;
     ::RemoveDirectoryW(data.c_str());
     ::RemoveDirectoryW(base.c_str());
-    ::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\TavUninstallerTests");
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, kRecord.c_str());
     ::CoUninitialize();
 }
