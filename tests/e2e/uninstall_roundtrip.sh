@@ -89,11 +89,16 @@ for build in "$TAV_TEST_BIN" "$TAV_DIST"; do
     expect_status 0 "$what: install"
     mkdir -p "$DATA" && echo "user data" >"$DATA/notes.txt"
     if [ "$way" = console ]; then
-      script -qec "cd '$INSTALL' && '$WINE_BIN' cmd /c Uninstall.exe -silent" /dev/null >"$SCRATCH/out" 2>&1 </dev/null
+      # The shell stays a moment after cmd ends: the console host writes the last lines to the
+      # terminal on its own, and script stops reading as soon as its shell is gone.
+      script -qec "cd '$INSTALL' && '$WINE_BIN' cmd /c Uninstall.exe -silent -log C:/console-run.log; s=\$?; sleep 2; exit \$s" /dev/null \
+        >"$SCRATCH/out" 2>&1 </dev/null
       STATUS=$?
       # The terminal's cursor codes go; the lines stay.
       OUT=$(tr -d '\r' <"$SCRATCH/out" | sed 's/\x1b\[[?0-9;]*[a-zA-Z]//g')
       expect_out_line "(!) Successfully uninstalled!" "$what: says so"
+      grep -qF "Successfully uninstalled" <<<"$OUT" || echo "its log:"$'\n'"$(tr -d '\r' <"$C/console-run.log")"
+      rm -f "$C/console-run.log"
     else
       uninstall_from "$INSTALL" -silent
       STATUS=$?
