@@ -3,6 +3,7 @@
 #include <oleacc.h>
 #include "framework/Drawing.h"
 #include "framework/IconGlyphs.h"
+#include "framework/PopupMenu.h"
 #include "framework/ThemeManager.h"
 #include "platform/Form.h"
 #include "utilities/Processes.h"
@@ -196,6 +197,8 @@ void FXButton::UpdateTheme(bool) {
 }
 
 // Input: state and events only.
+
+void FXButton::SetDropDown(FXPopupComponent* Value) { FDropDown.Reset(Value); }
 
 void FXButton::Click() {
     switch (FButtonKind) {

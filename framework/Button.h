@@ -57,7 +57,7 @@ public:
     void SetHyperLinkURL(const std::wstring& Value) { FHyperLinkURL = Value; }
     // Not owned: reads null once the menu is freed.
     FXPopupComponent* DropDown() const noexcept { return FDropDown.Get(); }
-    void SetDropDown(FXPopupComponent* Value) { FDropDown.Reset(Value); }
+    void SetDropDown(FXPopupComponent* Value);
     int Margin() const noexcept { return FMargin; }
     void SetMargin(int Value);
     bool RepeatWhenPressed() const noexcept { return FRepeatWhenPressed; }

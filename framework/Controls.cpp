@@ -1,6 +1,7 @@
 #include "framework/Controls.h"
 #include "framework/Drawing.h"
 #include "framework/FXControl.h"
+#include "framework/PopupMenu.h"
 #include "framework/ThemeManager.h"
 #include <cmath>
 
@@ -19,6 +20,8 @@ const Bitmap* BufferOf(const platform::Control* c) {
     return nullptr;
 }
 } // namespace
+
+void FXWindowsControl::SetPopupMenu(FXPopupComponent* Value) { FPopupMenu.Reset(Value); }
 
 FXWindowsControl::FXWindowsControl(platform::Component* AOwner)
     : FXCustomControl(AOwner),
@@ -263,6 +266,8 @@ void FXWindowsControl::ChangeScale(int M, int D) {
         Invalidate();
     }
 }
+
+void FXBufferGraphicControl::SetPopupMenu(FXPopupComponent* Value) { FPopupMenu.Reset(Value); }
 
 FXBufferGraphicControl::FXBufferGraphicControl(platform::Component* AOwner)
     : platform::GraphicControl(AOwner), FBuffer(std::make_unique<Bitmap>()) {

@@ -4,7 +4,6 @@
 // control starts its buffer from the buffers of the framework controls beneath it (lower
 // component index), so soft edges blend with them.
 #include "framework/Classes.h"
-#include "framework/PopupMenu.h"
 #include "framework/Types.h"
 #include "platform/Bitmap.h"
 #include "platform/GraphicControl.h"
@@ -13,6 +12,7 @@
 
 namespace orva {
 
+class FXPopupComponent;
 
 // A windowed control that owns a drawing canvas.
 class FXCustomControl : public platform::WinControl {
@@ -36,7 +36,7 @@ public:
     const platform::Bitmap& BackgroundBitmap() const { return *FBackground; }
     // Not owned: reads null once the menu is freed.
     FXPopupComponent* PopupMenu() const noexcept { return FPopupMenu.Get(); }
-    void SetPopupMenu(FXPopupComponent* Value) { FPopupMenu.Reset(Value); }
+    void SetPopupMenu(FXPopupComponent* Value);
     bool Transparent() const noexcept { return FTransparent; }
     void SetTransparent(bool Value);
     std::uint8_t Opacity() const noexcept { return FOpacity; }
@@ -123,7 +123,7 @@ public:
     const platform::Bitmap& BufferBitmap() const { return *FBuffer; }
     // Not owned: reads null once the menu is freed.
     FXPopupComponent* PopupMenu() const noexcept { return FPopupMenu.Get(); }
-    void SetPopupMenu(FXPopupComponent* Value) { FPopupMenu.Reset(Value); }
+    void SetPopupMenu(FXPopupComponent* Value);
     FXControlState Interaction() const noexcept { return FInteraction; }
     FXControlState PreviousInteraction() const noexcept { return FPreviousInteraction; }
 

@@ -3,7 +3,6 @@
 #include <oleacc.h>
 
 #include "platform/Accessible.h"
-#include "platform/Form.h"
 #include "platform/Hints.h"
 #include "platform/WinControl.h"
 
@@ -41,12 +40,12 @@ Form* Control::ParentForm() const {
     // A form that is itself a child (a sheet over another form) belongs to its outermost form.
     const Control* top = this;
     while (top->parent_) top = top->parent_;
-    return dynamic_cast<Form*>(const_cast<Control*>(top));
+    return const_cast<Control*>(top)->AsForm();
 }
 
 Form* Control::TabForm() const {
     for (const Control* c = this; c; c = c->parent_)
-        if (auto* f = dynamic_cast<const Form*>(c)) return const_cast<Form*>(f);
+        if (Form* f = const_cast<Control*>(c)->AsForm()) return f;
     return nullptr;
 }
 
@@ -154,12 +153,7 @@ AccessibleDescription Control::DescribeForAccessibility() const {
     if (!Showing()) d.State |= STATE_SYSTEM_INVISIBLE;
     for (const Control* c = this; c; c = c->parent_)
         if (!c->enabled_) d.State |= STATE_SYSTEM_UNAVAILABLE;
-    if (auto* w = dynamic_cast<const WinControl*>(this)) {
-        if (w->TabStop() && w->CanFocus()) d.State |= STATE_SYSTEM_FOCUSABLE;
-        if (w->Focused()) d.State |= STATE_SYSTEM_FOCUSED;
-    } else {
-        d.Role = ROLE_SYSTEM_GRAPHIC;
-    }
+    DescribeAccessibleKind(d);
     DescribeAccessible(d);
     // The owner's name wins: it is given where the text says nothing (icons, pictures).
     if (!accessibleName_.empty()) d.Name = accessibleName_;
@@ -167,6 +161,8 @@ AccessibleDescription Control::DescribeForAccessibility() const {
 }
 
 void Control::DescribeAccessible(AccessibleDescription&) const {}
+
+void Control::DescribeAccessibleKind(AccessibleDescription& d) const { d.Role = ROLE_SYSTEM_GRAPHIC; }
 
 void Control::NotifyAccessibleEvent(unsigned long event) const { RaiseAccessibleEvent(*this, event); }
 

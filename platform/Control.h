@@ -138,6 +138,8 @@ public:
     void NotifyAccessibleEvent(unsigned long event) const;
 
     virtual bool IsWindowed() const noexcept { return false; }
+    // The form this control is, if it is one (forms say so themselves: the base knows no descendant).
+    virtual Form* AsForm() noexcept { return nullptr; }
     // Covers its whole bounds with its own pixels: the parent need not paint behind it.
     virtual bool Opaque() const noexcept { return false; }
     // The system's look changed (visual style or system colours).
@@ -190,6 +192,8 @@ protected:
     virtual void Resize();
     // Role, value, default action and the states beyond the generic ones.
     virtual void DescribeAccessible(AccessibleDescription& description) const;
+    // What kind of object a reader meets: a graphic here; windowed controls add their focus states.
+    virtual void DescribeAccessibleKind(AccessibleDescription& description) const;
     virtual void EnabledChanged() {}
     virtual void VisibleChanged() {}
     virtual void ParentChanged() {}

@@ -28,6 +28,7 @@ public:
     ~Form() override;
 
     HWND FormHandle() const noexcept override;
+    Form* AsForm() noexcept override { return this; }
     void ShowForm() override { Show(); }
     void Show();
     void Hide();

@@ -3,6 +3,7 @@
 #include "platform/Form.h"
 #include "platform/GraphicControl.h"
 #include "platform/Hints.h"
+#include <oleacc.h>
 #include <windowsx.h>
 #include <algorithm>
 #include <set>
@@ -247,6 +248,11 @@ void WinControl::DoExit() {
 
 bool WinControl::Focused() const { return hwnd_ && ::GetFocus() == hwnd_.get(); }
 
+void WinControl::DescribeAccessibleKind(AccessibleDescription& d) const {
+    if (TabStop() && CanFocus()) d.State |= STATE_SYSTEM_FOCUSABLE;
+    if (Focused()) d.State |= STATE_SYSTEM_FOCUSED;
+}
+
 bool WinControl::CanFocus() const {
     for (const Control* c = this; c; c = c->Parent())
         if (!c->Visible() || !c->Enabled()) return false;
@@ -453,7 +459,7 @@ void WinControl::Realign() {
     // A maximised child form covers the whole client area, whatever else is aligned.
     RECT all = ClientRect();
     for (auto* c : controls_)
-        if (auto* f = dynamic_cast<Form*>(c); f && f->WindowState() == WindowState::Maximized) f->SetBoundsRect(all);
+        if (Form* f = c->AsForm(); f && f->WindowState() == WindowState::Maximized) f->SetBoundsRect(all);
     aligning_ = false;
 }
 

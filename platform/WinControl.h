@@ -16,6 +16,7 @@ public:
     ~WinControl() override;
 
     bool IsWindowed() const noexcept override { return true; }
+    void DescribeAccessibleKind(AccessibleDescription& description) const override;
     // Creates the window (and its parents' windows) when it does not exist yet.
     HWND Handle();
     bool HandleAllocated() const noexcept { return hwnd_.get() != nullptr; }

@@ -2,6 +2,7 @@
 // no display needed), and the interaction state machine driven by real messages (display needed).
 #include "UiTestSupport.h"
 #include "framework/Button.h"
+#include "framework/PopupMenu.h"
 #include "framework/Forms.h"
 #include <gtest/gtest.h>
 #include <filesystem>

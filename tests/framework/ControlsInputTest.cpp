@@ -2,6 +2,7 @@
 // under Wine that is Xvfb).
 #include "UiTestSupport.h"
 #include "framework/Forms.h"
+#include "framework/PopupMenu.h"
 #include <gtest/gtest.h>
 
 using namespace uitest;
