@@ -578,9 +578,15 @@ void WinControl::ChangeScale(int multiplier, int divider) {
 }
 
 void WinControl::PaintWindow(HDC dc) {
+    // What opaque children cover is painted once, by them (no flicker of the fill below).
+    const int saved = ::SaveDC(dc);
+    for (auto* c : controls_)
+        if (!c->IsWindowed() && c->Visible() && c->Opaque())
+            ::ExcludeClipRect(dc, c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height());
     canvas_.Bind(dc);
     Paint();
     canvas_.Unbind();
+    ::RestoreDC(dc, saved);
     PaintGraphicChildren(dc);
 }
 

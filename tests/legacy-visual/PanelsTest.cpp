@@ -2,6 +2,7 @@
 #include "legacy-visual/Panels.h"
 #include "platform/Bitmap.h"
 #include "platform/Form.h"
+#include "platform/GraphicControl.h"
 #include "platform/UniqueHandle.h"
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -126,4 +127,35 @@ TEST(CPanelTest, AnAccentKindPaintsTheCachedColour) {
     platform::Bitmap b(p->Width(), p->Height());
     p->PaintTo(b.Canvas().Handle());
     EXPECT_EQ(b.PixelColor(5, 5), AccentColors().Accent);
+}
+
+// A child that says it covers its bounds but draws nothing: what shows there is what its parent
+// left, so the panel's own fill is seen only where the parent painted.
+class CoverProbe : public platform::GraphicControl {
+public:
+    CoverProbe(platform::Component* owner, bool opaque) : platform::GraphicControl(owner), opaque_(opaque) {}
+    bool Opaque() const noexcept override { return opaque_; }
+
+private:
+    bool opaque_;
+};
+
+TEST(CPanelTest, PaintsNothingUnderAnOpaqueChildAndEverythingUnderATransparentOne) {
+    for (const bool opaque : {true, false}) {
+        Sheet form;
+        auto* p = new CPanel(&form);
+        p->SetParent(&form);
+        p->SetBounds(0, 0, 100, 80);
+        p->SetUseAccentColor(CAccentColor::AccentCustom);
+        auto* child = new CoverProbe(p, opaque);
+        child->SetParent(p);
+        child->SetBounds(10, 10, 40, 30);
+        platform::Bitmap b(p->Width(), p->Height());
+        b.Canvas().Brush().Color = Rgb(255, 0, 255);
+        b.Canvas().FillRect(RECT{0, 0, p->Width(), p->Height()});
+        p->PaintTo(b.Canvas().Handle());
+        EXPECT_EQ(b.PixelColor(5, 5), Rgb(23, 117, 197)) << "opaque child: " << opaque;
+        EXPECT_EQ(b.PixelColor(30, 25), opaque ? Rgb(255, 0, 255) : Rgb(23, 117, 197)) << "opaque child: " << opaque;
+        EXPECT_EQ(b.PixelColor(60, 60), Rgb(23, 117, 197)) << "opaque child: " << opaque;
+    }
 }
