@@ -15,15 +15,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Utf8(const fs::path& p) {
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
-}
-
 bool ValidUtf8(const std::string& s) { return tav::WideToUtf8(tav::Utf8ToWide(s)) == s; }
 
 std::optional<PackageProblem> Problem(const fs::path& file, std::string message) {
-    return PackageProblem{Utf8(file), std::move(message)};
+    return PackageProblem{PathToUtf8(file), std::move(message)};
 }
 
 bool IsLink(const fs::path& p) {
@@ -77,10 +72,10 @@ struct Walk {
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) children.push_back(it->path());
         if (ec) return Problem(folder, "the folder cannot be read");
         std::sort(children.begin(), children.end(),
-                  [](const fs::path& a, const fs::path& b) { return Utf8(a.filename()) < Utf8(b.filename()); });
+                  [](const fs::path& a, const fs::path& b) { return PathToUtf8(a.filename()) < PathToUtf8(b.filename()); });
         std::map<std::wstring, std::string> seen;
         for (const fs::path& child : children) {
-            const std::string name = Utf8(child.filename());
+            const std::string name = PathToUtf8(child.filename());
             if (const std::string why = NameProblem(name); !why.empty()) return Problem(child, why);
             const std::wstring folded = Folded(tav::Utf8ToWide(name));
             if (auto it = seen.find(folded); it != seen.end())
@@ -143,7 +138,7 @@ std::optional<PackageProblem> CheckPackage(const fs::path& folder, CheckedPackag
     std::string error;
     if (!ParsePackageIni(text, package.Settings, error)) {
         // "LINE: what" becomes the file's name with the line, as compilers name a place.
-        PackageProblem problem{Utf8(ini), error};
+        PackageProblem problem{PathToUtf8(ini), error};
         const size_t colon = error.find(": ");
         if (!error.empty() && error[0] >= '0' && error[0] <= '9' && colon != std::string::npos) {
             problem.File.append(1, ':').append(error, 0, colon);

@@ -10,6 +10,7 @@
 #include "pack/PackageCheck.h"
 #include "pack/PayloadZip.h"
 #include "pack/Sha256.h"
+#include "utilities/Utf8.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -24,11 +25,6 @@ namespace tav::pack {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Utf8(const fs::path& p) {
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
-}
 
 struct Failure {
     std::string Text;
@@ -47,21 +43,21 @@ File Open(const fs::path& p, const char* mode) {
 
 void CopyInto(std::FILE* out, const fs::path& from, uint64_t& length) {
     File in = Open(from, "rb");
-    if (!in) throw Failure{Utf8(from) + ": cannot be read"};
+    if (!in) throw Failure{PathToUtf8(from) + ": cannot be read"};
     std::vector<char> buffer(1 << 20);
     length = 0;
     for (size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), in.get())) > 0; length += got)
         if (std::fwrite(buffer.data(), 1, got, out) != got) throw Failure{"the output cannot be written"};
-    if (std::ferror(in.get())) throw Failure{Utf8(from) + ": cannot be read"};
+    if (std::ferror(in.get())) throw Failure{PathToUtf8(from) + ": cannot be read"};
 }
 
 void HashRange(const fs::path& file, uint64_t from, uint64_t length, Sha256& digest) {
     File in = Open(file, "rb");
-    if (!in || !Seek(in.get(), from)) throw Failure{Utf8(file) + ": cannot be read back"};
+    if (!in || !Seek(in.get(), from)) throw Failure{PathToUtf8(file) + ": cannot be read back"};
     std::vector<char> buffer(1 << 20);
     while (length > 0) {
         const size_t want = static_cast<size_t>(std::min<uint64_t>(length, buffer.size()));
-        if (std::fread(buffer.data(), 1, want, in.get()) != want) throw Failure{Utf8(file) + ": cannot be read back"};
+        if (std::fread(buffer.data(), 1, want, in.get()) != want) throw Failure{PathToUtf8(file) + ": cannot be read back"};
         digest.Update(buffer.data(), want);
         length -= want;
     }
@@ -99,7 +95,7 @@ private:
 void WriteInstaller(const PackRequest& request, const CheckedPackage& package, const fs::path& uninstaller,
                     const fs::path& partial) {
     File out = Open(partial, "wb");
-    if (!out) throw Failure{Utf8(partial) + ": cannot be written"};
+    if (!out) throw Failure{PathToUtf8(partial) + ": cannot be written"};
     uint64_t stubLength = 0;
     CopyInto(out.get(), request.Stub, stubLength);
     std::vector<PackagePart> parts;
@@ -120,7 +116,7 @@ void WriteInstaller(const PackRequest& request, const CheckedPackage& package, c
     part("UNIN", [&](uint64_t& n) { CopyInto(out.get(), uninstaller, n); });
     part("PROG", [&](uint64_t& n) {
         if (request.PayloadArchive) {
-            std::cout << "Payload: the archive " << Utf8(*request.PayloadArchive) << ", as it is\n";
+            std::cout << "Payload: the archive " << PathToUtf8(*request.PayloadArchive) << ", as it is\n";
             CopyInto(out.get(), *request.PayloadArchive, n);
             return;
         }
@@ -153,7 +149,7 @@ int Pack(const PackRequest& request) {
     for (const fs::path& needed : {request.Stub, request.Uninstaller}) {
         std::error_code ec;
         if (!fs::is_regular_file(needed, ec)) {
-            std::cerr << "tavpack: " << Utf8(needed) << ": missing (it belongs beside tavpack)\n";
+            std::cerr << "tavpack: " << PathToUtf8(needed) << ": missing (it belongs beside tavpack)\n";
             return 1;
         }
     }
@@ -161,7 +157,7 @@ int Pack(const PackRequest& request) {
     output = fs::absolute(output).lexically_normal();
     std::error_code ec;
     if (!fs::is_directory(output.parent_path(), ec)) {
-        std::cerr << "tavpack: " << Utf8(output.parent_path()) << ": no such folder for the output\n";
+        std::cerr << "tavpack: " << PathToUtf8(output.parent_path()) << ": no such folder for the output\n";
         return 2;
     }
     const fs::path partial = fs::path(output).concat(".partial");
@@ -171,7 +167,7 @@ int Pack(const PackRequest& request) {
         for (const fs::path& p : {partial, signedUninstaller, signedPartial}) fs::remove(p, ec);
     };
     try {
-        std::cout << "Packing " << Utf8(folder) << ": " << package.Settings.AppFullName << " "
+        std::cout << "Packing " << PathToUtf8(folder) << ": " << package.Settings.AppFullName << " "
                   << package.Settings.Version[0] << "." << package.Settings.Version[1] << "."
                   << package.Settings.Version[2] << "." << package.Settings.Version[3] << "\n";
         if (!request.PayloadArchive)
@@ -197,7 +193,7 @@ int Pack(const PackRequest& request) {
         Sha256 digest;
         const uint64_t size = fs::file_size(output);
         HashRange(output, 0, size, digest);
-        std::cout << "Wrote " << Utf8(output) << "\n"
+        std::cout << "Wrote " << PathToUtf8(output) << "\n"
                   << "Size: " << size << " bytes (" << Megabytes(size) << ")\n"
                   << "SHA-256: " << HexDigest(digest.Final()) << "\n";
         return 0;
