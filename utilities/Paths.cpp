@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/UniqueHandle.h"
+#include "utilities/FolderPath.h"
 #include "utilities/Registry.h"
 #include "utilities/RegistryObject.h"
 #include "utilities/Processes.h"
@@ -49,15 +50,13 @@ std::wstring ReplaceShellNames(std::wstring text, HKEY hive, const wchar_t* path
     return text;
 }
 
+// The maker's folders are made through the one folder-tree creation.
 void ForceDirectories(const std::wstring& folder) {
-    std::wstring path = ExcludeTrailingPathDelimiter(folder);
-    if (path.empty() || DirectoryExists(path)) return;
-    std::wstring parent = ExtractFileDir(path);
-    if (!parent.empty() && parent != path) ForceDirectories(parent);
-    if (!CreateDirectoryW(LongPathForm(path).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
-        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "Unable to create directory");
+    const auto path = FolderPath::FromSystem(folder);
+    const DWORD error = path ? path->CreateFolderTree() : ERROR_BAD_PATHNAME;
+    if (error != ERROR_SUCCESS)
+        throw std::system_error(static_cast<int>(error), std::system_category(), "Unable to create directory");
 }
-
 
 bool IsDriveLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
 

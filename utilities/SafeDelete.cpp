@@ -104,28 +104,6 @@ bool IsSystemOrOtherUsersFolder(const std::wstring& folder) {
     return !profiles.empty() && IsSameOrInside(candidate, profiles) && (own.empty() || !IsSameOrInside(candidate, own));
 }
 
-bool IsPlainName(const std::wstring& name) {
-    if (name.empty() || name == L"." || name == L".." || name.back() == L'.' || name.back() == L' ') return false;
-    for (const wchar_t c : name)
-        if (c < 0x20 || c == 0x7F || std::wcschr(L"\\/:*?\"<>|", c)) return false;
-    std::wstring base = LowerCase(name.substr(0, name.find(L'.')));
-    while (!base.empty() && base.back() == L' ') base.pop_back();
-    for (const wchar_t* device : {L"con", L"prn", L"aux", L"nul", L"conin$", L"conout$", L"clock$"})
-        if (base == device) return false;
-    const bool numbered = base.size() == 4 && (base.compare(0, 3, L"com") == 0 || base.compare(0, 3, L"lpt") == 0);
-    return !(numbered && ((base[3] >= L'0' && base[3] <= L'9') || base[3] == 0xB9 || base[3] == 0xB2 || base[3] == 0xB3));
-}
-
-bool IsPlainRelativePath(const std::wstring& entry) {
-    size_t start = 0;
-    for (;;) {
-        const size_t end = entry.find(L'\\', start);
-        if (!IsPlainName(entry.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start))) return false;
-        if (end == std::wstring::npos) return true;
-        start = end + 1;
-    }
-}
-
 uint32_t SystemAttributesOf(const std::wstring& path) { return GetFileAttributesW(LongPathForm(path).c_str()); }
 
 bool LinkOnTheWay(const std::wstring& from, const std::wstring& folder, TAttributesOf attributesOf) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "utilities/FolderPath.h"
+
 namespace tav {
 
 // True for a drive or share root, the Windows folder, a Program Files root, the user profile,
@@ -50,13 +52,6 @@ TDeleteResult DeleteFolderTree(const std::wstring& folder);
 struct TInstallManifest;
 TDeleteResult DeleteManifestEntries(const std::wstring& folder, const TInstallManifest& manifest,
                                     TAttributesOf attributesOf = SystemAttributesOf);
-
-// One name that stays one name in any folder: not empty, not "." or "..", no path delimiter, no
-// drive or stream colon, no wildcard or control character, no device name (CON, NUL, COM1...),
-// no trailing dot or space (Windows would drop it and name another file).
-bool IsPlainName(const std::wstring& name);
-// A manifest entry that names one place inside the install folder: plain names joined by "\".
-bool IsPlainRelativePath(const std::wstring& entry);
 
 // The form the protection check compares: AbsolutePath in lower case; empty when it has none.
 std::wstring NormalisedFolder(const std::wstring& folder);
