@@ -85,8 +85,7 @@ bool RunningAsTemporaryCopy() {
 }
 
 TProgramEnd RelaunchFromTemp() {
-    if (LowerFolder(tav::ExtractFileDir(tav::ExecutablePath())) != LowerFolder(AppOptions.InstallPath))
-        return TProgramEnd::GoOn();
+    if (!InInstallFolder(tav::ExecutablePath())) return TProgramEnd::GoOn();
     const std::wstring copy = TemporaryCopyPath();
     const std::wstring temp = tav::ExtractFileDir(copy) + L"\\";
     if (tav::FileExists(copy)) DeleteFileW(copy.c_str());
@@ -124,7 +123,7 @@ void WaitForLauncherInInstallFolder() {
         wchar_t path[MAX_PATH * 4];
         DWORD size = MAX_PATH * 4;
         if (QueryFullProcessImageNameW(process.get(), 0, path, &size) &&
-            LowerFolder(tav::ExtractFileDir(std::wstring(path, size))) == LowerFolder(AppOptions.InstallPath))
+            InInstallFolder(std::wstring(path, size)))
             WaitForSingleObject(process.get(), 10000);
     }
 }
