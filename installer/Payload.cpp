@@ -87,7 +87,7 @@ bool ExtractPayload(const tav::ZipArchiveSource& archive, const tav::FolderPath&
         return tav::WriteInstallManifest(manifestFile, manifest);
     };
     const tav::ZipExtractResult result =
-        tav::ExtractZipArchive(archive, folder.Text(), 0, record);
+        tav::ExtractZipArchive(archive, folder, 0, record);
     error = result.Reason;
     bytes = result.Bytes;
     return result.Success;
