@@ -9,6 +9,7 @@
 #include "shared/PhaseTimes.h"
 #include "shared/RunLog.h"
 #include "utilities/Console.h"
+#include "utilities/FolderPath.h"
 #include "utilities/Paths.h"
 #include "utilities/Processes.h"
 #include "utilities/TextFunctions.h"
@@ -80,8 +81,9 @@ int RunCopyAndWait(const std::wstring& copy, const std::wstring& params, const s
 } // namespace
 
 bool RunningAsTemporaryCopy() {
-    return tav::LowerCase(tav::AbsolutePath(tav::ExecutablePath())) ==
-           tav::LowerCase(tav::AbsolutePath(TemporaryCopyPath()));
+    const auto running = tav::FolderPath::FromSystem(tav::ExecutablePath());
+    const auto copy = tav::FolderPath::FromSystem(TemporaryCopyPath());
+    return running && copy && *running == *copy;
 }
 
 TProgramEnd RelaunchFromTemp() {
