@@ -319,7 +319,7 @@ TRollbackResult RollBackFolder(const tav::FolderPath& root, const std::wstring& 
     DeletePlainFile(journalFile);
     tav::DeleteFolderTree(*asideFolder);
     if (journal.CreatedFolder && RemoveDirectoryW(root.LongForm().c_str()))
-        tav::shared::LogLine(L"rollback: install folder removed: " + root.Text());
+        tav::shared::LogLine(L"rollback: install folder removed: " + folder);
     return TRollbackResult::RolledBack;
 }
 
