@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/Thread.h"
+#include "base/Thread.h"
 
 namespace tav {
 
@@ -39,7 +39,7 @@ using TAniSyncProc = std::function<void(std::int32_t)>;
 using TAniDoneProc = std::function<void()>;
 using TAniFunction = std::function<float(float)>;
 
-class IntAniEngine : public platform::Thread {
+class IntAniEngine : public base::Thread {
 public:
     IntAniEngine();
     IntAniEngine(bool FreeOnFinish, TAniKind aAniKind, TAniFunctionKind aAniFunctionKind,

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ struct Item {
 };
 
 bool ReadList(const std::wstring& path, std::vector<Item>& items) {
-    platform::UniqueFile file(
+    base::UniqueFile file(
         CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     LARGE_INTEGER size{};
     if (!file || !GetFileSizeEx(file.get(), &size)) return false;
@@ -60,7 +60,7 @@ bool CreateFolders(const std::wstring& root, const std::vector<Item>& items) {
 }
 
 bool WriteOne(const std::wstring& path, unsigned long long size, const std::vector<char>& buffer) {
-    platform::UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+    base::UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                           FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;
     while (size > 0) {

@@ -5,7 +5,7 @@
 #include "framework/PopupMenu.h"
 #include "framework/ThemeManager.h"
 #include "platform/Clipboard.h"
-#include "platform/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 #include "utilities/Version.h"
 #include <imm.h>
 #include <algorithm>

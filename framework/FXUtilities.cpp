@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "framework/FXRegistry.h"
-#include "platform/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 
 namespace orva {
 
@@ -22,7 +22,7 @@ std::wstring UserShellFolder(UserFolderKind kind) {
 
 int64_t FileSize(const std::wstring& path) {
     WIN32_FIND_DATAW fd;
-    platform::UniqueFind find(FindFirstFileW(path.c_str(), &fd));
+    base::UniqueFind find(FindFirstFileW(path.c_str(), &fd));
     if (!find) return -1;
     return static_cast<int64_t>((static_cast<uint64_t>(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow);
 }

@@ -89,7 +89,7 @@ private:
     platform::Form* Smoke = nullptr;
     std::unique_ptr<TIntAni> SmokeAnimation;
     // The running colour fade frees itself; renewing this ends it at its next step unseen.
-    platform::Liveness ThemeFade;
+    base::Liveness ThemeFade;
 };
 
 } // namespace orva

@@ -1,7 +1,7 @@
 #include "framework/IconGlyphs.h"
 #include "platform/Color.h"
 #include "platform/GdiPlus.h"
-#include "platform/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 #include <cmath>
 #include <map>
 #include <vector>
@@ -127,7 +127,7 @@ int EmSize(platform::Canvas& canvas) {
 bool IsFontInstalled(const std::wstring& face) {
     static std::map<std::wstring, bool> known;
     if (auto it = known.find(face); it != known.end()) return it->second;
-    platform::UniqueDc dc(::CreateCompatibleDC(nullptr));
+    base::UniqueDc dc(::CreateCompatibleDC(nullptr));
     LOGFONTW lf{};
     lf.lfCharSet = DEFAULT_CHARSET;
     wcsncpy(lf.lfFaceName, face.c_str(), LF_FACESIZE - 1);

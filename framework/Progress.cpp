@@ -3,7 +3,7 @@
 #include <oleacc.h>
 #include "framework/Drawing.h"
 #include "framework/ThemeManager.h"
-#include "platform/Thread.h"
+#include "base/Thread.h"
 #include <windows.h>
 #include <cmath>
 
@@ -18,7 +18,7 @@ struct FXProgress::Token {
 
 // A lowest-priority worker that sleeps about 10 ms between steps and runs each step on the main
 // thread, ending when a step says so or its token died. It frees itself.
-class FXProgress::Ticker : public platform::Thread {
+class FXProgress::Ticker : public base::Thread {
 public:
     Ticker(std::shared_ptr<Token> token, std::function<bool()> step) : FToken(std::move(token)), FStep(std::move(step)) {}
 
@@ -116,7 +116,7 @@ void FXProgress::Resize() {
 void FXProgress::StartGlide(float From, float Position) {
     if (FGlideRunning) return; // the running glide picks the new value up after its step
     // Without a main thread to take the steps there is nothing to glide with: jump.
-    if (!platform::SyncQueue::Main()) return;
+    if (!base::SyncQueue::Main()) return;
     FGlideFrom = From;
     FGlidePosition = Position;
     FValueAdd = FValueAddMax = From - Position;
@@ -195,7 +195,7 @@ bool FXProgress::IndeterminateStep() {
 
 void FXProgress::StartTicker(std::shared_ptr<Token> token, std::function<bool()> step) {
     auto* ticker = new Ticker(std::move(token), std::move(step));
-    ticker->SetPriority(platform::ThreadPriority::Lowest);
+    ticker->SetPriority(base::ThreadPriority::Lowest);
     ticker->SetFreeOnFinish(true);
     ticker->Start();
 }

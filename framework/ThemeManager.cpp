@@ -7,7 +7,7 @@
 #include "framework/FXControl.h"
 #include "platform/Application.h"
 #include "platform/Color.h"
-#include "platform/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 #include "utilities/RegistryObject.h"
 #include "utilities/TestHooks.h"
 
@@ -25,7 +25,7 @@ int CALLBACK NoteFontFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM fo
 }
 
 bool FontInstalled(const wchar_t* face) {
-    platform::UniqueDc dc(::CreateCompatibleDC(nullptr));
+    base::UniqueDc dc(::CreateCompatibleDC(nullptr));
     if (!dc) return false;
     LOGFONTW query{};
     query.lfCharSet = DEFAULT_CHARSET;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "pack/PackageBlock.h"
-#include "platform/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 #include "utilities/Paths.h"
 #include "utilities/Utf8.h"
 
@@ -47,7 +47,7 @@ std::wstring OpenPackageData(const std::wstring& installer) {
         if (n == 0 || n >= MAX_PATH * 4) return L"its own file cannot be found";
         package.File = tav::LongPathForm(std::wstring(self, n));
     }
-    platform::UniqueFile file(CreateFileW(package.File.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+    base::UniqueFile file(CreateFileW(package.File.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                           nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     LARGE_INTEGER size{};
     if (!file || !GetFileSizeEx(file.get(), &size)) return L"its own file cannot be read";
@@ -86,7 +86,7 @@ bool FindPackagePart(const wchar_t* name, tav::ZipArchiveSource& part) {
 std::string PackagePartBytes(const wchar_t* name) {
     tav::ZipArchiveSource part;
     if (!FindPackagePart(name, part) || part.Length > (64u << 20)) return {};
-    platform::UniqueFile file(CreateFileW(part.Path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+    base::UniqueFile file(CreateFileW(part.Path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                           OPEN_EXISTING, 0, nullptr));
     LARGE_INTEGER at{};
     at.QuadPart = static_cast<LONGLONG>(part.Offset);

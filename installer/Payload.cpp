@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 #include "utilities/Processes.h"
 #include "zip/ZipExtractor.h"
 #include "utilities/Paths.h"
@@ -56,14 +56,14 @@ bool SaveResourceToFile(const wchar_t* name, const std::wstring& file) {
     tav::ZipArchiveSource resource;
     if (!LocateResource(name, resource)) return false;
     const auto size = static_cast<DWORD>(resource.Length);
-    platform::UniqueFile in(CreateFileW(resource.Path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+    base::UniqueFile in(CreateFileW(resource.Path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                         OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     LARGE_INTEGER at{};
     at.QuadPart = static_cast<LONGLONG>(resource.Offset);
     if (!in || !SetFilePointerEx(in.get(), at, nullptr, FILE_BEGIN)) return false;
     const std::wstring target = tav::LongPathForm(file);
     SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
-    platform::UniqueFile out(
+    base::UniqueFile out(
         CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!out) return false;
     std::vector<char> buffer(1u << 20);

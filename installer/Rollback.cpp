@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 #include "shared/RunLog.h"
 #include "shared/UninstallRecord.h"
 #include "utilities/Paths.h"
@@ -68,7 +68,7 @@ bool ReadRecord(HKEY hive, const std::wstring& key, bool& existed, std::vector<T
     const LONG opened = RegOpenKeyExW(hive, key.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, &raw);
     if (opened == ERROR_FILE_NOT_FOUND) return true;
     if (opened != ERROR_SUCCESS) return false;
-    platform::UniqueRegKey handle(raw);
+    base::UniqueRegKey handle(raw);
     existed = true;
     for (DWORD i = 0;; ++i) {
         wchar_t name[16384];
@@ -93,7 +93,7 @@ bool RestoreRecord(const TInstallJournal& journal, const TRollbackPlaces& places
     if (!journal.RecordExisted) {
         HKEY raw = nullptr;
         const LONG r = RegOpenKeyExW(hive, places.RecordKey.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, &raw);
-        const platform::UniqueRegKey left(r == ERROR_SUCCESS ? raw : nullptr);
+        const base::UniqueRegKey left(r == ERROR_SUCCESS ? raw : nullptr);
         SetLastError(r == ERROR_SUCCESS ? ERROR_ACCESS_DENIED : 0);
         return Told(r == ERROR_FILE_NOT_FOUND, L"uninstall record removed", key);
     }
@@ -102,7 +102,7 @@ bool RestoreRecord(const TInstallJournal& journal, const TRollbackPlaces& places
                                          nullptr, &raw, nullptr);
     SetLastError(static_cast<DWORD>(created));
     if (created != ERROR_SUCCESS) return Told(false, L"earlier uninstall record put back", key);
-    platform::UniqueRegKey handle(raw);
+    base::UniqueRegKey handle(raw);
     LONG failed = ERROR_SUCCESS;
     for (const auto& v : journal.RecordValues) {
         const LONG r = RegSetValueExW(raw, v.Name.c_str(), 0, v.Type, v.Data.data(), static_cast<DWORD>(v.Data.size()));
@@ -113,7 +113,7 @@ bool RestoreRecord(const TInstallJournal& journal, const TRollbackPlaces& places
 }
 
 bool ReadJournal(const std::wstring& path, std::string& text) {
-    platform::UniqueFile f(CreateFileW(LongPathForm(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    base::UniqueFile f(CreateFileW(LongPathForm(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!f) return false;
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(f.get(), &size) || size.QuadPart > (64 << 20)) return false;
@@ -209,7 +209,7 @@ bool TInstallRollback::Begin(const tav::FolderPath& folder, const std::wstring& 
 }
 
 bool TInstallRollback::Append(const std::string& lines) {
-    platform::UniqueFile f(CreateFileW(LongPathForm(FFolder + kInstallJournalName).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ,
+    base::UniqueFile f(CreateFileW(LongPathForm(FFolder + kInstallJournalName).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ,
                                        nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
     return f && WriteFile(f.get(), lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr) &&

@@ -158,7 +158,7 @@ private:
     }
 
     Control* control_;
-    LiveToken token_;
+    base::LiveToken token_;
     int item_;
     std::atomic<ULONG> refs_{1};
 };

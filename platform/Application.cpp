@@ -43,15 +43,15 @@ Application::Application() {
                                         nullptr, ThisModule(), nullptr));
     if (!callWindow_) throw std::runtime_error("cannot create the main-thread call window");
     ::SetWindowLongPtrW(callWindow_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    calls_ = std::make_unique<SyncQueue>([this] { return WakeMainThread(); });
-    SyncQueue::SetMain(calls_.get());
+    calls_ = std::make_unique<base::SyncQueue>([this] { return WakeMainThread(); });
+    base::SyncQueue::SetMain(calls_.get());
     current = this;
 }
 
 Application::~Application() {
     // Threads started from now on get no main thread; those running see their calls dropped
     // and end on their own, and we wait for them so that none outlives its queue.
-    SyncQueue::SetMain(nullptr);
+    base::SyncQueue::SetMain(nullptr);
     calls_->Close();
     calls_->WaitForThreads();
     current = nullptr;

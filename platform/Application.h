@@ -15,8 +15,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/SyncQueue.h"
-#include "platform/UniqueHandle.h"
+#include "base/SyncQueue.h"
+#include "base/UniqueHandle.h"
 
 namespace platform {
 
@@ -67,15 +67,15 @@ public:
     void Terminate() noexcept;
     bool Terminated() const noexcept { return terminated_; }
 
-    SyncQueue& Calls() noexcept { return *calls_; }
+    base::SyncQueue& Calls() noexcept { return *calls_; }
 
 private:
     static LRESULT CALLBACK CallWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
     void Process(MSG& msg);
     bool WakeMainThread() noexcept;
 
-    UniqueWindow callWindow_;
-    std::unique_ptr<SyncQueue> calls_;
+    base::UniqueWindow callWindow_;
+    std::unique_ptr<base::SyncQueue> calls_;
     std::vector<FormBase*> forms_;
     FormBase* mainForm_ = nullptr;
     bool showMainForm_ = true;

@@ -2,7 +2,7 @@
 // A device-independent bitmap (top-down, 24 or 32 bits per pixel) with scan-line access and a canvas.
 #include "platform/Canvas.h"
 #include "platform/Persistent.h"
-#include "platform/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 #include <cstdint>
 #include <memory>
 
@@ -53,8 +53,8 @@ private:
     platform::PixelFormat format_ = platform::PixelFormat::Bits32;
     bool alpha_ = false;
     uint8_t* bits_ = nullptr;
-    UniqueBitmap bitmap_;
-    mutable UniqueDc dc_;
+    base::UniqueBitmap bitmap_;
+    mutable base::UniqueDc dc_;
     mutable HGDIOBJ oldBitmap_ = nullptr;
     mutable std::unique_ptr<platform::Canvas> canvas_;
 };

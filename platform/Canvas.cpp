@@ -71,7 +71,7 @@ void Canvas::FillRect(const RECT& r) {
 
 void Canvas::FrameRect(const RECT& r) {
     if (!dc_) return;
-    UniqueBrush b(::CreateSolidBrush(ToColorRef(brush_.Color)));
+    base::UniqueBrush b(::CreateSolidBrush(ToColorRef(brush_.Color)));
     ::FrameRect(dc_, &r, b.get());
     Changed();
 }

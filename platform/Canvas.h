@@ -1,7 +1,7 @@
 #pragma once
 // Drawing on a device context with a pen, a brush and a font that are selected on use.
 #include "platform/Font.h"
-#include "platform/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 #include <functional>
 #include <string>
 
@@ -80,8 +80,8 @@ private:
     platform::Font font_;
     platform::Pen pen_;
     platform::Brush brush_;
-    UniquePen penHandle_;
-    UniqueBrush brushHandle_;
+    base::UniquePen penHandle_;
+    base::UniqueBrush brushHandle_;
     platform::Pen selectedPen_{};
     platform::Brush selectedBrush_{};
     bool penSelected_ = false, brushSelected_ = false;

@@ -1,5 +1,5 @@
 #include "platform/Clipboard.h"
-#include "platform/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 
 #include <cstring>
 
@@ -32,12 +32,12 @@ private:
 // Setting data needs an owner window: with none, EmptyClipboard leaves the clipboard ownerless and
 // SetClipboardData fails. One message-only window serves the whole process.
 HWND FallbackOwner() {
-    static UniqueWindow window(::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+    static base::UniqueWindow window(::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                                  ::GetModuleHandleW(nullptr), nullptr));
     return window.get();
 }
 
-using UniqueGlobal = UniqueHandle<FunctionTraits<HGLOBAL, &::GlobalFree>>;
+using UniqueGlobal = base::UniqueHandle<base::FunctionTraits<HGLOBAL, &::GlobalFree>>;
 } // namespace
 
 bool ClipboardHasText() {

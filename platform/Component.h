@@ -1,6 +1,6 @@
 #pragma once
 // Components: an owner frees what it owns; the owner's list gives each component its index.
-#include "platform/Liveness.h"
+#include "base/Liveness.h"
 #include "platform/Persistent.h"
 #include <string>
 #include <vector>
@@ -37,7 +37,7 @@ public:
     // Marks this component and everything it owns as being destroyed; revokes their tokens.
     void MarkDestroying() noexcept;
     // Alive until this component is marked as being destroyed (see Liveness.h).
-    LiveToken LifeToken() { return life_.Token(); }
+    base::LiveToken LifeToken() { return life_.Token(); }
 
     std::wstring ClassName() const override { return L"TComponent"; }
 
@@ -57,7 +57,7 @@ private:
     bool loading_ = false;
     bool destroying_ = false;
     bool designing_ = false;
-    Liveness life_;
+    base::Liveness life_;
 };
 
 // A reference to a component the holder does not own: it reads null once the component is
@@ -69,12 +69,12 @@ public:
     T* Get() const noexcept { return alive_.Alive() ? target_ : nullptr; }
     void Reset(T* target) {
         target_ = target;
-        alive_ = target ? target->LifeToken() : LiveToken();
+        alive_ = target ? target->LifeToken() : base::LiveToken();
     }
 
 private:
     T* target_ = nullptr;
-    LiveToken alive_;
+    base::LiveToken alive_;
 };
 
 } // namespace platform

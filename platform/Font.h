@@ -1,7 +1,7 @@
 #pragma once
 // A font description with a lazily created GDI font and change notification.
 #include "platform/Persistent.h"
-#include "platform/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 #include <functional>
 #include <string>
 
@@ -48,7 +48,7 @@ private:
     unsigned style_ = 0;
     int ppi_ = 96;
     unsigned revision_ = 1;
-    mutable UniqueFont handle_;
+    mutable base::UniqueFont handle_;
     mutable unsigned handleRevision_ = 0;
 };
 

@@ -65,7 +65,7 @@ LRESULT HintWindow::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_NCHITTEST: return HTTRANSPARENT;
     case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
     case WM_NCPAINT: {
-        WindowDc dc(WindowHandle());
+        base::WindowDc dc(WindowHandle());
         if (NcPaint(dc.get())) return 0;
         return DefaultHandler(msg, wp, lp);
     }

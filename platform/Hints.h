@@ -23,7 +23,7 @@ protected:
     virtual bool NcPaint(HDC dc);
 
 private:
-    UniqueDc measureDc_;
+    base::UniqueDc measureDc_;
     std::unique_ptr<platform::Canvas> measure_;
 };
 

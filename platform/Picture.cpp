@@ -102,7 +102,7 @@ bool Picture::LoadFromBytes(const void* data, size_t size) {
 
 bool Picture::LoadFromFile(const std::wstring& path) {
     std::vector<char> bytes;
-    UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    base::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     LARGE_INTEGER size{};
     if (file && ::GetFileSizeEx(file.get(), &size) && size.QuadPart > 0 && size.QuadPart < (1LL << 30)) {
         bytes.resize(static_cast<size_t>(size.QuadPart));

@@ -13,8 +13,8 @@ constexpr UINT_PTR kSubclassId = 1;
 // The control's library stays loaded for the rest of the process once a box needs it. Only the
 // system folder is searched: the program's own folder may hold anything.
 const wchar_t* EditClass() {
-    static UniqueModule library(::LoadLibraryExW(L"Msftedit.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
-    static UniqueModule fallback(library ? nullptr
+    static base::UniqueModule library(::LoadLibraryExW(L"Msftedit.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+    static base::UniqueModule fallback(library ? nullptr
                                          : ::LoadLibraryExW(L"Riched20.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
     return library ? MSFTEDIT_CLASS : RICHEDIT_CLASSW;
 }

@@ -73,7 +73,7 @@ private:
 
     std::vector<Paragraph> lines_;
     platform::Font font_;
-    UniqueWindow edit_;
+    base::UniqueWindow edit_;
     bool readOnly_ = false;
     bool border_ = true;
     platform::ScrollBars scrollBars_ = platform::ScrollBars::None;

@@ -1,5 +1,5 @@
 #include "platform/ScreenCapture.h"
-#include "platform/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 
 namespace platform {
 
@@ -31,12 +31,12 @@ bool CaptureWindowByTitle(const std::wstring& title, Bitmap& into) {
         into.SetSize(0, 0);
         return false;
     }
-    WindowDc dc(window);
+    base::WindowDc dc(window);
     return CopyFromDc(dc.get(), 0, 0, r.right - r.left, r.bottom - r.top, into);
 }
 
 bool CaptureScreen(const RECT& area, Bitmap& into) {
-    WindowDc screen(nullptr);
+    base::WindowDc screen(nullptr);
     return CopyFromDc(screen.get(), area.left, area.top, area.right - area.left, area.bottom - area.top, into);
 }
 

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "platform/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 
 namespace platform {
 
@@ -32,7 +32,7 @@ private:
     static LRESULT CALLBACK WindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
     void Restart();
 
-    UniqueWindow window_;
+    base::UniqueWindow window_;
     unsigned interval_;
     bool enabled_;
 };

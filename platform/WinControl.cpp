@@ -130,7 +130,7 @@ LRESULT WinControl::DefaultHandler(UINT msg, WPARAM wp, LPARAM lp) {
 LRESULT WinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_PAINT: {
-        PaintDc pdc(hwnd_.get());
+        base::PaintDc pdc(hwnd_.get());
         if (!UpdatesLocked()) PaintWindow(pdc.get());
         return 0;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // A control with its own window: children, focus, keyboard, painting through one window procedure.
 #include "platform/Control.h"
-#include "platform/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 #include <functional>
 #include <vector>
 
@@ -136,7 +136,7 @@ private:
     bool HandleKeyDown(WPARAM wp);
     LRESULT RouteMouseWheel(UINT msg, WPARAM wp, LPARAM lp);
 
-    UniqueWindow hwnd_;
+    base::UniqueWindow hwnd_;
     std::vector<Control*> controls_;
     platform::Canvas canvas_;
     Control* captured_ = nullptr;

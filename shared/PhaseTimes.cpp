@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 
 namespace tav::shared {
 namespace {
@@ -26,7 +26,7 @@ void Append(const wchar_t* phase, const FILETIME& when) {
     std::swprintf(text, 512, L"%ls\t%lu\t%ls\t%.3f\n", gProgram, GetCurrentProcessId(), phase, ms);
     const std::wstring wide = text;
     const std::string line(wide.begin(), wide.end());  // phases and program names are ASCII
-    const platform::UniqueFile out(CreateFileW(file, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    const base::UniqueFile out(CreateFileW(file, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
     if (out) WriteFile(out.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);

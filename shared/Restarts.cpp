@@ -16,7 +16,7 @@ int RestartElevated(std::wstring prefix) {
     const bool wait = SilentRequested();
     if (wait && sysconsole::ConsoleCalled()) sysconsole::HandOn();
     LogLine(L"restarting elevated: " + ExecutablePath() + L" " + params);
-    const platform::UniqueKernelHandle elevated = ShellStart(ExecutablePath(), true, params, true, L"");
+    const base::UniqueKernelHandle elevated = ShellStart(ExecutablePath(), true, params, true, L"");
     const DWORD startError = elevated ? ERROR_SUCCESS : GetLastError();
     if (wait && elevated) {
         const int status = WaitForExitStatus(elevated.get());

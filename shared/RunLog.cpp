@@ -4,7 +4,7 @@
 
 #include <cwchar>
 
-#include "platform/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 #include "shared/MessageDialog.h"
 #include "shared/PhaseTimes.h"
 #include "shared/ProgramConsole.h"
@@ -53,7 +53,7 @@ DWORD Append(const std::wstring& text) {
                   t.wMinute, t.wSecond, t.wMilliseconds, GetCurrentProcessId());
     const std::string line = WideToUtf8(stamp + OneLine(text) + L"\r\n");
     // One write per line to a handle opened for appending: lines of two processes never mix.
-    const platform::UniqueFile file(CreateFileW(LongPathForm(gLog.Path).c_str(), FILE_APPEND_DATA,
+    const base::UniqueFile file(CreateFileW(LongPathForm(gLog.Path).c_str(), FILE_APPEND_DATA,
                                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return GetLastError();

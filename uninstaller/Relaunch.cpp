@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 #include "uninstaller/MainUnit.h"
 #include "shared/PhaseTimes.h"
 #include "shared/RunLog.h"
@@ -35,7 +35,7 @@ std::wstring ResultEventName(DWORD launcher, int status) {
 // trip or more per process under Wine.
 std::vector<DWORD> AncestorIds() {
     std::unordered_map<DWORD, DWORD> parentOf;
-    const platform::UniqueFile snap(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    const base::UniqueFile snap(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snap) return {};
     PROCESSENTRY32W e{};
     e.dwSize = sizeof e;
@@ -54,7 +54,7 @@ std::vector<DWORD> AncestorIds() {
 // The nearest ancestor that waits for this copy's result (it made the result events), or 0.
 DWORD WaitingLauncher() {
     for (const DWORD id : AncestorIds()) {
-        const platform::UniqueKernelHandle event(OpenEventW(SYNCHRONIZE, FALSE, ResultEventName(id, 0).c_str()));
+        const base::UniqueKernelHandle event(OpenEventW(SYNCHRONIZE, FALSE, ResultEventName(id, 0).c_str()));
         if (event) return id;
     }
     return 0;
@@ -62,12 +62,12 @@ DWORD WaitingLauncher() {
 
 // Starts the copy and waits for its result: the event it sets before its last clean-up, or its end.
 int RunCopyAndWait(const std::wstring& copy, const std::wstring& params, const std::wstring& folder) {
-    const platform::UniqueKernelHandle succeeded(
+    const base::UniqueKernelHandle succeeded(
         CreateEventW(nullptr, TRUE, FALSE, ResultEventName(GetCurrentProcessId(), 0).c_str()));
-    const platform::UniqueKernelHandle failed(
+    const base::UniqueKernelHandle failed(
         CreateEventW(nullptr, TRUE, FALSE, ResultEventName(GetCurrentProcessId(), 1).c_str()));
     if (tav::sysconsole::ConsoleCalled()) tav::sysconsole::HandOn();
-    const platform::UniqueKernelHandle child = tav::StartWithOwnConsole(copy, params, folder);
+    const base::UniqueKernelHandle child = tav::StartWithOwnConsole(copy, params, folder);
     if (!child) return 0;  // a test run that only logs starts
     tav::shared::MarkPhase(L"copy started");
     const HANDLE waits[] = {succeeded.get(), failed.get(), child.get()};
@@ -110,7 +110,7 @@ bool LauncherWaits() { return WaitingLauncher() != 0; }
 bool HandResultToLauncher(int status) {
     const DWORD launcher = WaitingLauncher();
     if (!launcher) return false;
-    const platform::UniqueKernelHandle event(
+    const base::UniqueKernelHandle event(
         OpenEventW(EVENT_MODIFY_STATE, FALSE, ResultEventName(launcher, status == 0 ? 0 : 1).c_str()));
     return event && SetEvent(event.get());
 }
@@ -120,7 +120,7 @@ bool HandResultToLauncher(int status) {
 // from the install folder is the grandparent, so the whole chain is looked at.
 void WaitForLauncherInInstallFolder() {
     for (const DWORD id : AncestorIds()) {
-        platform::UniqueKernelHandle process(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
+        base::UniqueKernelHandle process(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
         if (!process) continue;
         wchar_t path[MAX_PATH * 4];
         DWORD size = MAX_PATH * 4;

@@ -5,7 +5,7 @@
 #include "uninstaller/MainUnit.h"
 #include "shared/MessageDialog.h"
 #include "platform/Application.h"
-#include "platform/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 #include "shared/PhaseTimes.h"
 #include "shared/RunLog.h"
 #include "uninstaller/UninstallerWindow.h"
@@ -59,7 +59,7 @@ namespace {
 std::wstring ReportInWorkingDirectory() {
     std::wstring found;
     WIN32_FIND_DATAW fd;
-    const platform::UniqueFind find(FindFirstFileW(L".\\*", &fd));
+    const base::UniqueFind find(FindFirstFileW(L".\\*", &fd));
     if (!find) return found;
     do {
         if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;

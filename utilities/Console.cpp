@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
-#include "platform/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 #include "utilities/Processes.h"
 #include "utilities/TextFunctions.h"
 #include "utilities/Paths.h"
@@ -19,7 +19,7 @@ constexpr wchar_t kHandedOn[] = L"TAVREN_CONSOLE_HANDED_ON";
 HANDLE OutputHandle() {
     HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
     if (h && h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_UNKNOWN) return h;
-    static platform::UniqueFile conout;
+    static base::UniqueFile conout;
     if (!conout)
         conout.reset(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                  nullptr, OPEN_EXISTING, 0, nullptr));
@@ -47,14 +47,14 @@ void WriteLine(const std::wstring& text) {
 } // namespace
 
 std::wstring sysconsole::GetParentProcessName() {
-    platform::UniqueFile snap(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    base::UniqueFile snap(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snap) return {};
     PROCESSENTRY32W e{};
     e.dwSize = sizeof e;
     const DWORD self = GetCurrentProcessId();
     for (BOOL ok = Process32FirstW(snap.get(), &e); ok; ok = Process32NextW(snap.get(), &e)) {
         if (e.th32ProcessID != self) continue;
-        platform::UniqueKernelHandle parent(
+        base::UniqueKernelHandle parent(
             OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, e.th32ParentProcessID));
         if (!parent) return {};
         std::wstring buf(4096, L'\0');

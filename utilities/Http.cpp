@@ -3,13 +3,13 @@
 #include <windows.h>
 #include <winhttp.h>
 
-#include "platform/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 #include "utilities/Utf8.h"
 
 namespace tav {
 namespace {
 
-using UniqueInternet = platform::UniqueHandle<platform::FunctionTraits<HINTERNET, &WinHttpCloseHandle>>;
+using UniqueInternet = base::UniqueHandle<base::FunctionTraits<HINTERNET, &WinHttpCloseHandle>>;
 
 [[noreturn]] void Fail(const char* what, int status = 0) {
     throw EHttpError(std::string(what) + " (error " + std::to_string(status ? status : GetLastError()) + ")", status);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "platform/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 #include "utilities/Paths.h"
 #include "utilities/Utf8.h"
 
@@ -77,7 +77,7 @@ bool ParseInstallManifest(const std::string& text, TInstallManifest& m) {
 
 bool WriteInstallManifest(const std::wstring& path, const TInstallManifest& manifest) {
     const std::string text = FormatInstallManifest(manifest);
-    platform::UniqueFile f(
+    base::UniqueFile f(
         CreateFileW(LongPathForm(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!f) return false;
     DWORD written = 0;
@@ -85,7 +85,7 @@ bool WriteInstallManifest(const std::wstring& path, const TInstallManifest& mani
 }
 
 bool ReadInstallManifest(const std::wstring& path, TInstallManifest& manifest) {
-    platform::UniqueFile f(
+    base::UniqueFile f(
         CreateFileW(LongPathForm(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!f) return false;
     LARGE_INTEGER size{};

@@ -5,7 +5,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 #include "utilities/Processes.h"
 #include "utilities/TextFunctions.h"
 #include "utilities/Paths.h"
@@ -64,7 +64,7 @@ void StartUnicodeFileWhenNeeded(const std::wstring& file, const std::vector<Entr
     bool fits = true;
     for (const auto& e : entries) fits = fits && FitsAnsi(e.Value);
     if (fits) return;
-    platform::UniqueFile f(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+    base::UniqueFile f(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                                        nullptr));
     if (!f) return;  // the profile writes below report the problem
     const unsigned char bom[] = {0xFF, 0xFE};

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "platform/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 #include "utilities/FolderPath.h"
 #include "utilities/LongPath.h"
 #include "utilities/Registry.h"
@@ -194,7 +194,7 @@ std::wstring AppDataFolder(const std::wstring& name, bool underMaker, bool creat
 int64_t FolderSize(const std::wstring& folder) {
     const std::wstring dir = ExpandPath(IncludeTrailingPathDelimiter(folder));
     WIN32_FIND_DATAW fd;
-    platform::UniqueFind find(FindFirstFileW(LongPathForm(dir + L"*").c_str(), &fd));
+    base::UniqueFind find(FindFirstFileW(LongPathForm(dir + L"*").c_str(), &fd));
     if (!find) return 0;
     int64_t total = 0;
     do {

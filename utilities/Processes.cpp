@@ -9,7 +9,7 @@
 
 #include <stdexcept>
 
-#include "platform/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 #include "utilities/Paths.h"
 #include "utilities/TestHooks.h"
 
@@ -90,7 +90,7 @@ HICON TProcess::GetIcon() const {
 
 std::vector<TProcess> GetProcesses() {
     std::vector<TProcess> list;
-    platform::UniqueFile snap(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    base::UniqueFile snap(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snap) return list;
     PROCESSENTRY32W e{};
     e.dwSize = sizeof e;
@@ -103,7 +103,7 @@ std::vector<TProcess> GetProcesses() {
         p.Threads = e.cntThreads;
         p.Priority = e.pcPriClassBase;
         p.Flags = e.dwFlags;
-        platform::UniqueKernelHandle h(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, e.th32ProcessID));
+        base::UniqueKernelHandle h(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, e.th32ProcessID));
         if (h) {
             p.FileName = MainModulePath(h.get(), MAX_PATH);
             p.Command = ReadCommandLine(h.get());
@@ -118,7 +118,7 @@ void ShellRun(const std::wstring& file, bool show, const std::wstring& parameter
     ShellStart(file, show, parameters, asAdministrator, directory);
 }
 
-platform::UniqueKernelHandle ShellStart(const std::wstring& file, bool show, const std::wstring& parameters,
+base::UniqueKernelHandle ShellStart(const std::wstring& file, bool show, const std::wstring& parameters,
                                         bool asAdministrator, const std::wstring& directory) {
     const wchar_t* verb = asAdministrator ? L"runas" : L"open";
     if (testhooks::InterceptShellRun(verb, file, parameters, directory, show)) return {};
@@ -131,10 +131,10 @@ platform::UniqueKernelHandle ShellStart(const std::wstring& file, bool show, con
     info.lpDirectory = directory.c_str();
     info.nShow = show ? SW_SHOWNORMAL : SW_HIDE;
     if (!ShellExecuteExW(&info)) return {};
-    return platform::UniqueKernelHandle(info.hProcess);
+    return base::UniqueKernelHandle(info.hProcess);
 }
 
-platform::UniqueKernelHandle StartWithOwnConsole(const std::wstring& file, const std::wstring& parameters,
+base::UniqueKernelHandle StartWithOwnConsole(const std::wstring& file, const std::wstring& parameters,
                                                  const std::wstring& directory) {
     if (testhooks::InterceptShellRun(L"open", file, parameters, directory, true)) return {};
     STARTUPINFOW si{};
@@ -152,8 +152,8 @@ platform::UniqueKernelHandle StartWithOwnConsole(const std::wstring& file, const
     if (!CreateProcessW(file.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NEW_PROCESS_GROUP, nullptr,
                         directory.empty() ? nullptr : directory.c_str(), &si, &pi))
         return {};
-    const platform::UniqueKernelHandle thread(pi.hThread);
-    return platform::UniqueKernelHandle(pi.hProcess);
+    const base::UniqueKernelHandle thread(pi.hThread);
+    return base::UniqueKernelHandle(pi.hProcess);
 }
 
 int WaitForExitStatus(HANDLE process) {

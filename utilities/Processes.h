@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 
 namespace tav {
 
@@ -32,12 +32,12 @@ void ShellRun(const std::wstring& file, bool show, const std::wstring& parameter
 // ShellRun that hands back the started process, for a caller that waits for it and takes its
 // status; empty when nothing was started, GetLastError() then telling why (ERROR_CANCELLED for a
 // declined elevation prompt; ERROR_SUCCESS when a test run only logs starts).
-platform::UniqueKernelHandle ShellStart(const std::wstring& file, bool show, const std::wstring& parameters,
+base::UniqueKernelHandle ShellStart(const std::wstring& file, bool show, const std::wstring& parameters,
                                         bool asAdministrator, const std::wstring& directory);
 // Starts a program with this process's standard handles, so that its console lines go where this
 // process's go, in a process group of its own (it outlives the terminal's signals to this one);
 // logged like ShellRun. Empty when nothing was started.
-platform::UniqueKernelHandle StartWithOwnConsole(const std::wstring& file, const std::wstring& parameters,
+base::UniqueKernelHandle StartWithOwnConsole(const std::wstring& file, const std::wstring& parameters,
                                                  const std::wstring& directory);
 // Waits for a started process and gives its exit status (1 when it cannot be read).
 int WaitForExitStatus(HANDLE process);

@@ -25,8 +25,8 @@ std::wstring TrimDelimiters(const std::wstring& path) {
     return path.substr(b, path.find_last_not_of(L'\\') - b + 1);
 }
 
-platform::UniqueRegKey OpenSub(HKEY parent, const std::wstring& name, REGSAM access) {
-    platform::UniqueRegKey key;
+base::UniqueRegKey OpenSub(HKEY parent, const std::wstring& name, REGSAM access) {
+    base::UniqueRegKey key;
     if (!parent || RegOpenKeyExW(parent, TrimDelimiters(name).c_str(), 0, access, key.put()) != ERROR_SUCCESS)
         key.reset();
     return key;
@@ -93,7 +93,7 @@ LONG ReadValue(HKEY key, const std::wstring& name, DWORD& type, std::vector<uint
 }
 
 void DeleteTree(HKEY parent, const std::wstring& name, REGSAM view) {
-    if (platform::UniqueRegKey key = OpenSub(parent, name, KEY_READ | DELETE | view))
+    if (base::UniqueRegKey key = OpenSub(parent, name, KEY_READ | DELETE | view))
         for (const auto& sub : SubKeyNames(key.get())) DeleteTree(key.get(), sub, view);
     RegDeleteKeyExW(parent, name.c_str(), view, 0);
 }
@@ -107,8 +107,8 @@ void CopyTree(HKEY from, HKEY to, REGSAM view) {
         if (r != ERROR_SUCCESS) Fail("Failed to copy value", name, r);
     }
     for (const auto& name : SubKeyNames(from)) {
-        platform::UniqueRegKey src = OpenSub(from, name, KEY_READ | view);
-        platform::UniqueRegKey dst;
+        base::UniqueRegKey src = OpenSub(from, name, KEY_READ | view);
+        base::UniqueRegKey dst;
         LONG r = RegCreateKeyExW(to, name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr, dst.put(), nullptr);
         if (r != ERROR_SUCCESS) Fail("Failed to create key", name, r);
         if (src) CopyTree(src.get(), dst.get(), view);
@@ -169,7 +169,7 @@ bool RegistryObject::OpenKey(const std::wstring& path, bool canCreate) {
 void RegistryObject::CloseKey() { FKey.reset(); }
 
 bool RegistryObject::CreateKey(const std::wstring& name) {
-    platform::UniqueRegKey created;
+    base::UniqueRegKey created;
     LONG r = FKey ? RegCreateKeyExW(FKey.get(), TrimDelimiters(name).c_str(), 0, nullptr, 0, FAccess, nullptr,
                                     created.put(), nullptr)
                   : ERROR_INVALID_HANDLE;

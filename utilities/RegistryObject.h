@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 
 namespace tav {
 
@@ -80,7 +80,7 @@ private:
 
     REGSAM FAccess;
     HKEY FRootKey = HKEY_CURRENT_USER;
-    platform::UniqueRegKey FKey;
+    base::UniqueRegKey FKey;
 };
 
 // One DWORD value of a key below `root`, read-only; none when the key, the value or that type is

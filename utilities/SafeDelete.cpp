@@ -10,7 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 #include "utilities/InstallManifest.h"
 #include "utilities/Paths.h"
 #include "utilities/TextFunctions.h"
@@ -72,7 +72,7 @@ void RemoveEntry(const std::wstring& path, DWORD attributes) {
 void DeleteContents(const std::wstring& folder) {
     WIN32_FIND_DATAW fd;
     // No short names and larger batches: the listing is only read for names and attributes.
-    platform::UniqueFind find(FindFirstFileExW(LongPathForm(folder + L"\\*").c_str(), FindExInfoBasic, &fd,
+    base::UniqueFind find(FindFirstFileExW(LongPathForm(folder + L"\\*").c_str(), FindExInfoBasic, &fd,
                                                FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
     if (!find) return;
     do {

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "platform/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 
 namespace tav::testhooks {
 namespace {
@@ -16,7 +16,7 @@ std::wstring Env(const wchar_t* name) {
 // Appends one UTF-8 line; lines are short, so one write keeps them whole between processes.
 void AppendLine(const std::wstring& file, const std::wstring& line) {
     if (file.empty()) return;
-    platform::UniqueFile f(CreateFileW(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    base::UniqueFile f(CreateFileW(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                        nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!f) return;
     std::wstring text = line + L"\n";

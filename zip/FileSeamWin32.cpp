@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 #include "utilities/FolderPath.h"
 #include "utilities/LongPath.h"
 
@@ -57,7 +57,7 @@ int ExistingFolderRoot(const std::wstring& full, std::wstring& root) {
 } // namespace
 
 struct SourceFile::Impl {
-    platform::UniqueFile file;
+    base::UniqueFile file;
     uint64_t base = 0;
     uint64_t size = 0;
 };
@@ -101,7 +101,7 @@ size_t SourceFile::ReadAt(uint64_t offset, void* buffer, size_t size) const {
 }
 
 struct OutputFile::Impl {
-    platform::UniqueFile file;
+    base::UniqueFile file;
 };
 
 OutputFile::OutputFile() : impl_(std::make_unique<Impl>()) {}

@@ -9,8 +9,8 @@
 
 #include "animation/OrvaAnimations.h"
 #include "animation/TavAnimations.h"
-#include "platform/Liveness.h"
-#include "platform/SyncQueue.h"
+#include "base/Liveness.h"
+#include "base/SyncQueue.h"
 
 namespace {
 
@@ -23,10 +23,10 @@ using namespace orva;
 // WaitFor serves it.
 class IntAnimation : public ::testing::Test {
 protected:
-    IntAnimation() { platform::SyncQueue::SetMain(&queue_); }
-    ~IntAnimation() override { platform::SyncQueue::SetMain(nullptr); }
+    IntAnimation() { base::SyncQueue::SetMain(&queue_); }
+    ~IntAnimation() override { base::SyncQueue::SetMain(nullptr); }
 
-    platform::SyncQueue queue_{nullptr};
+    base::SyncQueue queue_{nullptr};
 };
 
 // Records what the animation does, in order: "wait N" for every pause (without pausing, so
@@ -377,7 +377,7 @@ TEST_F(IntAnimation, AStopTakesEffectAtTheNextStepWithoutAnotherCallback) {
 
 // What a control is to its animation: something that can be freed while values are on the way.
 struct Target {
-    platform::Liveness life;
+    base::Liveness life;
     std::vector<std::int32_t> values;
 };
 

@@ -5,9 +5,9 @@
 #include "framework/ToolTip.h"
 #include "platform/GraphicControl.h"
 #include "platform/Hints.h"
-#include "platform/Thread.h"
+#include "base/Thread.h"
 #include "platform/Timer.h"
-#include "platform/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -33,7 +33,7 @@ public:
 
 // Another thread's call that waits for the main thread: whoever waits for a thread on the main
 // thread serves it, so a main thread that waits shows by having run it.
-class WaitingCall : public platform::Thread {
+class WaitingCall : public base::Thread {
 public:
     ~WaitingCall() override { WaitFor(); }
     bool Ran = false;
@@ -233,10 +233,10 @@ TEST_F(Forms, ModalShowingEndsWithTheModalResult) {
 // take every press meant for the sheet.
 TEST_F(Forms, ModalShowingTakesTheMouseFromTheControlThatOpenedIt) {
     // A control's window inside another window: disabling the outer window leaves it the mouse.
-    platform::UniqueWindow owner(::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr,
+    base::UniqueWindow owner(::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr,
                                                    nullptr, ::GetModuleHandleW(nullptr), nullptr));
     ASSERT_TRUE(owner);
-    platform::UniqueWindow clicked(::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20,
+    base::UniqueWindow clicked(::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20,
                                                      owner.get(), nullptr, ::GetModuleHandleW(nullptr), nullptr));
     ASSERT_TRUE(clicked);
     ::SetCapture(clicked.get());

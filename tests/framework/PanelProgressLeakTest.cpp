@@ -25,7 +25,7 @@ void ExpectNoLeak(platform::Application& app, Make make) {
     {
         // The counts must really count here, or the test proves nothing.
         const GuiCounts before = CountGuiObjects();
-        platform::UniqueBrush probe(::CreateSolidBrush(0x123456));
+        base::UniqueBrush probe(::CreateSolidBrush(0x123456));
         EXPECT_GT(CountGuiObjects().Gdi, before.Gdi) << "GDI objects are not counted";
     }
     // Painting into a bitmap runs the same drawing as a screen paint, without the display's

@@ -175,7 +175,7 @@ private:
 class EarlierInstall {
 public:
     EarlierInstall(const std::wstring& version, const std::wstring& location) {
-        platform::UniqueRegKey key;
+        base::UniqueRegKey key;
         RegCreateKeyExW(HKEY_CURRENT_USER, FKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr,
                         key.put(), nullptr);
         Put(key.get(), L"DisplayVersion", version);

@@ -5,7 +5,7 @@
 #include "platform/Application.h"
 #include "platform/Form.h"
 #include "platform/Panel.h"
-#include "platform/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstdlib>
@@ -342,7 +342,7 @@ TEST(CImageTest, LoadingReportsProgressAndUnknownExtensionsAskForTheFormat) {
         HRSRC res = ::FindResourceW(nullptr, L"FRAMESGIF", RT_RCDATA);
         ASSERT_NE(res, nullptr);
         const void* data = ::LockResource(::LoadResource(nullptr, res));
-        platform::UniqueFile out(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        base::UniqueFile out(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
         DWORD written = 0;
         ASSERT_TRUE(::WriteFile(out.get(), data, ::SizeofResource(nullptr, res), &written, nullptr));
     }

@@ -3,7 +3,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Form.h"
 #include "platform/GraphicControl.h"
-#include "platform/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -33,7 +33,7 @@ public:
     void Remove() { ::RegDeleteValueW(key_.get(), L"AccentColor"); }
 
 private:
-    platform::UniqueRegKey key_;
+    base::UniqueRegKey key_;
     DWORD saved_ = 0;
     bool had_ = false;
 };

@@ -180,7 +180,7 @@ TEST(Application, FormsRegisterInCreationOrder) {
 TEST(Application, FormsSeeTheirMessagesFirst) {
     platform::Application app;
     TestForm form;
-    platform::UniqueWindow window(::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+    base::UniqueWindow window(::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
                                                     nullptr, nullptr, nullptr));
     ASSERT_TRUE(window);
     form.window = ::GetAncestor(window.get(), GA_ROOT);

@@ -6,7 +6,7 @@
 
 #include <thread>
 
-#include "platform/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 #include "utilities/Http.h"
 #include "utilities/Version.h"
 
@@ -21,7 +21,7 @@ struct SocketTraits {
     static pointer invalid() noexcept { return INVALID_SOCKET; }
     static void close(pointer s) noexcept { closesocket(s); }
 };
-using UniqueSocket = platform::UniqueHandle<SocketTraits>;
+using UniqueSocket = base::UniqueHandle<SocketTraits>;
 
 // A web server on the loopback address that answers one request with a fixed answer and keeps
 // what it was sent.

@@ -31,7 +31,7 @@ TEST(RegistryPaths, EveryHiveSpellingReachesTheSameKey) {
     ScratchKey machine(HKEY_LOCAL_MACHINE, L"HKEY_LOCAL_MACHINE");
     machine.PutString(L"X", L"Where", L"machine");
     // The same relative path in the current user's hive, so that a wrong hive shows.
-    platform::UniqueRegKey mirror;
+    base::UniqueRegKey mirror;
     RegCreateKeyExW(HKEY_CURRENT_USER, (machine.Relative() + L"\\X").c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                     mirror.put(), nullptr);
     RegSetValueExW(mirror.get(), L"Where", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"user"), 10);
@@ -137,7 +137,7 @@ TEST(RegistryObjectState, RegistryModeChoosesTheView) {
         reg.SetRegistryMode(c.mode);
         ASSERT_TRUE(reg.CreateKey(L"HKLM\\Software\\TavUtilTests"));
         ASSERT_TRUE(reg.CreateKey(L"HKLM\\" + rel));
-        platform::UniqueRegKey k;
+        base::UniqueRegKey k;
         EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, rel.c_str(), 0, KEY_READ | c.lands, k.put()), ERROR_SUCCESS);
         EXPECT_NE(RegOpenKeyExW(HKEY_LOCAL_MACHINE, rel.c_str(), 0, KEY_READ | c.absent, k.put()), ERROR_SUCCESS);
         k.reset();

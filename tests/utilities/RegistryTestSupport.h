@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 #include "utilities/FolderPath.h"
 
 namespace testsupport {
@@ -37,7 +37,7 @@ public:
 private:
     HKEY FHive;
     std::wstring FHiveName, FRelative;
-    platform::UniqueRegKey FKey;
+    base::UniqueRegKey FKey;
 };
 
 // Answers every dialog with OK and records it; restores the environment afterwards.
@@ -128,7 +128,7 @@ inline std::wstring ScratchKey::Full(const std::wstring& sub) const {
 
 inline void ScratchKey::Put(const std::wstring& sub, const std::wstring& name, DWORD type, const void* data,
                      DWORD size) const {
-    platform::UniqueRegKey k;
+    base::UniqueRegKey k;
     RegCreateKeyExW(FKey.get(), sub.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, k.put(), nullptr);
     RegSetValueExW(k.get(), name.c_str(), 0, type, static_cast<const BYTE*>(data), size);
 }
@@ -138,7 +138,7 @@ inline void ScratchKey::PutString(const std::wstring& sub, const std::wstring& n
 }
 
 inline bool ScratchKey::Has(const std::wstring& sub) const {
-    platform::UniqueRegKey k;
+    base::UniqueRegKey k;
     return RegOpenKeyExW(FKey.get(), sub.c_str(), 0, KEY_READ, k.put()) == ERROR_SUCCESS;
 }
 

@@ -13,7 +13,7 @@
 #include <atomic>
 #include <memory>
 
-namespace platform {
+namespace base {
 
 class LiveToken {
 public:
@@ -47,4 +47,4 @@ private:
     bool revoked_ = false;
 };
 
-} // namespace platform
+} // namespace base

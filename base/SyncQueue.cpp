@@ -1,9 +1,9 @@
-#include "platform/SyncQueue.h"
+#include "base/SyncQueue.h"
 
 #include <atomic>
 #include <utility>
 
-namespace platform {
+namespace base {
 
 namespace {
 std::atomic<SyncQueue*> mainQueue{nullptr};
@@ -130,4 +130,4 @@ std::size_t SyncQueue::RunningThreads() const {
     return runningThreads_;
 }
 
-} // namespace platform
+} // namespace base

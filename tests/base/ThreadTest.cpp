@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Liveness.h"
-#include "platform/SyncQueue.h"
-#include "platform/Thread.h"
+#include "base/Liveness.h"
+#include "base/SyncQueue.h"
+#include "base/Thread.h"
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -21,12 +21,12 @@ using ::testing::ElementsAre;
 // The test thread is the main thread; nothing wakes it, it serves the queue while it waits.
 class ThreadTest : public ::testing::Test {
 protected:
-    ThreadTest() { platform::SyncQueue::SetMain(&queue_); }
-    ~ThreadTest() override { platform::SyncQueue::SetMain(nullptr); }
-    platform::SyncQueue queue_{nullptr};
+    ThreadTest() { base::SyncQueue::SetMain(&queue_); }
+    ~ThreadTest() override { base::SyncQueue::SetMain(nullptr); }
+    base::SyncQueue queue_{nullptr};
 };
 
-class Worker : public platform::Thread {
+class Worker : public base::Thread {
 public:
     explicit Worker(std::function<void(Worker&)> body) : body_(std::move(body)) {}
     ~Worker() override { WaitFor(); }
@@ -133,7 +133,7 @@ TEST_F(ThreadTest, ClosingReleasesWaitingWorkersAndDropsLaterCalls) {
 }
 
 TEST_F(ThreadTest, WithoutAMainThreadCallsAreDropped) {
-    platform::SyncQueue::SetMain(nullptr);
+    base::SyncQueue::SetMain(nullptr);
     bool result = true;
     Worker w([&](Worker& self) { result = self.Synchronize([] { ADD_FAILURE(); }); });
     w.Start();
@@ -142,7 +142,7 @@ TEST_F(ThreadTest, WithoutAMainThreadCallsAreDropped) {
 }
 
 // Counts its destruction so that a self-freeing thread can be seen to go.
-class SelfFreeing : public platform::Thread {
+class SelfFreeing : public base::Thread {
 public:
     SelfFreeing(std::atomic<int>& deleted, std::atomic<int>& calls) : deleted_(deleted), calls_(calls) {}
     ~SelfFreeing() override { ++deleted_; }
@@ -196,8 +196,8 @@ TEST_F(ThreadTest, WaitForFromAnotherWorker) {
 }
 
 TEST(Liveness, TokensDieWithTheirOwnerAndRenewStartsANewGeneration) {
-    EXPECT_TRUE(platform::LiveToken().Alive()) << "a default token guards nothing";
-    auto owner = std::make_unique<platform::Liveness>();
+    EXPECT_TRUE(base::LiveToken().Alive()) << "a default token guards nothing";
+    auto owner = std::make_unique<base::Liveness>();
     const auto first = owner->Token();
     EXPECT_TRUE(first.Alive());
     owner->Renew();
@@ -214,7 +214,7 @@ TEST(Liveness, TokensDieWithTheirOwnerAndRenewStartsANewGeneration) {
 }
 
 TEST_F(ThreadTest, ARevokedGuardDropsTheCallsWithoutRunningThem) {
-    platform::Liveness target;
+    base::Liveness target;
     std::vector<bool> results;
     int ran = 0;
     Worker w([&](Worker& self) {
@@ -250,10 +250,10 @@ TEST_F(ThreadTest, TerminateCutsASleepShort) {
 
 #ifdef _WIN32
 TEST_F(ThreadTest, APriorityChosenBeforeStartIsTheWorkersOwn) {
-    struct Case { platform::ThreadPriority priority; int expected; } cases[] = {
-        {platform::ThreadPriority::Lowest, THREAD_PRIORITY_LOWEST},
-        {platform::ThreadPriority::Normal, THREAD_PRIORITY_NORMAL},
-        {platform::ThreadPriority::Idle, THREAD_PRIORITY_IDLE},
+    struct Case { base::ThreadPriority priority; int expected; } cases[] = {
+        {base::ThreadPriority::Lowest, THREAD_PRIORITY_LOWEST},
+        {base::ThreadPriority::Normal, THREAD_PRIORITY_NORMAL},
+        {base::ThreadPriority::Idle, THREAD_PRIORITY_IDLE},
     };
     for (const auto& k : cases) {
         std::atomic<int> seen{-99};

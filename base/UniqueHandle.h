@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <utility>
 
-namespace platform {
+namespace base {
 
 template <typename Traits>
 class UniqueHandle {
@@ -137,9 +137,9 @@ private:
     HDC dc_;
 };
 
-} // namespace platform
+} // namespace base
 
-namespace platform {
+namespace base {
 
 // A handle released by a function of the caller's choice, for handle kinds whose header not
 // every unit includes: UniqueHandle<FunctionTraits<HINTERNET, &WinHttpCloseHandle>>.
@@ -150,4 +150,4 @@ struct FunctionTraits {
     static void close(pointer h) noexcept { Close(h); }
 };
 
-} // namespace platform
+} // namespace base

@@ -1,11 +1,11 @@
-#include "platform/Thread.h"
+#include "base/Thread.h"
 #ifdef _WIN32
 #include <windows.h>
 #endif
 
 #include <chrono>
 
-namespace platform {
+namespace base {
 
 Thread::Thread() = default;
 
@@ -109,4 +109,4 @@ bool Thread::Sleep(std::uint32_t milliseconds) {
                                          [this] { return terminated_.load(); });
 }
 
-} // namespace platform
+} // namespace base

@@ -1,6 +1,6 @@
-#include "platform/Liveness.h"
+#include "base/Liveness.h"
 
-namespace platform {
+namespace base {
 
 LiveToken Liveness::Token() {
     // The flag is made on first use: most components never hand out a token.
@@ -19,4 +19,4 @@ void Liveness::Renew() noexcept {
     revoked_ = false;
 }
 
-} // namespace platform
+} // namespace base

@@ -17,7 +17,7 @@
 #include <mutex>
 #include <thread>
 
-namespace platform {
+namespace base {
 
 class SyncQueue {
 public:
@@ -82,4 +82,4 @@ private:
     std::size_t runningThreads_ = 0;
 };
 
-} // namespace platform
+} // namespace base

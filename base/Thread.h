@@ -21,10 +21,10 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/Liveness.h"
-#include "platform/SyncQueue.h"
+#include "base/Liveness.h"
+#include "base/SyncQueue.h"
 
-namespace platform {
+namespace base {
 
 // Scheduling priority of a worker, from idle to time-critical.
 enum class ThreadPriority { Idle, Lowest, Lower, Normal, Higher, Highest, TimeCritical };
@@ -88,4 +88,4 @@ private:
     LiveToken guard_;
 };
 
-} // namespace platform
+} // namespace base
