@@ -1,5 +1,5 @@
 #include "installer/MainUnit.h"
-#include "utilities/InstallReport.h"
+#include "shared/InstallReport.h"
 #include "utilities/Paths.h"
 
 #include <system_error>

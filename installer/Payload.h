@@ -4,7 +4,7 @@
 
 #include "installer/Rollback.h"
 #include "utilities/FolderPath.h"
-#include "utilities/InstallManifest.h"
+#include "shared/InstallManifest.h"
 #include "zip/ZipExtractor.h"
 
 namespace installer {

@@ -8,7 +8,7 @@
 #include "shared/ProgramEnd.h"
 #include "shared/Restarts.h"
 #include "uninstaller/ReportCheck.h"
-#include "utilities/InstallReport.h"
+#include "shared/InstallReport.h"
 #include "utilities/Processes.h"
 
 namespace uninstaller {

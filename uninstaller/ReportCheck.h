@@ -7,7 +7,7 @@
 #include <string>
 
 #include "utilities/FolderPath.h"
-#include "utilities/InstallReport.h"
+#include "shared/InstallReport.h"
 
 namespace uninstaller {
 

@@ -10,7 +10,7 @@
 #include "shared/RunLog.h"
 #include "uninstaller/UninstallerWindow.h"
 #include "utilities/Console.h"
-#include "utilities/InstallReport.h"
+#include "shared/InstallReport.h"
 #include "utilities/Paths.h"
 #include "utilities/TestHooks.h"
 #include "utilities/TextFunctions.h"

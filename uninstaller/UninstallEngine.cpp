@@ -8,8 +8,8 @@
 #include "shared/PhaseTimes.h"
 #include "shared/RunLog.h"
 #include "shared/UninstallRecord.h"
-#include "utilities/InstallManifest.h"
-#include "utilities/InstallReport.h"
+#include "shared/InstallManifest.h"
+#include "shared/InstallReport.h"
 #include "utilities/Paths.h"
 #include "utilities/SafeDelete.h"
 
@@ -62,7 +62,7 @@ bool DeleteInstallFolder() {
         Fail(L"The install manifest could not be read, so nothing of the install folder was deleted: " + ManifestPath());
         return false;
     }
-    switch (tav::DeleteManifestEntries(InstallFolder(), *gManifest)) {
+    switch (tav::DeleteListedEntries(InstallFolder(), gManifest->Files, gManifest->Folders)) {
     case tav::TDeleteResult::Deleted:
     case tav::TDeleteResult::Missing:
         tav::shared::LogLine(L"the manifest's entries removed from the install folder: " + AppOptions.InstallPath);

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "base/UniqueHandle.h"
-#include "utilities/InstallManifest.h"
 #include "utilities/Paths.h"
 #include "utilities/TextFunctions.h"
 
@@ -142,12 +141,12 @@ TDeleteResult DeleteFolderTree(const FolderPath& folder) {
     return TDeleteResult::Deleted;
 }
 
-TDeleteResult DeleteManifestEntries(const FolderPath& folder, const TInstallManifest& manifest,
-                                    TAttributesOf attributesOf) {
+TDeleteResult DeleteListedEntries(const FolderPath& folder, const std::vector<std::wstring>& files,
+                                  const std::vector<std::wstring>& listedFolders, TAttributesOf attributesOf) {
     DWORD attributes = 0;
     if (const TDeleteResult r = CheckFolder(folder, attributes); r != TDeleteResult::Deleted) return r;
     const std::wstring& root = folder.Text();
-    for (const auto* list : {&manifest.Files, &manifest.Folders})
+    for (const auto* list : {&files, &listedFolders})
         for (const auto& entry : *list)
             if (!IsPlainRelativePath(entry)) return TDeleteResult::Unlisted;
     // Each folder on an entry's way is asked about once, however many entries lie below it.
@@ -162,15 +161,15 @@ TDeleteResult DeleteManifestEntries(const FolderPath& folder, const TInstallMani
         checked.insert(key);
         return true;
     };
-    for (const auto* list : {&manifest.Files, &manifest.Folders})
+    for (const auto* list : {&files, &listedFolders})
         for (const auto& entry : *list)
             if (!wayIsPlain(entry)) return TDeleteResult::Linked;
-    for (const auto& f : manifest.Files) {
+    for (const auto& f : files) {
         const std::wstring full = root + L"\\" + f;
         const DWORD a = attributesOf(full);
         if (a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY)) RemoveEntry(full, a);
     }
-    std::vector<std::wstring> folders = manifest.Folders;
+    std::vector<std::wstring> folders = listedFolders;
     // Deepest first, so that a parent is empty by the time its turn comes.
     std::sort(folders.begin(), folders.end(), [](const std::wstring& a, const std::wstring& b) {
         return std::count(a.begin(), a.end(), L'\\') > std::count(b.begin(), b.end(), L'\\');

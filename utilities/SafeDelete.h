@@ -3,6 +3,7 @@
 // these functions may come from a report file a user can edit, so the check is not optional.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "utilities/FolderPath.h"
 
@@ -46,8 +47,8 @@ TDeleteResult DeleteFolderTree(const FolderPath& folder);
 // The whole list is checked before anything goes: every entry a plain relative name inside the
 // folder (Unlisted otherwise), and neither the folder nor any folder on an entry's way down a
 // link (Linked otherwise).
-struct TInstallManifest;
-TDeleteResult DeleteManifestEntries(const FolderPath& folder, const TInstallManifest& manifest,
-                                    TAttributesOf attributesOf = SystemAttributesOf);
+TDeleteResult DeleteListedEntries(const FolderPath& folder, const std::vector<std::wstring>& files,
+                                  const std::vector<std::wstring>& folders,
+                                  TAttributesOf attributesOf = SystemAttributesOf);
 
 } // namespace tav

@@ -10,7 +10,7 @@
 
 #include "tests/utilities/RegistryTestSupport.h"
 #include "uninstaller/MainUnit.h"
-#include "utilities/InstallReport.h"
+#include "shared/InstallReport.h"
 
 using namespace uninstaller;
 

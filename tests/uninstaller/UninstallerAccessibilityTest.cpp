@@ -13,7 +13,7 @@
 #include "tests/framework/AccessibleTree.h"
 #include "uninstaller/MainUnit.h"
 #include "uninstaller/UninstallerWindow.h"
-#include "utilities/InstallManifest.h"
+#include "shared/InstallManifest.h"
 #include "utilities/Paths.h"
 
 using namespace uninstaller;

@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "utilities/InstallManifest.h"
 #include "utilities/Paths.h"
 #include "utilities/Processes.h"
 #include "utilities/SafeDelete.h"
@@ -128,14 +127,9 @@ TEST(SafeDelete, ManifestRemovesOnlyWhatWasPlaced) {
     s.File(L"games\\docs\\readme.txt");
     s.Folder(L"games\\shared");
     s.File(L"games\\shared\\users-own.txt");
-    TInstallManifest m;
-    m.AddFolder(L"docs");
-    m.AddFolder(L"shared");
-    m.AddFile(L"app.exe");
-    m.AddFile(L"docs\\readme.txt");
-    // An installation that made the folder removes no more: what else lies there is not its own.
-    m.CreatedFolder = true;
-    EXPECT_EQ(DeleteManifestEntries(F(s.root + L"\\games"), m), TDeleteResult::Deleted);
+    const std::vector<std::wstring> files = {L"app.exe", L"docs\\readme.txt"}, folders = {L"docs", L"shared"};
+    // What else lies in the folder is not the installation's, whoever made the folder.
+    EXPECT_EQ(DeleteListedEntries(F(s.root + L"\\games"), files, folders), TDeleteResult::Deleted);
     EXPECT_TRUE(FileExists(s.root + L"\\games\\mine.sav"));
     EXPECT_TRUE(FileExists(s.root + L"\\games\\shared\\users-own.txt"));
     EXPECT_FALSE(FileExists(s.root + L"\\games\\app.exe"));
@@ -143,7 +137,7 @@ TEST(SafeDelete, ManifestRemovesOnlyWhatWasPlaced) {
     // Emptied whole, the folder itself goes too.
     EXPECT_EQ(DeleteFolderTree(F(s.root + L"\\games\\shared")), TDeleteResult::Deleted);
     DeleteFileW((s.root + L"\\games\\mine.sav").c_str());
-    EXPECT_EQ(DeleteManifestEntries(F(s.root + L"\\games"), m), TDeleteResult::Deleted);
+    EXPECT_EQ(DeleteListedEntries(F(s.root + L"\\games"), files, folders), TDeleteResult::Deleted);
     EXPECT_FALSE(DirectoryExists(s.root + L"\\games"));
 }
 
@@ -188,12 +182,9 @@ TEST(SafeDelete, HostileManifestsDeleteNothing) {
         s.Folder(L"games\\docs\\deep");
         const std::vector<std::wstring> placed = {s.File(L"games\\app.exe"), s.File(L"games\\docs\\readme.txt"),
                                                   s.File(L"games\\docs\\deep\\x.dll"), s.File(L"outside.txt")};
-        TInstallManifest m;
-        m.AddFiles(c.files);
-        m.AddFolder(L"docs");
         const std::wstring root = AbsolutePath(s.root + L"\\games");
         gLinkedFolder = std::wstring(c.linked) == L"." ? root : *c.linked ? root + L"\\" + c.linked : L"";
-        EXPECT_EQ(DeleteManifestEntries(F(root), m, AttributesWithLink), c.result) << std::string(c.what, c.what + wcslen(c.what));
+        EXPECT_EQ(DeleteListedEntries(F(root), c.files, {L"docs"}, AttributesWithLink), c.result) << std::string(c.what, c.what + wcslen(c.what));
         for (const auto& f : placed)
             EXPECT_TRUE(FileExists(f)) << "deleted " << std::string(f.begin(), f.end()) << " in case "
                                        << std::string(c.what, c.what + wcslen(c.what));
@@ -236,35 +227,4 @@ TEST(SafeDelete, PlainNamesAndRelativePaths) {
     EXPECT_TRUE(IsPlainRelativePath(L"docs\\deep\\x.dll"));
     for (const wchar_t* bad : {L"", L"\\docs", L"docs\\", L"docs\\\\x", L"docs\\..\\x", L"docs\\.\\x", L"C:\\x"})
         EXPECT_FALSE(IsPlainRelativePath(bad)) << std::string(bad, bad + wcslen(bad));
-}
-
-TEST(InstallManifest, TextRoundTripAndUpdateMerge) {
-    TInstallManifest m;
-    m.AppName = L"Quillfetch";
-    m.CreatedFolder = true;
-    m.AddFolder(L"docs");
-    m.AddFile(L"docs\\r\u00e9sum\u00e9.txt");
-    m.AddFile(L"Quillrun.exe");
-    TInstallManifest back;
-    ASSERT_TRUE(ParseInstallManifest(FormatInstallManifest(m), back));
-    EXPECT_EQ(back.AppName, m.AppName);
-    EXPECT_TRUE(back.CreatedFolder);
-    EXPECT_EQ(back.Files, m.Files);
-    EXPECT_EQ(back.Folders, m.Folders);
-    EXPECT_FALSE(ParseInstallManifest("[Report]\r\nName=x\r\n", back));
-
-    TInstallManifest update;
-    update.AddFile(L"Quillrun.exe");
-    update.AddFile(L"new.dll");
-    update.Merge(m);
-    EXPECT_EQ(update.Files, (std::vector<std::wstring>{L"Quillrun.exe", L"new.dll", L"docs\\r\u00e9sum\u00e9.txt"}));
-    EXPECT_EQ(update.Folders, std::vector<std::wstring>{L"docs"});
-
-    // Many names at once: each kept once, first place wins, order kept.
-    update.AddFiles({L"b", L"new.dll", L"b", L"a"});
-    EXPECT_EQ(update.Files,
-              (std::vector<std::wstring>{L"Quillrun.exe", L"new.dll", L"docs\\r\u00e9sum\u00e9.txt", L"b", L"a"}));
-    ASSERT_TRUE(ParseInstallManifest("Tavren Install Manifest 1\r\nfile=x\r\nfolder=d\r\nfile=y\r\nfile=x\r\nfolder=d\r\n", back));
-    EXPECT_EQ(back.Files, (std::vector<std::wstring>{L"x", L"y"}));
-    EXPECT_EQ(back.Folders, std::vector<std::wstring>{L"d"});
 }

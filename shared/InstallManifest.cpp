@@ -1,4 +1,4 @@
-#include "utilities/InstallManifest.h"
+#include "shared/InstallManifest.h"
 
 #include <windows.h>
 

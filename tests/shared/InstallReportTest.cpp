@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "tests/utilities/RegistryTestSupport.h"
-#include "utilities/InstallReport.h"
+#include "shared/InstallReport.h"
 #include "utilities/Paths.h"
 
 using namespace tav;

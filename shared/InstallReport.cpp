@@ -1,4 +1,4 @@
-#include "utilities/InstallReport.h"
+#include "shared/InstallReport.h"
 
 #include <windows.h>
 
