@@ -35,9 +35,9 @@ void PickInstallType(TInstallPick pick) {
 // absolute form (relative, drive-relative, an unknown variable) would land wherever the program
 // happens to run, so it is invalid, as is a drive root, which no folder contains.
 TProgramEnd ApplyInstallPath(const std::wstring& given, bool fromConsole) {
-    const std::wstring path = InstallFolderFromOutside(given);
-    const std::wstring absolute = tav::AbsolutePath(path);
-    if (!absolute.empty() && !tav::IsRootPath(absolute) && tav::DirectoryExists(tav::ExtractFileDir(absolute))) {
+    const auto path = InstallFolderFromOutside(given);
+    const auto parent = path ? path->Folder.Parent() : std::nullopt;
+    if (parent && parent->IsFolder()) {
         InstallOptions.InstallPath = path;
         return TProgramEnd::GoOn();
     }

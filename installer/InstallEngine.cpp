@@ -25,11 +25,13 @@ uint64_t gPayloadBytes = 0;
 // What this install replaced and added, so that a failure leaves things as they were.
 TInstallRollback gRollback;
 
-std::wstring InstallFolder() { return tav::IncludeTrailingPathDelimiter(InstallOptions.InstallPath); }
+// Set by step 1 before any step that places something runs.
+const tav::FolderPath& Folder() { return InstallOptions.InstallPath->Folder; }
+std::wstring InstallFolder() { return Folder().WithDelimiter(); }
 std::wstring ManifestFile() { return InstallFolder() + tav::kInstallManifestName; }
 
 TRollbackPlaces RollbackPlaces() {
-    return {TempFolder + L"Rollback\\",
+    return {tav::FolderPath::FromSystem(TempFolder + L"Rollback"),
             tav::shared::ShortcutPath(tav::shared::TShortcutFolder::StartMenuPrograms, AppOptions.AppName),
             tav::shared::ShortcutPath(tav::shared::TShortcutFolder::Desktop, AppOptions.AppName),
             tav::shared::RecordKeyPath(AppOptions.AppName)};
@@ -42,15 +44,6 @@ bool StepFailed(const std::wstring& why, DWORD error = 0) {
     ConsoleLine(L"<!> Error: " + why);
     tav::shared::LogError(error);
     return false;
-}
-
-bool CreateFolderTree(const std::wstring& folder) {
-    const std::wstring path = tav::ExcludeTrailingPathDelimiter(folder);
-    if (path.empty()) return false;
-    if (tav::DirectoryExists(path)) return true;
-    const std::wstring parent = tav::ExtractFileDir(path);
-    if (!parent.empty() && parent != path && !CreateFolderTree(parent)) return false;
-    return CreateDirectoryW(tav::LongPathForm(path).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
 // An update into a folder made by an earlier installation of this application keeps that
@@ -77,23 +70,23 @@ bool StepPrepare() {
     InstallOptions.RegistryRecord = tav::shared::RecordKeyPath(AppOptions.AppName);
     InstallOptions.RegistryHIVE =
         InstallOptions.InstallPick == TInstallPick::User ? L"HKEY_CURRENT_USER" : L"HKEY_LOCAL_MACHINE";
-    if (InstallOptions.InstallPath.empty())
+    if (!InstallOptions.InstallPath)
         InstallOptions.InstallPath = InstallOptions.InstallPick == TInstallPick::AllUser ? InstallOptions.InstallPathAll
                                                                                         : InstallOptions.InstallPathUser;
-    // Whatever set it, a folder with no absolute form would be made relative to the working folder.
-    const std::wstring absolute = tav::AbsolutePath(InstallOptions.InstallPath);
-    tav::shared::LogLine(L"install folder: " + InstallOptions.InstallPath + L"; uninstall record: " +
+    tav::shared::LogLine(L"install folder: " + InstallPathText() + L"; uninstall record: " +
                          InstallOptions.RegistryHIVE + L"\\" + InstallOptions.RegistryRecord);
-    if (absolute.empty()) return StepFailed(L"The install folder is not an absolute path: " + InstallOptions.InstallPath);
-    RollBackUnfinishedInstall(absolute);
-    const bool existed = tav::DirectoryExists(absolute);
-    if (!CreateFolderTree(absolute))
-        return StepFailed(L"The install folder could not be created: " + InstallOptions.InstallPath, GetLastError());
-    if (!gRollback.Begin(absolute, AppOptions.AppName, !existed, RollbackPlaces())) {
+    // Only a default could be missing here: every folder from outside was refused where it came in.
+    if (!InstallOptions.InstallPath) return StepFailed(L"The install folder is not an absolute path");
+    const tav::FolderPath& folder = Folder();
+    RollBackUnfinishedInstall(folder);
+    const bool existed = folder.IsFolder();
+    if (const DWORD error = folder.CreateFolderTree())
+        return StepFailed(L"The install folder could not be created: " + InstallPathText(), error);
+    if (!gRollback.Begin(folder, AppOptions.AppName, !existed, RollbackPlaces())) {
         const DWORD error = GetLastError();
         // Nothing can be undone without the journal, so nothing is placed; the folder made goes.
-        if (!existed) RemoveDirectoryW(tav::LongPathForm(absolute).c_str());
-        return StepFailed(L"The install journal could not be written in " + InstallOptions.InstallPath, error);
+        if (!existed) RemoveDirectoryW(folder.LongForm().c_str());
+        return StepFailed(L"The install journal could not be written in " + InstallPathText(), error);
     }
     if (!StartManifest(existed))
         return StepFailed(L"The install manifest could not be written: " + ManifestFile(), GetLastError());
@@ -111,7 +104,7 @@ bool StepExport() {
 bool StepExtract() {
     if (gPayload.Path.empty()) return StepFailed(L"The package has not been located");
     std::wstring error;
-    if (!ExtractPayload(gPayload, InstallOptions.InstallPath, gManifest, ManifestFile(), gRollback, error, gPayloadBytes))
+    if (!ExtractPayload(gPayload, Folder(), gManifest, ManifestFile(), gRollback, error, gPayloadBytes))
         return StepFailed(L"The package could not be extracted: " + error);
     return true;
 }
@@ -150,14 +143,14 @@ bool StepWrite() {
     if (InstallOptions.AddRecordToRegistry && !WriteUninstallRecord())
         return StepFailed(L"The uninstall record could not be written: " + record, GetLastError());
     if (InstallOptions.AddRecordToRegistry) tav::shared::LogLine(L"uninstall record written: " + record);
-    if (!WriteInstallReport(InstallOptions.InstallPath))
+    if (!WriteInstallReport(Folder()))
         return StepFailed(L"The install report could not be written", GetLastError());
     tav::shared::LogLine(L"install report written: " + InstallFolder() + tav::InstallReportName);
     return true;
 }
 
 bool StepVerify() {
-    if (!tav::DirectoryExists(tav::ExcludeTrailingPathDelimiter(InstallOptions.InstallPath)))
+    if (!Folder().IsFolder())
         return StepFailed(L"The install folder is missing", ERROR_PATH_NOT_FOUND);
     if (InstallOptions.CanBeRun && !tav::FileExists(AppOptions.ExeLocation()))
         return StepFailed(L"The application's executable is missing: " + AppOptions.ExeLocation(), ERROR_FILE_NOT_FOUND);
@@ -174,9 +167,9 @@ void UsePayload(const tav::ZipArchiveSource& payload) {
 uint64_t InstalledBytes() {
     uint64_t bytes = gPayloadBytes;
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (InstallOptions.EnableUninstaller &&
-        GetFileAttributesExW(tav::LongPathForm(InstallFolder() + tav::shared::UninstallerName).c_str(),
-                             GetFileExInfoStandard, &data))
+    const auto uninstaller = InstallOptions.InstallPath ? Folder().Child(tav::shared::UninstallerName) : std::nullopt;
+    if (InstallOptions.EnableUninstaller && uninstaller &&
+        GetFileAttributesExW(uninstaller->LongForm().c_str(), GetFileExInfoStandard, &data))
         bytes += (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     return bytes;
 }
@@ -189,7 +182,7 @@ void MakeTempFolder() {
         // Not creatable: the steps that need it report the failure.
         TempFolder = tav::AppDataFolder(name, true, false, tav::AppDataKind::Local) + L"Temp\\";
     }
-    CreateFolderTree(TempFolder);
+    if (const auto temp = tav::FolderPath::FromSystem(TempFolder)) temp->CreateFolderTree();
 }
 
 void DeleteTemporaryFiles() {
@@ -203,7 +196,7 @@ void DeleteTemporaryFiles() {
 // never touched. A rollback that could not finish is tried once more.
 void RemoveInstallLeftovers() {
     if (gRollback.Active()) RollBackInstall();
-    else if (!InstallOptions.InstallPath.empty()) RollBackUnfinishedInstall(InstallOptions.InstallPath);
+    else if (InstallOptions.InstallPath) RollBackUnfinishedInstall(Folder());
 }
 
 void RollBackInstall() {
@@ -220,7 +213,7 @@ void RollBackInstall() {
     }
 }
 
-void RollBackUnfinishedInstall(const std::wstring& folder) {
+void RollBackUnfinishedInstall(const tav::FolderPath& folder) {
     std::wstring why;
     switch (RollBackFolder(folder, AppOptions.AppName, RollbackPlaces(), why)) {
     case TRollbackResult::Nothing: return;

@@ -6,12 +6,12 @@
 
 namespace installer {
 
-bool WriteInstallReport(const std::wstring& folder) {
+bool WriteInstallReport(const tav::FolderPath& folder) {
     tav::TInstallReport r;
     r.InstallerVersion = InstallerVersion;
     r.ReportVersion = ReportVersion;
     r.AppName = AppOptions.AppName;
-    r.InstallPath = InstallOptions.InstallPath;
+    r.InstallPath = InstallPathText();
     r.AppDataPath = AppOptions.AppDataPath;
     r.ExeLocation = AppOptions.ExeLocation();
     r.CreateStartMenu = InstallOptions.CreateStartMenu;
@@ -23,7 +23,7 @@ bool WriteInstallReport(const std::wstring& folder) {
     r.RegistryRecord = InstallOptions.RegistryRecord;
     r.RegistryHIVE = InstallOptions.RegistryHIVE;
     try {
-        tav::WriteInstallReportFile(tav::IncludeTrailingPathDelimiter(folder) + tav::InstallReportName, r);
+        tav::WriteInstallReportFile(folder.WithDelimiter() + tav::InstallReportName, r);
     } catch (const std::system_error& e) {
         SetLastError(static_cast<DWORD>(e.code().value()));
         return false;

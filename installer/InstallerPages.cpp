@@ -53,17 +53,6 @@ void LoadPicture(tav::CImage* image, const wchar_t* resource) {
     if (picture.LoadFromResource(::GetModuleHandleW(nullptr), resource)) image->SetPicture(picture);
 }
 
-// The folder path the user typed, in the one form every later check and file operation uses
-// (".." resolved, so C:\Users\..\Windows is the Windows folder); empty when it is not absolute.
-std::wstring TypedInstallPath(const std::wstring& text) { return InstallFolderFromOutside(text); }
-
-bool ForceFolders(const std::wstring& folder) {
-    if (folder.empty()) return false;
-    if (tav::DirectoryExists(folder)) return true;
-    const std::wstring parent = tav::ExtractFileDir(folder);
-    if (!parent.empty() && parent != folder && !ForceFolders(parent)) return false;
-    return ::CreateDirectoryW(folder.c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS;
-}
 
 } // namespace
 
@@ -290,7 +279,7 @@ void TInstaller::InstallType_AllUserCheck(platform::Control* Sender) {
 }
 
 void TInstaller::LoadSettingsPage() {
-    if (InstallOptions.InstallPath.empty())
+    if (!InstallOptions.InstallPath)
         InstallOptions.InstallPath = InstallOptions.InstallPick == TInstallPick::AllUser ? InstallOptions.InstallPathAll
                                                                                         : InstallOptions.InstallPathUser;
     Option_1->SetChecked(InstallOptions.Option1);
@@ -301,7 +290,7 @@ void TInstaller::LoadSettingsPage() {
     Extension_3->SetChecked(InstallOptions.Extension3);
     Create_Desktop->SetChecked(InstallOptions.CreateDesktop);
     Create_StartMenu->SetChecked(InstallOptions.CreateStartMenu);
-    Option_SetPath->SetText(InstallOptions.InstallPath);
+    Option_SetPath->SetText(InstallPathText());
 }
 
 bool TInstaller::SaveSettingsPage() {
@@ -314,26 +303,27 @@ bool TInstaller::SaveSettingsPage() {
     InstallOptions.CreateDesktop = Create_Desktop->Checked();
     InstallOptions.CreateStartMenu = Create_StartMenu->Checked();
 
-    const std::wstring t = TypedInstallPath(Option_SetPath->Text());
-    const std::wstring trimmed = tav::ExcludeTrailingPathDelimiter(t);
-    const size_t cut = trimmed.find_last_of(L'\\');
-    const std::wstring parent = cut == std::wstring::npos ? std::wstring() : trimmed.substr(0, cut);
+    // The folder the user typed, in the one form every later check and file operation uses
+    // (".." resolved, so C:\Users\..\Windows is the Windows folder); none when it is not absolute.
+    const auto typed = InstallFolderFromOutside(Option_SetPath->Text());
+    const std::wstring t = typed ? typed->Text() : L"";
+    const auto parent = typed ? typed->Folder.Parent() : std::nullopt;
     // The folder checks come before the parent folder is made: a refused path leaves no empty
     // folders behind (under the Windows folder least of all).
     std::wstring invalid;
-    if (t.empty())
+    if (!typed || !parent)
         invalid = L"The installation path of the application is invalid!";
     else if (tav::LowerCase(t).find(tav::LowerCase(tav::ExpandPath(L"%PROGRAMFILES%"))) != std::wstring::npos && !IsAdmin)
         invalid = L"You need to restart this app as administrator to install to that location.";
     else if (tav::LowerCase(t).find(tav::LowerCase(tav::ExpandPath(L"%SYSTEMROOT%"))) != std::wstring::npos)
         invalid = L"You can't install this app there. Windows will not like that.";
-    else if (!ForceFolders(parent) || !tav::DirectoryExists(parent))
+    else if (parent->CreateFolderTree() != ERROR_SUCCESS)
         invalid = L"The installation path of the application is invalid!";
     if (!invalid.empty()) {
         ShowMessageDialog(L"Invalid Path", invalid, TDialogButtons::Ok);
         return false;
     }
-    InstallOptions.InstallPath = t;
+    InstallOptions.InstallPath = typed;
     return true;
 }
 

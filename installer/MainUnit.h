@@ -4,11 +4,13 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "shared/MessageDialog.h"
 #include "shared/ProgramConsole.h"
 #include "shared/ProgramEnd.h"
+#include "utilities/FolderPath.h"
 #include "utilities/Processes.h"
 #include "utilities/Version.h"
 #include "zip/ZipExtractor.h"
@@ -18,6 +20,14 @@ namespace installer {
 enum class TInstallSupport : uint8_t { Both = 0, AllUser = 1, ThisUser = 2 };
 enum class TInstallPick : uint8_t { Unset = 0, AllUser = 1, User = 2 };
 enum class TFinishAction : uint8_t { None, Close, StartApp };
+
+// The install folder in the one form every step uses, and whether it was written with a trailing
+// delimiter: the record, the report and the edit box keep the text as it was given.
+struct TInstallFolder {
+    tav::FolderPath Folder;
+    bool Delimited = false;
+    std::wstring Text() const { return Delimited ? Folder.WithDelimiter() : Folder.Text(); }
+};
 
 struct TAppOptions {
     std::wstring AppName;
@@ -32,14 +42,17 @@ struct TAppOptions {
     std::wstring OptionCaptions[3];
     std::wstring ExtensionCaptions[3];
 
-    // InstallPath with a trailing delimiter, then ExeOfPath; follows later changes of InstallPath.
+    // InstallPath with a trailing delimiter, then ExeOfPath (ExeOfPath alone while there is no
+    // folder); follows later changes of InstallPath.
     std::wstring ExeLocation() const;
 };
 
 struct TInstallOptions {
-    std::wstring InstallPath;
-    std::wstring InstallPathAll;
-    std::wstring InstallPathUser;
+    // None until something chose a folder: the command line, an earlier installation, the
+    // settings page, or step 1 with the install type's default.
+    std::optional<TInstallFolder> InstallPath;
+    std::optional<TInstallFolder> InstallPathAll;
+    std::optional<TInstallFolder> InstallPathUser;
     std::wstring RegistryRecord;
     std::wstring RegistryHIVE;
     bool EnableUninstaller = false;
@@ -89,10 +102,12 @@ using tav::shared::TDialogButtons;
 using tav::shared::TModalResult;
 using tav::shared::TProgramEnd;
 
-// A folder from outside (command line, registry) in the form the installer keeps and writes into
-// the record and the report: absolute, variables expanded, with a trailing delimiter when it was
-// given one. Empty when it has no absolute form.
-std::wstring InstallFolderFromOutside(const std::wstring& text);
+// A folder from outside (command line, registry, edit box, the configured defaults) in the form the
+// installer keeps: absolute, variables expanded, remembering a trailing delimiter. None when it
+// has no absolute form.
+std::optional<TInstallFolder> InstallFolderFromOutside(const std::wstring& text);
+// The install folder's text as the record, the report and the window show it; empty when none.
+std::wstring InstallPathText();
 
 // The main routine: the only place that ends the process (its EndProgram is its own); returns the
 // exit status.
@@ -124,7 +139,7 @@ uint64_t InstalledBytes();
 bool WriteUninstallRecord();
 void RemoveRegistryRecord();
 // Writes InstallReport.ini into `folder`; false when it could not be written.
-bool WriteInstallReport(const std::wstring& folder);
+bool WriteInstallReport(const tav::FolderPath& folder);
 // The failed install's "Delete temporary files": asks, then removes what the install left.
 void DeleteTemporaryFiles();
 // What is left after a failed or abandoned install: the temporary files, and whatever the
@@ -136,7 +151,7 @@ void EndInstall();
 // Puts back what this install replaced and removes what it added; says so on the console.
 void RollBackInstall();
 // Rolls back an install into `folder` that never finished (the process was killed), if any.
-void RollBackUnfinishedInstall(const std::wstring& folder);
+void RollBackUnfinishedInstall(const tav::FolderPath& folder);
 
 // The wizard window (Installer.h): creates it and runs the message loop until it closes.
 int RunInstallerWindow();

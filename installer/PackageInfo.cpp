@@ -39,7 +39,7 @@ std::vector<TSheetLine> PackageSheetLines() {
     heading(L"Program information");
     line(L"Program name: " + AppOptions.AppName);
     line(L"Complete name: " + AppOptions.AppFullName);
-    line(L"Install path: " + InstallOptions.InstallPath);
+    line(L"Install path: " + InstallPathText());
     line(L"Version: " + AppOptions.ProgramVersion.ToString(true));
     line(L"");
     heading(L"Publisher information");

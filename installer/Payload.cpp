@@ -77,7 +77,7 @@ bool SaveResourceToFile(const wchar_t* name, const std::wstring& file) {
     return true;
 }
 
-bool ExtractPayload(const tav::ZipArchiveSource& archive, const std::wstring& folder, tav::TInstallManifest& manifest,
+bool ExtractPayload(const tav::ZipArchiveSource& archive, const tav::FolderPath& folder, tav::TInstallManifest& manifest,
                     const std::wstring& manifestFile, TInstallRollback& rollback, std::wstring& error, uint64_t& bytes) {
     // A crash halfway through still leaves a manifest that names everything this install placed.
     auto record = [&](const std::vector<std::wstring>& folders, const std::vector<std::wstring>& files) {
@@ -87,7 +87,7 @@ bool ExtractPayload(const tav::ZipArchiveSource& archive, const std::wstring& fo
         return tav::WriteInstallManifest(manifestFile, manifest);
     };
     const tav::ZipExtractResult result =
-        tav::ExtractZipArchive(archive, tav::ExcludeTrailingPathDelimiter(folder), 0, record);
+        tav::ExtractZipArchive(archive, folder, 0, record);
     error = result.Reason;
     bytes = result.Bytes;
     return result.Success;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "installer/Rollback.h"
+#include "utilities/FolderPath.h"
 #include "utilities/InstallManifest.h"
 #include "zip/ZipExtractor.h"
 
@@ -16,7 +17,7 @@ bool LocateResource(const wchar_t* name, tav::ZipArchiveSource& source);
 // `manifest`, which is written to `manifestFile` before the first entry is, and into the
 // rollback's journal, which keeps aside the files it replaces. `bytes`: the sizes
 // of the files placed, together.
-bool ExtractPayload(const tav::ZipArchiveSource& archive, const std::wstring& folder, tav::TInstallManifest& manifest,
+bool ExtractPayload(const tav::ZipArchiveSource& archive, const tav::FolderPath& folder, tav::TInstallManifest& manifest,
                     const std::wstring& manifestFile, TInstallRollback& rollback, std::wstring& error, uint64_t& bytes);
 
 } // namespace installer

@@ -27,13 +27,13 @@ void TakeInstallLocation(tav::TWinRegistry& reg, const std::wstring& key) {
     if (!reg.GetValueExists(key, L"InstallLocation")) return;
     PreviousInstall.InstallPath = reg.GetStringValue(key, L"InstallLocation");
     // A location with no absolute form names no folder: it counts as missing.
-    const std::wstring folder = InstallFolderFromOutside(PreviousInstall.InstallPath);
-    if (folder.empty()) return;
+    const auto folder = InstallFolderFromOutside(PreviousInstall.InstallPath);
+    if (!folder) return;
     InstallOptions.InstallPath = folder;
     InstallOptions.InstallPathAll = folder;
     InstallOptions.InstallPathUser = folder;
     // The installation stays where it is.
-    if (tav::DirectoryExists(folder)) InstallOptions.AllowCustomPath = false;
+    if (folder->Folder.IsFolder()) InstallOptions.AllowCustomPath = false;
 }
 
 // A version text that is no version (hand-edited, another product's) must not stop the

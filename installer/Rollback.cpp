@@ -14,7 +14,7 @@
 namespace installer {
 namespace {
 
-std::wstring Long(const std::wstring& path) { return tav::LongPathForm(path); }
+using tav::LongPathForm;
 
 // Each action of a rollback goes into the log, a failed one with the Windows error behind it.
 bool Told(bool done, const wchar_t* action, const std::wstring& place) {
@@ -26,17 +26,15 @@ bool Told(bool done, const wchar_t* action, const std::wstring& place) {
 bool IsFile(const std::wstring& path) { return tav::FileExists(path); }
 bool IsFolder(const std::wstring& path) { return tav::DirectoryExists(tav::ExcludeTrailingPathDelimiter(path)); }
 
-bool MakeFolders(const std::wstring& folder) {
-    const std::wstring path = tav::ExcludeTrailingPathDelimiter(folder);
-    if (path.empty() || IsFolder(path)) return !path.empty();
-    const std::wstring parent = tav::ExtractFileDir(path);
-    if (!parent.empty() && parent != path && !MakeFolders(parent)) return false;
-    return CreateDirectoryW(Long(path).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+// The folder that holds `path` (a place the installer computed: absolute already).
+bool MakeFolderOf(const std::wstring& path) {
+    const auto folder = tav::FolderPath::FromSystem(tav::ExtractFileDir(path));
+    return folder && folder->CreateFolderTree() == ERROR_SUCCESS;
 }
 
 bool DeletePlainFile(const std::wstring& path) {
-    SetFileAttributesW(Long(path).c_str(), FILE_ATTRIBUTE_NORMAL);
-    return DeleteFileW(Long(path).c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND ||
+    SetFileAttributesW(LongPathForm(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+    return DeleteFileW(LongPathForm(path).c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND ||
            GetLastError() == ERROR_PATH_NOT_FOUND;
 }
 
@@ -44,18 +42,18 @@ bool DeletePlainFile(const std::wstring& path) {
 // always a complete one.
 bool CopyWhole(const std::wstring& from, const std::wstring& to) {
     const std::wstring part = to + L".part";
-    if (!CopyFileW(Long(from).c_str(), Long(part).c_str(), FALSE)) {
+    if (!CopyFileW(LongPathForm(from).c_str(), LongPathForm(part).c_str(), FALSE)) {
         DeletePlainFile(part);
         return false;
     }
-    return MoveFileExW(Long(part).c_str(), Long(to).c_str(), MOVEFILE_REPLACE_EXISTING) || (DeletePlainFile(part), false);
+    return MoveFileExW(LongPathForm(part).c_str(), LongPathForm(to).c_str(), MOVEFILE_REPLACE_EXISTING) || (DeletePlainFile(part), false);
 }
 
 // Back into place over whatever the install left there.
 bool PutBack(const std::wstring& kept, const std::wstring& place) {
-    if (!MakeFolders(tav::ExtractFileDir(place))) return false;
-    SetFileAttributesW(Long(place).c_str(), FILE_ATTRIBUTE_NORMAL);
-    if (MoveFileExW(Long(kept).c_str(), Long(place).c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+    if (!MakeFolderOf(place)) return false;
+    SetFileAttributesW(LongPathForm(place).c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (MoveFileExW(LongPathForm(kept).c_str(), LongPathForm(place).c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
     return CopyWhole(kept, place) && DeletePlainFile(kept);
 }
 
@@ -115,7 +113,7 @@ bool RestoreRecord(const TInstallJournal& journal, const TRollbackPlaces& places
 }
 
 bool ReadJournal(const std::wstring& path, std::string& text) {
-    platform::UniqueFile f(CreateFileW(Long(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    platform::UniqueFile f(CreateFileW(LongPathForm(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!f) return false;
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(f.get(), &size) || size.QuadPart > (64 << 20)) return false;
@@ -128,7 +126,7 @@ bool ReadJournal(const std::wstring& path, std::string& text) {
 // deletion or a restore outside the install folder: such an entry is left alone.
 bool ThroughLink(const std::wstring& folder, const std::wstring& relative) {
     for (size_t at = relative.find(L'\\'); at != std::wstring::npos; at = relative.find(L'\\', at + 1)) {
-        const DWORD a = GetFileAttributesW(Long(folder + relative.substr(0, at)).c_str());
+        const DWORD a = GetFileAttributesW(LongPathForm(folder + relative.substr(0, at)).c_str());
         if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT)) return true;
     }
     return false;
@@ -162,7 +160,7 @@ bool RollBackFiles(const TInstallJournal& journal, const std::wstring& folder, c
     std::vector<std::wstring> folders = journal.NewFolders;
     std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
     for (const auto& f : folders)
-        if (RemoveDirectoryW(Long(folder + f).c_str())) tav::shared::LogLine(L"rollback: folder removed: " + folder + f);
+        if (RemoveDirectoryW(LongPathForm(folder + f).c_str())) tav::shared::LogLine(L"rollback: folder removed: " + folder + f);
     return ok;
 }
 
@@ -180,8 +178,9 @@ bool RollBackLinks(const TInstallJournal& journal, const TRollbackPlaces& places
 
 } // namespace
 
-bool TInstallRollback::Begin(const std::wstring& folder, const std::wstring& appName, bool createdFolder,
+bool TInstallRollback::Begin(const tav::FolderPath& folder, const std::wstring& appName, bool createdFolder,
                              const TRollbackPlaces& places) {
+    FRoot.reset();
     FFolder.clear();
     FKept.clear();
     FNext = 0;
@@ -193,13 +192,16 @@ bool TInstallRollback::Begin(const std::wstring& folder, const std::wstring& app
     swprintf(stamp, 64, L"%ls-%lu-%llx", appName.c_str(), GetCurrentProcessId(),
              static_cast<unsigned long long>(GetTickCount64()));
     const std::wstring asideName = stamp;
-    FAside = tav::IncludeTrailingPathDelimiter(places.AsideRoot) + asideName + L"\\";
-    if (!MakeFolders(FAside)) return false;
-    const std::wstring base = tav::IncludeTrailingPathDelimiter(folder);
-    const std::wstring journal = base + kInstallJournalName;
-    DeletePlainFile(journal);
+    FAsideFolder = places.AsideRoot ? places.AsideRoot->Child(asideName) : std::nullopt;
+    if (!FAsideFolder) return SetLastError(ERROR_BAD_PATHNAME), false;
+    if (FAsideFolder->CreateFolderTree() != ERROR_SUCCESS) return false;
+    FAside = FAsideFolder->WithDelimiter();
+    const std::wstring base = folder.WithDelimiter();
+    DeletePlainFile(base + kInstallJournalName);
+    FRoot = folder;
     FFolder = base;
     if (!Append(JournalHeaderLines(appName, createdFolder, asideName))) {
+        FRoot.reset();
         FFolder.clear();
         return false;
     }
@@ -207,7 +209,7 @@ bool TInstallRollback::Begin(const std::wstring& folder, const std::wstring& app
 }
 
 bool TInstallRollback::Append(const std::string& lines) {
-    platform::UniqueFile f(CreateFileW(Long(FFolder + kInstallJournalName).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ,
+    platform::UniqueFile f(CreateFileW(LongPathForm(FFolder + kInstallJournalName).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ,
                                        nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
     return f && WriteFile(f.get(), lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr) &&
@@ -219,7 +221,7 @@ bool TInstallRollback::KeepFile(const std::wstring& from, bool copy, int& number
     number = static_cast<int>(FNext++);
     const std::wstring to = FAside + std::to_wstring(number);
     if (copy) return CopyWhole(from, to);
-    if (MoveFileExW(Long(from).c_str(), Long(to).c_str(), 0)) return true;
+    if (MoveFileExW(LongPathForm(from).c_str(), LongPathForm(to).c_str(), 0)) return true;
     return CopyWhole(from, to) && DeletePlainFile(from);
 }
 
@@ -281,20 +283,22 @@ bool TInstallRollback::WillWriteRecord(const std::wstring& hiveName) {
 void TInstallRollback::Commit() {
     if (!Active()) return;
     DeletePlainFile(FFolder + kInstallJournalName);
-    tav::DeleteFolderTree(FAside);
+    if (FAsideFolder) tav::DeleteFolderTree(*FAsideFolder);
+    FRoot.reset();
     FFolder.clear();
 }
 
 TRollbackResult TInstallRollback::RollBack(std::wstring& why) {
     if (!Active()) return TRollbackResult::Nothing;
-    const std::wstring folder = FFolder;
+    const tav::FolderPath root = *FRoot;
+    FRoot.reset();
     FFolder.clear();
-    return RollBackFolder(folder, FAppName, FPlaces, why);
+    return RollBackFolder(root, FAppName, FPlaces, why);
 }
 
-TRollbackResult RollBackFolder(const std::wstring& folderText, const std::wstring& appName,
+TRollbackResult RollBackFolder(const tav::FolderPath& root, const std::wstring& appName,
                                const TRollbackPlaces& places, std::wstring& why) {
-    const std::wstring folder = tav::IncludeTrailingPathDelimiter(folderText);
+    const std::wstring folder = root.WithDelimiter();
     const std::wstring journalFile = folder + kInstallJournalName;
     if (!IsFile(journalFile)) return TRollbackResult::Nothing;
     tav::shared::LogLine(L"rollback of the install recorded in " + journalFile);
@@ -303,16 +307,18 @@ TRollbackResult RollBackFolder(const std::wstring& folderText, const std::wstrin
     if (!ReadJournal(journalFile, text)) return why = L"it could not be read", TRollbackResult::Refused;
     if (!ParseInstallJournal(text, journal, why)) return TRollbackResult::Refused;
     if (journal.AppName != appName) return why = L"it belongs to another application", TRollbackResult::Refused;
-    if (tav::IsProtectedFolder(folder)) return why = L"its folder is protected", TRollbackResult::Refused;
+    if (tav::IsProtectedFolder(root)) return why = L"its folder is protected", TRollbackResult::Refused;
+    const auto asideFolder = places.AsideRoot ? places.AsideRoot->Child(journal.AsideName) : std::nullopt;
+    if (!asideFolder) return why = L"it names no keep-aside folder", TRollbackResult::Refused;
 
-    const std::wstring aside = tav::IncludeTrailingPathDelimiter(places.AsideRoot) + journal.AsideName + L"\\";
+    const std::wstring aside = asideFolder->WithDelimiter();
     bool ok = RollBackFiles(journal, folder, aside);
     ok = RollBackLinks(journal, places, aside) && ok;
     ok = RestoreRecord(journal, places) && ok;
     if (!ok) return why = L"some of what it changed could not be put back", TRollbackResult::Incomplete;
     DeletePlainFile(journalFile);
-    tav::DeleteFolderTree(aside);
-    if (journal.CreatedFolder && RemoveDirectoryW(Long(tav::ExcludeTrailingPathDelimiter(folder)).c_str()))
+    tav::DeleteFolderTree(*asideFolder);
+    if (journal.CreatedFolder && RemoveDirectoryW(root.LongForm().c_str()))
         tav::shared::LogLine(L"rollback: install folder removed: " + folder);
     return TRollbackResult::RolledBack;
 }

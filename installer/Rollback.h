@@ -3,18 +3,20 @@
 // was: before a file, a shortcut or the uninstall record is overwritten, the earlier one is put
 // aside (files by rename where the volume allows, so no copy) and the journal says so; a rollback
 // puts it back and removes what the install added; a finished install deletes what was kept.
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "installer/InstallJournal.h"
+#include "utilities/FolderPath.h"
 
 namespace installer {
 
 // Where the rollback may act outside the install folder: computed by the installer, never read
 // from the journal.
 struct TRollbackPlaces {
-    std::wstring AsideRoot;       // the installer's own folder of keep-aside folders (trailing delimiter)
+    std::optional<tav::FolderPath> AsideRoot;  // the installer's own folder of keep-aside folders
     std::wstring StartMenuLink;
     std::wstring DesktopLink;
     std::wstring RecordKey;       // the uninstall record's key below its hive
@@ -30,8 +32,8 @@ enum class TRollbackResult {
 class TInstallRollback {
 public:
     // Starts an empty journal in `folder` and a new keep-aside folder below places.AsideRoot.
-    bool Begin(const std::wstring& folder, const std::wstring& appName, bool createdFolder, const TRollbackPlaces& places);
-    bool Active() const { return !FFolder.empty(); }
+    bool Begin(const tav::FolderPath& folder, const std::wstring& appName, bool createdFolder, const TRollbackPlaces& places);
+    bool Active() const { return FRoot.has_value(); }
 
     // Before `relative` (below the folder) is written: an existing file is kept aside, moved, or
     // copied when the install rewrites it in place; the file is journalled as placed.
@@ -49,8 +51,10 @@ public:
 private:
     bool Append(const std::string& lines);
     bool KeepFile(const std::wstring& from, bool copy, int& number);
-    std::wstring FFolder;    // with a trailing delimiter
-    std::wstring FAside;     // with a trailing delimiter
+    std::optional<tav::FolderPath> FRoot;   // the install folder, while a journal is kept
+    std::optional<tav::FolderPath> FAsideFolder;
+    std::wstring FFolder;    // FRoot with a trailing delimiter
+    std::wstring FAside;     // FAsideFolder with a trailing delimiter
     std::wstring FAppName;
     bool FCreatedFolder = false;
     TRollbackPlaces FPlaces;
@@ -60,7 +64,7 @@ private:
 
 // Rolls back the unfinished install whose journal lies in `folder`, if there is one: a killed
 // run's as well as this run's. `why` tells why it was refused or is incomplete.
-TRollbackResult RollBackFolder(const std::wstring& folder, const std::wstring& appName, const TRollbackPlaces& places,
+TRollbackResult RollBackFolder(const tav::FolderPath& folder, const std::wstring& appName, const TRollbackPlaces& places,
                                std::wstring& why);
 
 } // namespace installer

@@ -43,21 +43,24 @@ const std::wstring HelpText =
     L"-log <FILE> -> Append a log of the installation to FILE\r";
 
 std::wstring TAppOptions::ExeLocation() const {
-    return tav::IncludeTrailingPathDelimiter(InstallOptions.InstallPath) + ExeOfPath;
+    return InstallOptions.InstallPath ? InstallOptions.InstallPath->Folder.WithDelimiter() + ExeOfPath : ExeOfPath;
 }
 
-std::wstring InstallFolderFromOutside(const std::wstring& text) {
-    const std::wstring absolute = tav::NormalisePath(text);
-    if (absolute.empty() || text.empty() || (text.back() != L'\\' && text.back() != L'/')) return absolute;
-    return tav::IncludeTrailingPathDelimiter(absolute);
+std::optional<TInstallFolder> InstallFolderFromOutside(const std::wstring& text) {
+    auto folder = tav::FolderPath::FromOutside(text);
+    if (!folder) return std::nullopt;
+    return TInstallFolder{*std::move(folder), !text.empty() && (text.back() == L'\\' || text.back() == L'/')};
 }
+
+std::wstring InstallPathText() { return InstallOptions.InstallPath ? InstallOptions.InstallPath->Text() : L""; }
 
 void ConfigureInstaller() {
     const PackageConfig& pkg = BuiltPackage();
     AppOptions.AppName = pkg.AppName;
     AppOptions.AppFullName = pkg.AppFullName;
-    InstallOptions.InstallPathAll = tav::ExpandPath(L"%PROGRAMFILES%\\" + AppOptions.AppName + L"\\");
-    InstallOptions.InstallPathUser = tav::AppDataFolder(AppOptions.AppFullName, true, false, tav::AppDataKind::Local);
+    InstallOptions.InstallPathAll = InstallFolderFromOutside(L"%PROGRAMFILES%\\" + AppOptions.AppName + L"\\");
+    InstallOptions.InstallPathUser =
+        InstallFolderFromOutside(tav::AppDataFolder(AppOptions.AppFullName, true, false, tav::AppDataKind::Local));
     AppOptions.AppDataPath = tav::AppDataFolder(AppOptions.AppName, true, false, tav::AppDataKind::Local);
     AppOptions.Publisher = pkg.Publisher;
     AppOptions.ProgramVersion =
@@ -128,7 +131,7 @@ TProgramEnd StartUp() {
 std::wstring WindowStateText() {
     return L"StartPage=" + std::to_wstring(StartPage) +
            L" InstallPick=" + std::to_wstring(static_cast<int>(InstallOptions.InstallPick)) +
-           L" InstallPath=" + InstallOptions.InstallPath +
+           L" InstallPath=" + InstallPathText() +
            L" Options=" + std::to_wstring(InstallOptions.Option1) + std::to_wstring(InstallOptions.Option2) +
            std::to_wstring(InstallOptions.Option3) + L" Finish=" + std::to_wstring(static_cast<int>(FinishAction)) +
            L" AutoDelete=" + std::to_wstring(AutoDelete) + L" ForceMode=" + std::to_wstring(ForceMode) +

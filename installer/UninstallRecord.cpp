@@ -10,7 +10,7 @@ namespace installer {
 bool WriteUninstallRecord() {
     const std::wstring uninstallString =
         InstallOptions.EnableUninstaller
-            ? tav::IncludeTrailingPathDelimiter(InstallOptions.InstallPath) + tav::shared::UninstallerName
+            ? tav::IncludeTrailingPathDelimiter(InstallPathText()) + tav::shared::UninstallerName
             : AppOptions.ExeLocation();
     try {
         tav::RegistryObject reg(tav::shared::RecordAccess);
@@ -20,7 +20,7 @@ bool WriteUninstallRecord() {
         reg.WriteString(L"DisplayName", AppOptions.AppFullName);
         reg.WriteString(L"DisplayVersion", AppOptions.ProgramVersion.ToString());
         reg.WriteInteger(L"EstimatedSize", static_cast<int32_t>(InstalledBytes() / 1024));
-        reg.WriteString(L"InstallLocation", InstallOptions.InstallPath);
+        reg.WriteString(L"InstallLocation", InstallPathText());
         reg.WriteInteger(L"NoModify", 1);
         reg.WriteInteger(L"NoRepair", 1);
         reg.WriteString(L"Publisher", AppOptions.Publisher);

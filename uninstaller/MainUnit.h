@@ -7,6 +7,7 @@
 #include "shared/ProgramConsole.h"
 #include "shared/ProgramEnd.h"
 #include "shared/Restarts.h"
+#include "uninstaller/ReportCheck.h"
 #include "utilities/InstallReport.h"
 #include "utilities/Processes.h"
 
@@ -15,6 +16,8 @@ namespace uninstaller {
 // What the install report says about the installation (its folders in their absolute form), and
 // what the uninstall makes of it.
 struct TAppOptions : tav::TInstallReport {
+    // The folders every step works on, normalised where the report was read.
+    TReportFolders Folders;
     bool RemoveProgramData = false;
     // The whole report has been checked, and the value it refused (empty when none).
     bool Checked = false;
@@ -57,8 +60,8 @@ void ShowMessageDialog(const std::wstring& title, const std::wstring& text);
 // The start-up steps and the command line say when the program must end; their caller ends it.
 [[nodiscard]] TProgramEnd LocateReport();
 [[nodiscard]] TProgramEnd ReadReport(const std::wstring& path);
-// The folder's absolute form, lower case, with a trailing delimiter: what folder comparisons use.
-std::wstring LowerFolder(const std::wstring& path);
+// Whether the file (an executable's full path) lies directly in the install folder.
+bool InInstallFolder(const std::wstring& file);
 // Asks for the end when this process started the temporary copy (with the copy's status in
 // silent mode) or could not make it.
 [[nodiscard]] TProgramEnd RelaunchFromTemp();

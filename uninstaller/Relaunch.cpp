@@ -9,6 +9,7 @@
 #include "shared/PhaseTimes.h"
 #include "shared/RunLog.h"
 #include "utilities/Console.h"
+#include "utilities/FolderPath.h"
 #include "utilities/Paths.h"
 #include "utilities/Processes.h"
 #include "utilities/TextFunctions.h"
@@ -80,13 +81,13 @@ int RunCopyAndWait(const std::wstring& copy, const std::wstring& params, const s
 } // namespace
 
 bool RunningAsTemporaryCopy() {
-    return tav::LowerCase(tav::AbsolutePath(tav::ExecutablePath())) ==
-           tav::LowerCase(tav::AbsolutePath(TemporaryCopyPath()));
+    const auto running = tav::FolderPath::FromSystem(tav::ExecutablePath());
+    const auto copy = tav::FolderPath::FromSystem(TemporaryCopyPath());
+    return running && copy && *running == *copy;
 }
 
 TProgramEnd RelaunchFromTemp() {
-    if (LowerFolder(tav::ExtractFileDir(tav::ExecutablePath())) != LowerFolder(AppOptions.InstallPath))
-        return TProgramEnd::GoOn();
+    if (!InInstallFolder(tav::ExecutablePath())) return TProgramEnd::GoOn();
     const std::wstring copy = TemporaryCopyPath();
     const std::wstring temp = tav::ExtractFileDir(copy) + L"\\";
     if (tav::FileExists(copy)) DeleteFileW(copy.c_str());
@@ -124,7 +125,7 @@ void WaitForLauncherInInstallFolder() {
         wchar_t path[MAX_PATH * 4];
         DWORD size = MAX_PATH * 4;
         if (QueryFullProcessImageNameW(process.get(), 0, path, &size) &&
-            LowerFolder(tav::ExtractFileDir(std::wstring(path, size))) == LowerFolder(AppOptions.InstallPath))
+            InInstallFolder(std::wstring(path, size)))
             WaitForSingleObject(process.get(), 10000);
     }
 }

@@ -10,8 +10,6 @@
 namespace uninstaller {
 namespace {
 
-bool SameFolder(const std::wstring& a, const std::wstring& b) { return tav::LowerCase(a) == tav::LowerCase(b); }
-
 std::wstring Value(const wchar_t* key, const std::wstring& value) { return std::wstring(key) + L"=" + value; }
 
 // An unknown hive name means the current user's hive; any other hive is refused.
@@ -28,33 +26,37 @@ bool RecordUsable(const tav::TInstallReport& report) {
 
 // The install folder may be any absolute folder that is no system or user folder, nothing below
 // the Windows folder and nothing in another user's profile.
-bool InstallFolderUsable(const std::wstring& folder) {
-    return !folder.empty() && !tav::IsProtectedFolder(folder) && !tav::IsSystemOrOtherUsersFolder(folder);
+bool InstallFolderUsable(const std::optional<tav::FolderPath>& folder) {
+    return folder && !tav::IsProtectedFolder(*folder) && !tav::IsSystemOrOtherUsersFolder(*folder);
 }
 
 // The data folder is exactly the one the installer names for this application.
-bool DataFolderUsable(const std::wstring& folder, const std::wstring& appName) {
-    std::wstring expected;
+bool DataFolderUsable(const std::optional<tav::FolderPath>& folder, const std::wstring& appName) {
+    std::optional<tav::FolderPath> expected;
     try {
-        expected = tav::NormalisePath(tav::AppDataFolder(appName, true, false, tav::AppDataKind::Local));
+        expected = tav::FolderPath::FromOutside(tav::AppDataFolder(appName, true, false, tav::AppDataKind::Local));
     } catch (const std::exception&) {
         return false;
     }
-    return !folder.empty() && !expected.empty() && SameFolder(folder, expected);
+    return folder && expected && *folder == *expected;
 }
 
 } // namespace
 
-std::wstring RefusedReportValue(const tav::TInstallReport& report) {
+TReportFolders FoldersOf(const tav::TInstallReport& report) {
+    return {tav::FolderPath::FromOutside(report.InstallPath), tav::FolderPath::FromOutside(report.AppDataPath)};
+}
+
+std::wstring RefusedReportValue(const tav::TInstallReport& report, const TReportFolders& folders) {
     // The name comes first: the record key, the shortcuts and the data folder are made from it.
     if (!tav::IsPlainName(report.AppName) || report.AppName.find(L"..") != std::wstring::npos)
         return Value(L"Name", report.AppName);
     if (!HiveUsable(report.RegistryHIVE)) return Value(L"Registry HIVE", report.RegistryHIVE);
     if (!RecordUsable(report)) return Value(L"Registry Record", report.RegistryRecord);
     // An empty folder names nothing to remove.
-    if (!report.InstallPath.empty() && !InstallFolderUsable(tav::NormalisePath(report.InstallPath)))
+    if (!report.InstallPath.empty() && !InstallFolderUsable(folders.Install))
         return Value(L"Install Path", report.InstallPath);
-    if (!report.AppDataPath.empty() && !DataFolderUsable(tav::NormalisePath(report.AppDataPath), report.AppName))
+    if (!report.AppDataPath.empty() && !DataFolderUsable(folders.Data, report.AppName))
         return Value(L"Data Path", report.AppDataPath);
     return {};
 }

@@ -84,20 +84,13 @@ std::wstring FromWorkingFolder(const std::wstring& path) {
 
 } // namespace
 
-// Folders compare in their absolute form, so that "C:\App", "c:/app/" and a short name agree.
-std::wstring LowerFolder(const std::wstring& path) {
-    return tav::LowerCase(tav::IncludeTrailingPathDelimiter(tav::AbsolutePath(path)));
+// Folders compare in their one form, so that "C:\App", "c:/app/" and a short name agree.
+bool InInstallFolder(const std::wstring& file) {
+    const auto folder = tav::FolderPath::FromSystem(tav::ExtractFileDir(file));
+    return folder && AppOptions.Folders.Install && *folder == *AppOptions.Folders.Install;
 }
 
 namespace {
-
-// A folder named by the report in the one form every later check and deletion uses. Empty stays
-// empty (nothing to remove); text with no absolute form is kept as written, so that the steps
-// can say which value they refuse.
-std::wstring FolderFromReport(const std::wstring& text) {
-    const std::wstring absolute = tav::NormalisePath(text);
-    return absolute.empty() ? text : absolute;
-}
 
 std::wstring WindowStateText() {
     return L"StartPage=" + std::to_wstring(StartPage) + L" AutoDelete=" + std::to_wstring(AutoDelete) +
@@ -120,8 +113,11 @@ TProgramEnd ReadReport(const std::wstring& path) {
     if (!tav::ReadInstallReportFile(path, report))
         return EndWithError(L"The installer report version is mismatched. Installation cannot continue");
     static_cast<tav::TInstallReport&>(AppOptions) = report;
-    AppOptions.InstallPath = FolderFromReport(report.InstallPath);
-    AppOptions.AppDataPath = FolderFromReport(report.AppDataPath);
+    AppOptions.Folders = FoldersOf(report);
+    // Messages and the log show a folder in the form the steps use; text with no absolute form
+    // stays as written, so that the check can say which value it refuses.
+    if (AppOptions.Folders.Install) AppOptions.InstallPath = AppOptions.Folders.Install->Text();
+    if (AppOptions.Folders.Data) AppOptions.AppDataPath = AppOptions.Folders.Data->Text();
     return TProgramEnd::GoOn();
 }
 

@@ -39,15 +39,16 @@ void Fail(const std::wstring& why) {
 // What step 2 learnt of the install folder, for the removal of what a running launcher kept.
 std::optional<tav::TInstallManifest> gManifest;
 
-std::wstring ManifestPath() {
-    return tav::IncludeTrailingPathDelimiter(AppOptions.InstallPath) + tav::kInstallManifestName;
-}
+// The steps that use it run only once the check has found the folder usable.
+const tav::FolderPath& InstallFolder() { return *AppOptions.Folders.Install; }
+
+std::wstring ManifestPath() { return InstallFolder().WithDelimiter() + tav::kInstallManifestName; }
 
 // Only what the installation placed goes, whoever made the folder: the manifest says what that
 // is. Without it nothing of the folder is deleted; the folder itself goes when it is empty.
 bool DeleteInstallFolder() {
-    if (!tav::DirectoryExists(AppOptions.InstallPath)) {
-        if (tav::DeleteFolderTree(AppOptions.InstallPath) == tav::TDeleteResult::Missing) return true;
+    if (!InstallFolder().IsFolder()) {
+        if (tav::DeleteFolderTree(InstallFolder()) == tav::TDeleteResult::Missing) return true;
         Fail(L"The install folder cannot be used: " + AppOptions.InstallPath);
         return false;
     }
@@ -61,7 +62,7 @@ bool DeleteInstallFolder() {
         Fail(L"The install manifest could not be read, so nothing of the install folder was deleted: " + ManifestPath());
         return false;
     }
-    switch (tav::DeleteManifestEntries(AppOptions.InstallPath, *gManifest)) {
+    switch (tav::DeleteManifestEntries(InstallFolder(), *gManifest)) {
     case tav::TDeleteResult::Deleted:
     case tav::TDeleteResult::Missing:
         tav::shared::LogLine(L"the manifest's entries removed from the install folder: " + AppOptions.InstallPath);
@@ -80,13 +81,15 @@ bool DeleteInstallFolder() {
 
 // The data folder goes whole, but never through a link on its way down from the maker's folder.
 bool DeleteDataFolder() {
-    const std::wstring& data = AppOptions.AppDataPath;
-    if (!tav::DirectoryExists(data)) return true;
-    if (tav::LinkOnTheWay(tav::ExtractFileDir(data), data)) {
+    const tav::FolderPath& folder = *AppOptions.Folders.Data;
+    const std::wstring& data = folder.Text();
+    if (!folder.IsFolder()) return true;
+    const auto maker = folder.Parent();
+    if (!maker || tav::LinkOnTheWay(*maker, folder)) {
         Fail(L"The data folder is reached through a link, so it was not deleted: " + data);
         return false;
     }
-    const tav::TDeleteResult r = tav::DeleteFolderTree(data);
+    const tav::TDeleteResult r = tav::DeleteFolderTree(folder);
     if (r == tav::TDeleteResult::Deleted) tav::shared::LogLine(L"the data folder removed: " + data);
     if (r == tav::TDeleteResult::Deleted || r == tav::TDeleteResult::Missing) return true;
     Fail(L"The data folder cannot be used: " + data);
@@ -98,7 +101,7 @@ bool DeleteDataFolder() {
 bool ReportAccepted() {
     if (!AppOptions.Checked) {
         AppOptions.Checked = true;
-        AppOptions.Refused = RefusedReportValue(AppOptions);
+        AppOptions.Refused = RefusedReportValue(AppOptions, AppOptions.Folders);
         if (!AppOptions.Refused.empty())
             Fail(L"The install report was refused, so nothing was removed: " + AppOptions.Refused);
     }
@@ -106,8 +109,8 @@ bool ReportAccepted() {
 }
 
 bool StepDeleteFolders() {
-    if (!AppOptions.InstallPath.empty() && !DeleteInstallFolder()) return false;
-    return !AppOptions.RemoveProgramData || AppOptions.AppDataPath.empty() || DeleteDataFolder();
+    if (AppOptions.Folders.Install && !DeleteInstallFolder()) return false;
+    return !AppOptions.RemoveProgramData || !AppOptions.Folders.Data || DeleteDataFolder();
 }
 
 } // namespace
@@ -138,12 +141,12 @@ bool RunStep(int step) {
 }
 
 void RemoveInstallFolderRest() {
-    if (AppOptions.InstallPath.empty() || !ReportAccepted()) return;
+    if (!AppOptions.Folders.Install || !ReportAccepted()) return;
     DeleteInstallFolder();
     // The command interpreter that started the launcher may stay in the folder a moment longer
     // than the launcher: the folder, empty by now, goes once it has left. Nobody waits for this.
-    const std::wstring folder = tav::LongPathForm(AppOptions.InstallPath);
-    for (int i = 0; i < 20 && tav::DirectoryExists(AppOptions.InstallPath); ++i) {
+    const std::wstring folder = InstallFolder().LongForm();
+    for (int i = 0; i < 20 && InstallFolder().IsFolder(); ++i) {
         Sleep(250);
         RemoveDirectoryW(folder.c_str());
     }

@@ -73,7 +73,7 @@ void TUninstaller::SetUpTitleBar() {
 void TUninstaller::FormCreate() {
     SetCaption(FormatName(Caption()));
     Program_Title->SetText(FormatName(Program_Title->Text()));
-    Option_RemoveProgramData->SetVisible(tav::DirectoryExists(AppOptions.AppDataPath));
+    Option_RemoveProgramData->SetVisible(AppOptions.Folders.Data && AppOptions.Folders.Data->IsFolder());
     Option_RemoveProgramData->SetChecked(AppOptions.RemoveProgramData);
     GoToPage(StartPage);
 }

@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "platform/UniqueHandle.h"
+#include "utilities/FolderPath.h"
+#include "utilities/LongPath.h"
 #include "utilities/Registry.h"
 #include "utilities/RegistryObject.h"
 #include "utilities/Processes.h"
@@ -49,35 +51,12 @@ std::wstring ReplaceShellNames(std::wstring text, HKEY hive, const wchar_t* path
     return text;
 }
 
+// The maker's folders are made through the one folder-tree creation.
 void ForceDirectories(const std::wstring& folder) {
-    std::wstring path = ExcludeTrailingPathDelimiter(folder);
-    if (path.empty() || DirectoryExists(path)) return;
-    std::wstring parent = ExtractFileDir(path);
-    if (!parent.empty() && parent != path) ForceDirectories(parent);
-    if (!CreateDirectoryW(LongPathForm(path).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
-        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "Unable to create directory");
-}
-
-
-bool IsDriveLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
-
-bool IsDriveAbsolute(const std::wstring& p) {
-    return p.size() >= 3 && IsDriveLetter(p[0]) && p[1] == L':' && p[2] == L'\\';
-}
-
-// "\\server\share", followed by anything; "?" and "." as server names are device namespaces.
-bool IsUncAbsolute(const std::wstring& p) {
-    if (p.size() < 5 || p[0] != L'\\' || p[1] != L'\\') return false;
-    const size_t serverEnd = p.find(L'\\', 2);
-    if (serverEnd == std::wstring::npos) return false;
-    const std::wstring server = p.substr(2, serverEnd - 2);
-    const size_t shareEnd = p.find(L'\\', serverEnd + 1);
-    const std::wstring share =
-        p.substr(serverEnd + 1, shareEnd == std::wstring::npos ? std::wstring::npos : shareEnd - serverEnd - 1);
-    auto usable = [](const std::wstring& name) {
-        return !name.empty() && name != L"." && name != L".." && name != L"?" && name.find(L':') == std::wstring::npos;
-    };
-    return usable(server) && usable(share);
+    const auto path = FolderPath::FromSystem(folder);
+    const DWORD error = path ? path->CreateFolderTree() : ERROR_BAD_PATHNAME;
+    if (error != ERROR_SUCCESS)
+        throw std::system_error(static_cast<int>(error), std::system_category(), "Unable to create directory");
 }
 
 // "\\?\C:\x" and "\\.\C:\x" name "C:\x", "\\?\UNC\server\share" names "\\server\share"; any
@@ -300,14 +279,6 @@ std::wstring AbsolutePath(const std::wstring& path) {
 bool IsRootPath(const std::wstring& absolute) {
     if (IsDriveAbsolute(absolute)) return absolute.size() == 3;
     return IsUncAbsolute(absolute) && RootLength(absolute) >= absolute.size();
-}
-
-std::wstring LongPathForm(const std::wstring& absolute) {
-    // Below the limit of the folder functions (MAX_PATH less an 8.3 name) nothing is needed.
-    if (absolute.size() < MAX_PATH - 12) return absolute;
-    if (IsDriveAbsolute(absolute)) return L"\\\\?\\" + absolute;
-    if (IsUncAbsolute(absolute)) return L"\\\\?\\UNC\\" + absolute.substr(2);
-    return absolute;
 }
 
 } // namespace tav

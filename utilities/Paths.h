@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "utilities/LongPath.h"
+
 namespace tav {
 
 enum class AppDataKind : uint8_t { Local = 0, Roaming = 1, LocalLow = 2 };
@@ -42,8 +44,6 @@ std::wstring NormalisePath(const std::wstring& text);
 std::wstring AbsolutePath(const std::wstring& path);
 // True for "C:\" and "\\server\share" (absolute forms only).
 bool IsRootPath(const std::wstring& absolute);
-// What the system's file functions take at any length: long absolute paths get the "\\?\" form.
-std::wstring LongPathForm(const std::wstring& absolute);
 
 std::wstring ExpandPath(const std::wstring& text);
 std::wstring ExpandEnvironment(const std::wstring& text);

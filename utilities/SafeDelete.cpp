@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <optional>
 #include <cwchar>
 #include <unordered_set>
 #include <vector>
@@ -31,7 +32,7 @@ std::wstring EnvironmentFolder(const wchar_t* name) {
     return n > 0 && n < MAX_PATH * 4 ? std::wstring(buf, n) : std::wstring();
 }
 
-std::vector<std::wstring> ProtectedFolders() {
+std::vector<FolderPath> ProtectedFolders() {
     static const KNOWNFOLDERID* const ids[] = {
         &FOLDERID_Windows,      &FOLDERID_ProgramFiles,    &FOLDERID_ProgramFilesX86, &FOLDERID_ProgramFilesX64,
         &FOLDERID_Profile,      &FOLDERID_Desktop,         &FOLDERID_Documents,       &FOLDERID_Downloads,
@@ -48,15 +49,10 @@ std::vector<std::wstring> ProtectedFolders() {
         list.push_back(EnvironmentFolder(env));
     wchar_t temp[MAX_PATH + 1];
     if (DWORD n = GetTempPathW(MAX_PATH + 1, temp)) list.emplace_back(temp, n);
-    std::vector<std::wstring> normalised;
+    std::vector<FolderPath> normalised;
     for (const auto& f : list)
-        if (const std::wstring n = NormalisedFolder(f); !n.empty()) normalised.push_back(n);
+        if (auto n = FolderPath::FromSystem(f)) normalised.push_back(*std::move(n));
     return normalised;
-}
-
-bool IsSameOrInside(const std::wstring& inner, const std::wstring& outer) {
-    return inner == outer || (inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 &&
-                              inner[outer.size()] == L'\\');
 }
 
 bool IsLink(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
@@ -90,71 +86,42 @@ void DeleteContents(const std::wstring& folder) {
 
 } // namespace
 
-std::wstring NormalisedFolder(const std::wstring& folder) { return LowerCase(AbsolutePath(folder)); }
-
-bool IsSystemOrOtherUsersFolder(const std::wstring& folder) {
-    const std::wstring candidate = NormalisedFolder(folder);
-    if (candidate.empty()) return true;
-    static const std::wstring windowsKnown = NormalisedFolder(KnownFolder(FOLDERID_Windows));
-    static const std::wstring windowsRoot = NormalisedFolder(EnvironmentFolder(L"SystemRoot"));
-    static const std::wstring profiles = NormalisedFolder(KnownFolder(FOLDERID_UserProfiles));
-    static const std::wstring own = NormalisedFolder(KnownFolder(FOLDERID_Profile));
-    for (const std::wstring* w : {&windowsKnown, &windowsRoot})
-        if (!w->empty() && IsSameOrInside(candidate, *w)) return true;
-    return !profiles.empty() && IsSameOrInside(candidate, profiles) && (own.empty() || !IsSameOrInside(candidate, own));
-}
-
-bool IsPlainName(const std::wstring& name) {
-    if (name.empty() || name == L"." || name == L".." || name.back() == L'.' || name.back() == L' ') return false;
-    for (const wchar_t c : name)
-        if (c < 0x20 || c == 0x7F || std::wcschr(L"\\/:*?\"<>|", c)) return false;
-    std::wstring base = LowerCase(name.substr(0, name.find(L'.')));
-    while (!base.empty() && base.back() == L' ') base.pop_back();
-    for (const wchar_t* device : {L"con", L"prn", L"aux", L"nul", L"conin$", L"conout$", L"clock$"})
-        if (base == device) return false;
-    const bool numbered = base.size() == 4 && (base.compare(0, 3, L"com") == 0 || base.compare(0, 3, L"lpt") == 0);
-    return !(numbered && ((base[3] >= L'0' && base[3] <= L'9') || base[3] == 0xB9 || base[3] == 0xB2 || base[3] == 0xB3));
-}
-
-bool IsPlainRelativePath(const std::wstring& entry) {
-    size_t start = 0;
-    for (;;) {
-        const size_t end = entry.find(L'\\', start);
-        if (!IsPlainName(entry.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start))) return false;
-        if (end == std::wstring::npos) return true;
-        start = end + 1;
-    }
+bool IsSystemOrOtherUsersFolder(const FolderPath& folder) {
+    static const auto windowsKnown = FolderPath::FromSystem(KnownFolder(FOLDERID_Windows));
+    static const auto windowsRoot = FolderPath::FromSystem(EnvironmentFolder(L"SystemRoot"));
+    static const auto profiles = FolderPath::FromSystem(KnownFolder(FOLDERID_UserProfiles));
+    static const auto own = FolderPath::FromSystem(KnownFolder(FOLDERID_Profile));
+    for (const auto* w : {&windowsKnown, &windowsRoot})
+        if (*w && (*w)->Contains(folder)) return true;
+    return profiles && profiles->Contains(folder) && !(own && own->Contains(folder));
 }
 
 uint32_t SystemAttributesOf(const std::wstring& path) { return GetFileAttributesW(LongPathForm(path).c_str()); }
 
-bool LinkOnTheWay(const std::wstring& from, const std::wstring& folder, TAttributesOf attributesOf) {
-    if (LowerCase(folder) != LowerCase(from) && !IsSameOrInside(LowerCase(folder), LowerCase(from))) return true;
-    for (size_t end = from.size();; end = folder.find(L'\\', end + 1)) {
-        const uint32_t a = attributesOf(folder.substr(0, end));
+bool LinkOnTheWay(const FolderPath& from, const FolderPath& folder, TAttributesOf attributesOf) {
+    if (!from.Contains(folder)) return true;
+    const std::wstring& path = folder.Text();
+    for (size_t end = from.Text().size();; end = path.find(L'\\', end + 1)) {
+        const uint32_t a = attributesOf(path.substr(0, end));
         if (a != INVALID_FILE_ATTRIBUTES && IsLink(a)) return true;
         if (end == std::wstring::npos) return false;
     }
 }
 
-bool IsProtectedFolder(const std::wstring& folder) {
-    const std::wstring candidate = NormalisedFolder(folder);
-    // A path with no absolute form could mean anything, the working folder included.
-    if (candidate.empty() || IsRootPath(candidate)) return true;
+bool IsProtectedFolder(const FolderPath& folder) {
+    if (folder.IsRoot()) return true;
     // The folders do not move while the program runs, and asking the shell for them costs.
-    static const std::vector<std::wstring> protectedFolders = ProtectedFolders();
+    static const std::vector<FolderPath> protectedFolders = ProtectedFolders();
     for (const auto& p : protectedFolders)
-        if (IsSameOrInside(p, candidate)) return true;
+        if (folder.Contains(p)) return true;
     return false;
 }
 
 namespace {
 
-// What a deletion may start from: the folder's absolute form, and whether it is a usable one.
-TDeleteResult CheckFolder(const std::wstring& folder, std::wstring& root, DWORD& attributes) {
-    root = AbsolutePath(folder);
-    if (root.empty()) return TDeleteResult::Invalid;
-    attributes = GetFileAttributesW(LongPathForm(root).c_str());
+// Whether a deletion may start from the folder.
+TDeleteResult CheckFolder(const FolderPath& root, DWORD& attributes) {
+    attributes = GetFileAttributesW(root.LongForm().c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD err = GetLastError();
         return err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND ? TDeleteResult::Missing
@@ -167,21 +134,19 @@ TDeleteResult CheckFolder(const std::wstring& folder, std::wstring& root, DWORD&
 
 } // namespace
 
-// The check and the deletion work on the one string `root`: nothing is re-derived in between.
-TDeleteResult DeleteFolderTree(const std::wstring& folder) {
-    std::wstring root;
+TDeleteResult DeleteFolderTree(const FolderPath& folder) {
     DWORD attributes = 0;
-    if (const TDeleteResult r = CheckFolder(folder, root, attributes); r != TDeleteResult::Deleted) return r;
-    if (!IsLink(attributes)) DeleteContents(root);
-    RemoveEntry(root, attributes);
+    if (const TDeleteResult r = CheckFolder(folder, attributes); r != TDeleteResult::Deleted) return r;
+    if (!IsLink(attributes)) DeleteContents(folder.Text());
+    RemoveEntry(folder.Text(), attributes);
     return TDeleteResult::Deleted;
 }
 
-TDeleteResult DeleteManifestEntries(const std::wstring& folder, const TInstallManifest& manifest,
+TDeleteResult DeleteManifestEntries(const FolderPath& folder, const TInstallManifest& manifest,
                                     TAttributesOf attributesOf) {
-    std::wstring root;
     DWORD attributes = 0;
-    if (const TDeleteResult r = CheckFolder(folder, root, attributes); r != TDeleteResult::Deleted) return r;
+    if (const TDeleteResult r = CheckFolder(folder, attributes); r != TDeleteResult::Deleted) return r;
+    const std::wstring& root = folder.Text();
     for (const auto* list : {&manifest.Files, &manifest.Folders})
         for (const auto& entry : *list)
             if (!IsPlainRelativePath(entry)) return TDeleteResult::Unlisted;
@@ -189,10 +154,12 @@ TDeleteResult DeleteManifestEntries(const std::wstring& folder, const TInstallMa
     std::unordered_set<std::wstring> checked;
     auto wayIsPlain = [&](const std::wstring& entry) {
         const size_t cut = entry.find_last_of(L'\\');
-        const std::wstring parent = cut == std::wstring::npos ? root : root + L"\\" + entry.substr(0, cut);
-        if (checked.count(LowerCase(parent))) return true;
-        if (LinkOnTheWay(root, parent, attributesOf)) return false;
-        checked.insert(LowerCase(parent));
+        const auto parent = cut == std::wstring::npos ? std::optional<FolderPath>(folder) : folder.Child(entry.substr(0, cut));
+        if (!parent) return false;
+        const std::wstring key = LowerCase(parent->Text());
+        if (checked.count(key)) return true;
+        if (LinkOnTheWay(folder, *parent, attributesOf)) return false;
+        checked.insert(key);
         return true;
     };
     for (const auto* list : {&manifest.Files, &manifest.Folders})
@@ -210,7 +177,7 @@ TDeleteResult DeleteManifestEntries(const std::wstring& folder, const TInstallMa
     });
     // A folder that is not empty stays, as it should: RemoveDirectory refuses it.
     for (const auto& d : folders) RemoveDirectoryW(LongPathForm(root + L"\\" + d).c_str());
-    RemoveDirectoryW(LongPathForm(root).c_str());
+    RemoveDirectoryW(folder.LongForm().c_str());
     return TDeleteResult::Deleted;
 }
 

@@ -4,23 +4,24 @@
 #include <cstdint>
 #include <string>
 
+#include "utilities/FolderPath.h"
+
 namespace tav {
 
 // True for a drive or share root, the Windows folder, a Program Files root, the user profile,
 // the user's known folders (desktop, documents, downloads, pictures, music, videos, start menu,
-// AppData roots), the temporary folder root, and any folder that contains one of these; also
-// every path that is not absolute (see AbsolutePath), whatever the working folder holds.
-bool IsProtectedFolder(const std::wstring& folder);
+// AppData roots), the temporary folder root, and any folder that contains one of these. (A path
+// that is not absolute never gets this far: it has no FolderPath.)
+bool IsProtectedFolder(const FolderPath& folder);
 // True for the Windows folder and everything below it, and for everything below the profiles
-// root that is not below the current user's own profile (another user's, Public, Default); also
-// for every path that is not absolute.
-bool IsSystemOrOtherUsersFolder(const std::wstring& folder);
+// root that is not below the current user's own profile (another user's, Public, Default).
+bool IsSystemOrOtherUsersFolder(const FolderPath& folder);
 
 enum class TDeleteResult {
     Deleted,    // removed, or partly: files that are open stay without an error
     Missing,    // nothing there
     Protected,  // refused: nothing was deleted
-    Invalid,    // not a usable folder path (not absolute, or one that names a file)
+    Invalid,    // not a usable folder path (one that names a file)
     Linked,     // refused: a folder on the way is a junction or symbolic link; nothing was deleted
     Unlisted,   // refused: an entry leaves the folder or is no plain relative name; nothing was deleted
 };
@@ -31,16 +32,14 @@ using TAttributesOf = uint32_t (*)(const std::wstring& path);
 uint32_t SystemAttributesOf(const std::wstring& path);
 
 // True when `folder` or any folder between `from` and it is a junction or symbolic link; `from`
-// is checked too. Both absolute, `folder` inside `from` or equal to it (otherwise true).
-bool LinkOnTheWay(const std::wstring& from, const std::wstring& folder, TAttributesOf attributesOf = SystemAttributesOf);
+// is checked too. `folder` inside `from` or equal to it (otherwise true).
+bool LinkOnTheWay(const FolderPath& from, const FolderPath& folder, TAttributesOf attributesOf = SystemAttributesOf);
 
-// Both deletions take the folder's absolute form (AbsolutePath) once, check it and delete
-// through that same string; a path that has none is Invalid, never read against the working
-// folder.
+// Both deletions check the folder and delete through that same path: nothing is re-derived.
 
 // Walks the folder depth first: attributes set to normal, files deleted, folders removed.
 // Links (junctions, symbolic links) are removed as links; what they point at is never entered.
-TDeleteResult DeleteFolderTree(const std::wstring& folder);
+TDeleteResult DeleteFolderTree(const FolderPath& folder);
 
 // Deletes the listed files (relative to `folder`), then the listed folders that became empty,
 // deepest first; then `folder` itself when it is empty. Refuses protected folders the same way.
@@ -48,17 +47,7 @@ TDeleteResult DeleteFolderTree(const std::wstring& folder);
 // folder (Unlisted otherwise), and neither the folder nor any folder on an entry's way down a
 // link (Linked otherwise).
 struct TInstallManifest;
-TDeleteResult DeleteManifestEntries(const std::wstring& folder, const TInstallManifest& manifest,
+TDeleteResult DeleteManifestEntries(const FolderPath& folder, const TInstallManifest& manifest,
                                     TAttributesOf attributesOf = SystemAttributesOf);
-
-// One name that stays one name in any folder: not empty, not "." or "..", no path delimiter, no
-// drive or stream colon, no wildcard or control character, no device name (CON, NUL, COM1...),
-// no trailing dot or space (Windows would drop it and name another file).
-bool IsPlainName(const std::wstring& name);
-// A manifest entry that names one place inside the install folder: plain names joined by "\".
-bool IsPlainRelativePath(const std::wstring& entry);
-
-// The form the protection check compares: AbsolutePath in lower case; empty when it has none.
-std::wstring NormalisedFolder(const std::wstring& folder);
 
 } // namespace tav

@@ -8,6 +8,10 @@
 #include <memory>
 #include <string>
 
+#ifdef _WIN32
+namespace tav { class FolderPath; }
+#endif
+
 namespace tav::zipfs {
 
 #ifdef _WIN32
@@ -61,6 +65,10 @@ private:
 
 // The absolute form of an existing folder that the calls below take; error when it is no folder.
 int FolderRoot(const std::wstring& folder, std::wstring& root);
+#ifdef _WIN32
+// The same for a folder in its one form already.
+int FolderRoot(const FolderPath& folder, std::wstring& root);
+#endif
 // Creates a folder whose parent exists. An existing folder is fine unless it is a link
 // (writing through it could land outside the destination).
 int CreateFolder(const std::wstring& path);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/UniqueHandle.h"
+#include "utilities/FolderPath.h"
+#include "utilities/LongPath.h"
 
 namespace tav::zipfs {
 
@@ -12,16 +14,13 @@ int LastError() { return static_cast<int>(::GetLastError()); }
 
 bool IsLink(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
 
-// "\\?\" paths skip Win32 name parsing: no MAX_PATH limit, no device names, no stripping of
-// trailing dots. They must therefore be absolute and already normalised.
-std::wstring LongPathForm(const std::wstring& full) {
-    if (full.rfind(L"\\\\?\\", 0) == 0 || full.rfind(L"\\\\.\\", 0) == 0) return full;
-    if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
-    return L"\\\\?\\" + full;
-}
+// The paths come from FolderRoot joined with checked entry names (no device name, no trailing dot
+// or space, no colon), so the system's one long-path form serves them at any length.
+using tav::LongPathForm;
 
 // A file opened for writing that must be replaced: a link is removed (never written through),
-// attributes that make CREATE_ALWAYS fail (read-only, hidden, system) are cleared.
+// attributes that make CREATE_ALWAYS fail (read-only, hidden, system) are cleared. `path` is in
+// its long-path form already, as in OpenForWriting.
 bool PrepareReplace(const std::wstring& path) {
     DWORD attributes = ::GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return false;
@@ -46,6 +45,15 @@ HANDLE OpenForWriting(const std::wstring& path, DWORD disposition) {
                          FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// `full` is absolute; "C:\\" keeps its delimiter, which joining adds again.
+int ExistingFolderRoot(const std::wstring& full, std::wstring& root) {
+    root = full;
+    if (!root.empty() && root.back() == L'\\') root.pop_back();
+    const DWORD attributes = ::GetFileAttributesW(LongPathForm(full).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 0 : NotAFolder;
+}
+
 } // namespace
 
 struct SourceFile::Impl {
@@ -59,7 +67,7 @@ SourceFile::~SourceFile() = default;
 
 int SourceFile::Open(const std::wstring& path, uint64_t offset, uint64_t length) {
     // Shared for deletion too: the archive may be the running installer itself.
-    impl_->file.reset(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+    impl_->file.reset(::CreateFileW(LongPathForm(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!impl_->file) return LastError();
     LARGE_INTEGER size{};
@@ -99,7 +107,8 @@ struct OutputFile::Impl {
 OutputFile::OutputFile() : impl_(std::make_unique<Impl>()) {}
 OutputFile::~OutputFile() = default;
 
-int OutputFile::Create(const std::wstring& path) {
+int OutputFile::Create(const std::wstring& name) {
+    const std::wstring path = LongPathForm(name);
     // CREATE_NEW first: it succeeds on a fresh install with one call and never follows a link.
     impl_->file.reset(OpenForWriting(path, CREATE_NEW));
     if (!impl_->file && ::GetLastError() == ERROR_FILE_EXISTS) {
@@ -136,16 +145,14 @@ int FolderRoot(const std::wstring& folder, std::wstring& root) {
     if (length == 0 || length >= needed) return length == 0 ? LastError() : ERROR_BAD_PATHNAME;
     full.resize(length);
     while (full.size() > 3 && full.back() == L'\\') full.pop_back();
-    root = LongPathForm(full);
-    // "C:\" keeps its delimiter; joining adds another one, which Windows tolerates nowhere
-    // else in a "\\?\" path.
-    if (!root.empty() && root.back() == L'\\') root.pop_back();
-    DWORD attributes = ::GetFileAttributesW((root + L'\\').c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 0 : NotAFolder;
+    return ExistingFolderRoot(full, root);
 }
 
-int CreateFolder(const std::wstring& path) {
+// Its text is the one form already: nothing is worked out again.
+int FolderRoot(const FolderPath& folder, std::wstring& root) { return ExistingFolderRoot(folder.Text(), root); }
+
+int CreateFolder(const std::wstring& name) {
+    const std::wstring path = LongPathForm(name);
     if (::CreateDirectoryW(path.c_str(), nullptr)) return 0;
     if (::GetLastError() != ERROR_ALREADY_EXISTS) return LastError();
     DWORD attributes = ::GetFileAttributesW(path.c_str());

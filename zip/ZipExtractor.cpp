@@ -213,8 +213,12 @@ ZipExtractResult ExtractZipArchive(const std::wstring& archive, const std::wstri
     return ExtractZipArchive(ZipArchiveSource{archive}, destination, workers, beforeWrite);
 }
 
-ZipExtractResult ExtractZipArchive(const ZipArchiveSource& archive, const std::wstring& destination,
-                                   unsigned workers, const ZipBeforeWrite& beforeWrite) noexcept {
+namespace {
+
+// `Destination`: the folder as the caller gave it, handed to the file seam's FolderRoot.
+template <typename Destination>
+ZipExtractResult Extract(const ZipArchiveSource& archive, const Destination& destination, unsigned workers,
+                         const ZipBeforeWrite& beforeWrite) noexcept {
     ZipExtractResult result;
     try {
         zipfs::SourceFile file;
@@ -250,5 +254,19 @@ ZipExtractResult ExtractZipArchive(const ZipArchiveSource& archive, const std::w
     }
     return result;
 }
+
+} // namespace
+
+ZipExtractResult ExtractZipArchive(const ZipArchiveSource& archive, const std::wstring& destination,
+                                   unsigned workers, const ZipBeforeWrite& beforeWrite) noexcept {
+    return Extract(archive, destination, workers, beforeWrite);
+}
+
+#ifdef _WIN32
+ZipExtractResult ExtractZipArchive(const ZipArchiveSource& archive, const FolderPath& destination,
+                                   unsigned workers, const ZipBeforeWrite& beforeWrite) noexcept {
+    return Extract(archive, destination, workers, beforeWrite);
+}
+#endif
 
 } // namespace tav

@@ -49,5 +49,11 @@ ZipExtractResult ExtractZipArchive(const std::wstring& archive, const std::wstri
                                    unsigned workers = 0, const ZipBeforeWrite& beforeWrite = {}) noexcept;
 ZipExtractResult ExtractZipArchive(const ZipArchiveSource& archive, const std::wstring& destination,
                                    unsigned workers = 0, const ZipBeforeWrite& beforeWrite = {}) noexcept;
+#ifdef _WIN32
+class FolderPath;
+// Into a destination normalised where it came in: taken as it is, not worked out again.
+ZipExtractResult ExtractZipArchive(const ZipArchiveSource& archive, const FolderPath& destination,
+                                   unsigned workers = 0, const ZipBeforeWrite& beforeWrite = {}) noexcept;
+#endif
 
 } // namespace tav

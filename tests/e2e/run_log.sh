@@ -86,7 +86,8 @@ printf x >"$C/LogTest/file"
 LOG=$LOGS/folder.log
 run_console "$SETUP" -silent -installpath 'C:\LogTest\file' -log "$LOGS_WIN\\folder.log"
 expect_status 1 "install into a file"
-expect_text_match "$LOG" '^<!> Error: The install journal could not be written in C:\\LogTest\\file$' "the failure names the path"
+# A file in the way stops the folder's creation itself, before any journal is tried.
+expect_text_match "$LOG" '^<!> Error: The install folder could not be created: C:\\LogTest\\file$' "the failure names the path"
 expect_text_match "$LOG" '^Windows error [1-9][0-9]*: .+' "the failure's Windows error code and text"
 
 # 3. An all-users install without administrator rights: the elevated restart gets the log's

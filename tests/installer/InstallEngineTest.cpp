@@ -42,12 +42,12 @@ protected:
         Failed = false;
         StepCounter = 0;
         ConfigureInstaller();
-        InstallOptions.InstallPath = FRoot + L"\\App";
+        InstallOptions.InstallPath = InstallFolderFromOutside(FRoot + L"\\App");
         TempFolder = FRoot + L"\\Temp\\";
         CreateDirectoryW(TempFolder.c_str(), nullptr);
         UsePayload({});
     }
-    void TearDown() override { tav::DeleteFolderTree(FRoot); }
+    void TearDown() override { tav::DeleteFolderTree(testsupport::Folder(FRoot)); }
 
     // The package step 3 extracts, in an archive file of its own (step 2 finds it inside the
     // installer, which this test program is not).
@@ -55,7 +55,7 @@ protected:
         std::ofstream(std::filesystem::path(TempFolder + L"program.zip"), std::ios::binary) << ziptest::Build(entries);
         UsePayload({TempFolder + L"program.zip"});
     }
-    std::wstring InApp(const std::wstring& name) const { return InstallOptions.InstallPath + L"\\" + name; }
+    std::wstring InApp(const std::wstring& name) const { return InstallPathText() + L"\\" + name; }
 
     std::wstring FRoot;
 };
@@ -67,7 +67,7 @@ TEST_F(InstallSteps, PrepareNamesTheRecordMakesTheFolderAndWritesTheManifestFirs
     ASSERT_FALSE(Failed);
     EXPECT_EQ(InstallOptions.RegistryRecord, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Enginetest");
     EXPECT_EQ(InstallOptions.RegistryHIVE, L"HKEY_CURRENT_USER");
-    EXPECT_TRUE(tav::DirectoryExists(InstallOptions.InstallPath));
+    EXPECT_TRUE(tav::DirectoryExists(InstallPathText()));
     tav::TInstallManifest manifest;
     ASSERT_TRUE(tav::ReadInstallManifest(InApp(tav::kInstallManifestName), manifest));
     EXPECT_TRUE(manifest.CreatedFolder);
@@ -77,14 +77,16 @@ TEST_F(InstallSteps, PrepareNamesTheRecordMakesTheFolderAndWritesTheManifestFirs
 TEST_F(InstallSteps, PrepareRefusesAFolderWithNoAbsoluteForm) {
     for (const wchar_t* path : {L"sub\\App", L"C:App", L"%TAV_UNDEFINED%\\App"}) {
         Failed = false;
-        InstallOptions.InstallPath = path;
+        // Such a folder cannot be chosen at all; a default that has no absolute form fails step 1.
+        EXPECT_FALSE(InstallFolderFromOutside(path)) << std::string(path, path + wcslen(path));
+        InstallOptions.InstallPath = InstallOptions.InstallPathUser = InstallFolderFromOutside(path);
         EXPECT_FALSE(RunStep(1)) << std::string(path, path + wcslen(path));
         EXPECT_TRUE(Failed) << std::string(path, path + wcslen(path));
     }
 }
 
 TEST_F(InstallSteps, AFolderThatExistedIsNotClaimed) {
-    CreateDirectoryW(InstallOptions.InstallPath.c_str(), nullptr);
+    CreateDirectoryW(InstallPathText().c_str(), nullptr);
     RunStep(1);
     tav::TInstallManifest manifest;
     ASSERT_TRUE(tav::ReadInstallManifest(InApp(tav::kInstallManifestName), manifest));
@@ -129,7 +131,7 @@ TEST_F(InstallSteps, RecordIsWrittenAndRemovedWithEverythingBelow) {
     ASSERT_TRUE(WriteUninstallRecord());
     tav::TWinRegistry reg;
     const std::wstring key = L"HKCU\\" + InstallOptions.RegistryRecord;
-    EXPECT_EQ(reg.GetStringValue(key, L"InstallLocation"), InstallOptions.InstallPath);
+    EXPECT_EQ(reg.GetStringValue(key, L"InstallLocation"), InstallPathText());
     EXPECT_EQ(reg.GetStringValue(key, L"UninstallString"), InApp(L"Uninstall.exe"));
     EXPECT_EQ(reg.GetStringValue(key, L"DisplayVersion"), L"1.2.0");
     EXPECT_FALSE(reg.GetValueExists(key, L"URLUpdateInfo")) << "an empty link is left out";
@@ -142,10 +144,10 @@ TEST_F(InstallSteps, RecordIsWrittenAndRemovedWithEverythingBelow) {
 
 TEST_F(InstallSteps, ReportReadsBackWhatTheEngineHolds) {
     RunStep(1);
-    ASSERT_TRUE(WriteInstallReport(InstallOptions.InstallPath));
+    ASSERT_TRUE(WriteInstallReport(InstallOptions.InstallPath->Folder));
     tav::TInstallReport report;
     ASSERT_TRUE(tav::ReadInstallReportFile(InApp(tav::InstallReportName), report));
-    EXPECT_EQ(report.InstallPath, InstallOptions.InstallPath);
+    EXPECT_EQ(report.InstallPath, InstallPathText());
     EXPECT_EQ(report.ExeLocation, InApp(L"Engine.exe"));
     EXPECT_TRUE(report.UserInstall);
     EXPECT_EQ(report.RegistryHIVE, L"HKEY_CURRENT_USER");
@@ -217,7 +219,7 @@ TEST_F(InstallSteps, AnEarlierInstallationEndsTheProgramOnlyWhenTheUserDeclinesA
         EXPECT_EQ(end.Status(), 0) << label;
         EXPECT_TRUE(PreviousInstall.Exists) << label;
         if (!c.ends) {
-            EXPECT_EQ(InstallOptions.InstallPath, FRoot + L"\\Earlier\\") << label;
+            EXPECT_EQ(InstallPathText(), FRoot + L"\\Earlier\\") << label;
             EXPECT_EQ(InstallOptions.InstallPick, TInstallPick::User) << label;
             EXPECT_EQ(TitleSuffix, L" - Update to new version") << label;
         }

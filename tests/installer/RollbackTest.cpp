@@ -11,6 +11,7 @@
 #include "utilities/SafeDelete.h"
 
 using namespace installer;
+using testsupport::Folder;
 namespace fs = std::filesystem;
 
 namespace {
@@ -34,12 +35,12 @@ protected:
         FRoot = testsupport::Env(L"TEMP") + L"\\rollback-" + std::to_wstring(GetCurrentProcessId());
         FApp = FRoot + L"\\App";
         fs::create_directories(FApp);
-        FPlaces = {FRoot + L"\\Temp\\Rollback\\", FRoot + L"\\Menu\\App.lnk", FRoot + L"\\Desk\\App.lnk",
+        FPlaces = {tav::FolderPath::FromSystem(FRoot + L"\\Temp\\Rollback"), FRoot + L"\\Menu\\App.lnk", FRoot + L"\\Desk\\App.lnk",
                    FKey.Relative() + L"\\App"};
         fs::create_directories(FRoot + L"\\Menu");
         fs::create_directories(FRoot + L"\\Desk");
     }
-    void TearDown() override { tav::DeleteFolderTree(FRoot); }
+    void TearDown() override { tav::DeleteFolderTree(Folder(FRoot)); }
 
     void EarlierVersion() {
         Put(FApp + L"\\App.exe", "old exe");
@@ -51,7 +52,7 @@ protected:
     }
     // What an update does: its files over the earlier ones, a report rewritten in place, links, a record.
     void Update(TInstallRollback& r, bool createdFolder = false) {
-        ASSERT_TRUE(r.Begin(FApp, L"App", createdFolder, FPlaces));
+        ASSERT_TRUE(r.Begin(Folder(FApp), L"App", createdFolder, FPlaces));
         ASSERT_TRUE(r.WillPlace(L"InstallReport.ini", true));
         std::ofstream(fs::path(FApp + L"\\InstallReport.ini"), std::ios::app) << "Version=2\r\n";
         ASSERT_TRUE(r.WillPlace({L"docs", L"new", L"new\\deeper"},
@@ -79,7 +80,7 @@ protected:
         const auto version = FKey.Raw(L"App", L"DisplayVersion");
         EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(version.second.data())), L"1.1.0");
         EXPECT_EQ(FKey.Raw(L"App", L"Extra").first, static_cast<DWORD>(REG_NONE));
-        EXPECT_TRUE(fs::is_empty(FPlaces.AsideRoot)) << "nothing kept is left behind";
+        EXPECT_TRUE(fs::is_empty(FPlaces.AsideRoot->Text())) << "nothing kept is left behind";
     }
 
     testsupport::ScratchKey FKey{HKEY_CURRENT_USER};
@@ -107,20 +108,20 @@ TEST_F(Rollback, AKilledUpdateIsRolledBackFromItsJournal) {
         Update(r);
     }
     std::wstring why;
-    EXPECT_EQ(RollBackFolder(FApp, L"App", FPlaces, why), TRollbackResult::RolledBack);
+    EXPECT_EQ(RollBackFolder(Folder(FApp), L"App", FPlaces, why), TRollbackResult::RolledBack);
     ExpectEarlierVersion();
-    EXPECT_EQ(RollBackFolder(FApp, L"App", FPlaces, why), TRollbackResult::Nothing);
+    EXPECT_EQ(RollBackFolder(Folder(FApp), L"App", FPlaces, why), TRollbackResult::Nothing);
 }
 
 // Killed between the journal line and the move: the file in place is still the earlier one.
 TEST_F(Rollback, AKeepAsideThatNeverHappenedLeavesTheEarlierFile) {
     EarlierVersion();
     TInstallRollback r;
-    ASSERT_TRUE(r.Begin(FApp, L"App", false, FPlaces));
+    ASSERT_TRUE(r.Begin(Folder(FApp), L"App", false, FPlaces));
     std::ofstream(fs::path(FApp + L"\\" + kInstallJournalName), std::ios::app | std::ios::binary)
         << JournalKeptLine(7, L"App.exe") << JournalPlacedLine(L"App.exe");
     std::wstring why;
-    EXPECT_EQ(RollBackFolder(FApp, L"App", FPlaces, why), TRollbackResult::RolledBack);
+    EXPECT_EQ(RollBackFolder(Folder(FApp), L"App", FPlaces, why), TRollbackResult::RolledBack);
     EXPECT_EQ(Get(FApp + L"\\App.exe"), "old exe");
 }
 
@@ -129,7 +130,7 @@ TEST_F(Rollback, AFailedFreshInstallRemovesWhatItPlacedOnly) {
         SCOPED_TRACE(created ? "folder made by the install" : "folder the user had");
         if (!created) Put(FApp + L"\\mine.txt", "the user's");
         TInstallRollback r;
-        ASSERT_TRUE(r.Begin(FApp, L"App", created, FPlaces));
+        ASSERT_TRUE(r.Begin(Folder(FApp), L"App", created, FPlaces));
         ASSERT_TRUE(r.WillPlace({L"docs"}, {L"App.exe", L"docs\\readme.txt"}));
         Put(FApp + L"\\App.exe", "new exe");
         Put(FApp + L"\\docs\\readme.txt", "new readme");
@@ -158,9 +159,9 @@ TEST_F(Rollback, ACompleteInstallDropsWhatItKept) {
     EXPECT_EQ(Get(FApp + L"\\App.exe"), "new exe");
     EXPECT_EQ(Get(FPlaces.DesktopLink), "new link");
     EXPECT_FALSE(fs::exists(FApp + L"\\" + kInstallJournalName));
-    EXPECT_TRUE(fs::is_empty(FPlaces.AsideRoot));
+    EXPECT_TRUE(fs::is_empty(FPlaces.AsideRoot->Text()));
     std::wstring why;
-    EXPECT_EQ(RollBackFolder(FApp, L"App", FPlaces, why), TRollbackResult::Nothing);
+    EXPECT_EQ(RollBackFolder(Folder(FApp), L"App", FPlaces, why), TRollbackResult::Nothing);
 }
 
 // A journal that names something outside, or is another application's, touches nothing.
@@ -179,7 +180,7 @@ TEST_F(Rollback, ARefusedJournalDeletesNothing) {
     for (const auto& c : cases) {
         Put(FApp + L"\\" + kInstallJournalName, c.text);
         std::wstring why;
-        EXPECT_EQ(RollBackFolder(FApp, L"App", FPlaces, why), TRollbackResult::Refused) << c.what;
+        EXPECT_EQ(RollBackFolder(Folder(FApp), L"App", FPlaces, why), TRollbackResult::Refused) << c.what;
         EXPECT_FALSE(why.empty()) << c.what;
         EXPECT_EQ(Get(FRoot + L"\\outside.txt"), "outside") << c.what;
         EXPECT_EQ(Get(FApp + L"\\App.exe"), "exe") << c.what;

@@ -17,6 +17,7 @@
 #include "platform/Application.h"
 #include "platform/Clipboard.h"
 #include "tests/framework/AccessibleTree.h"
+#include "utilities/FolderPath.h"
 #include "utilities/Paths.h"
 #include "utilities/SafeDelete.h"
 
@@ -121,7 +122,7 @@ TEST(WizardThroughTheAccessibleTree, EveryPageReadsAndTheInstallCompletesByDefau
     Failed = false;
     const std::wstring base = TempFolderPath() + L"TavAccessibleInstall";
     const std::wstring target = base + L"\\Quillfetcher";
-    tav::DeleteFolderTree(base);
+    if (const auto folder = tav::FolderPath::FromSystem(base)) tav::DeleteFolderTree(*folder);
 
     platform::Application app;
     auto* window = new TInstaller(nullptr);
@@ -182,7 +183,7 @@ TEST(WizardThroughTheAccessibleTree, EveryPageReadsAndTheInstallCompletesByDefau
         Tree tree(h);
         const Node* path = tree.Find(L"Installation path", ROLE_SYSTEM_TEXT);
         ASSERT_NE(path, nullptr) << "the folder box, named after its group";
-        EXPECT_EQ(path->Value, InstallOptions.InstallPathUser);
+        EXPECT_EQ(path->Value, InstallOptions.InstallPathUser->Text());
         Announce("Settings page", h);
         BSTR typed = ::SysAllocString(target.c_str());
         EXPECT_EQ(path->Object->put_accValue(Self(), typed), S_OK);
@@ -199,7 +200,7 @@ TEST(WizardThroughTheAccessibleTree, EveryPageReadsAndTheInstallCompletesByDefau
 
     // Ready: Install has the focus; the package sheet opens from here and is read and closed.
     ASSERT_TRUE(WaitFor(h, L"All ready?", ROLE_SYSTEM_STATICTEXT)) << "no Ready page";
-    EXPECT_EQ(InstallOptions.InstallPath, target);
+    EXPECT_EQ(InstallPathText(), target);
     EXPECT_EQ(Tree(h).Find(L"Next", ROLE_SYSTEM_PUSHBUTTON), nullptr);
     ASSERT_NE(Tree(h).Find(L"Install", ROLE_SYSTEM_PUSHBUTTON), nullptr);
     Announce("Ready page", h);
@@ -267,6 +268,6 @@ TEST(WizardThroughTheAccessibleTree, EveryPageReadsAndTheInstallCompletesByDefau
 
     delete window;
     RemoveRegistryRecord();
-    tav::DeleteFolderTree(base);
+    if (const auto folder = tav::FolderPath::FromSystem(base)) tav::DeleteFolderTree(*folder);
     ::CoUninitialize();
 }

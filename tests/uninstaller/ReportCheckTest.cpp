@@ -93,7 +93,7 @@ TEST(RefusedReportValue, NamesTheFirstValueThatIsNotThisInstallationsOwn) {
         if (key == L"Name") r.AppName = c.value;
         if (key == L"Install Path") r.InstallPath = c.value;
         if (key == L"Data Path") r.AppDataPath = c.value;
-        const std::wstring refused = RefusedReportValue(r);
+        const std::wstring refused = RefusedReportValue(r, FoldersOf(r));
         const std::string label = Narrow(key) + "=" + Narrow(c.value);
         if (c.refused)
             EXPECT_EQ(refused, key + L"=" + c.value) << label << " should be refused";

@@ -100,6 +100,7 @@ void PrepareUninstall(const std::wstring& installPath) {
     AppOptions = TAppOptions{};
     AppOptions.AppName = L"TavUninstallerTestApp";
     AppOptions.InstallPath = installPath;
+    AppOptions.Folders = FoldersOf(AppOptions);
     AppOptions.RegistryRecord = kRecord;
     AppOptions.RegistryHIVE = L"HKEY_CURRENT_USER";
     StepCounter = 0;
@@ -212,7 +213,8 @@ TEST(ReadReport, EndsTheProgramOnlyForAnUnreadableReport) {
     AppOptions = TAppOptions{};
     EXPECT_FALSE(ReadReport(file));
     EXPECT_EQ(AppOptions.AppName, L"Reported");
-    EXPECT_EQ(LowerFolder(AppOptions.InstallPath), LowerFolder(folder + L"\\App"));
+    ASSERT_TRUE(AppOptions.Folders.Install);
+    EXPECT_TRUE(*AppOptions.Folders.Install == testsupport::Folder(folder + L"\\App"));
     EXPECT_TRUE(dialogs.Take().empty());
 
     {

@@ -74,6 +74,7 @@ TEST(UninstallerThroughTheAccessibleTree, EveryPageReadsAndTheUninstallCompletes
     AppOptions.AppName = kName;
     AppOptions.InstallPath = install;
     AppOptions.AppDataPath = data;
+    AppOptions.Folders = FoldersOf(AppOptions);
     AppOptions.ExeLocation = QuillrunPath();
     AppOptions.RegistryRecord = kRecord;
     AppOptions.RegistryHIVE = L"HKEY_CURRENT_USER";

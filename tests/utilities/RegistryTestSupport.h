@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/UniqueHandle.h"
+#include "utilities/FolderPath.h"
 
 namespace testsupport {
 
@@ -103,6 +104,9 @@ inline std::wstring TempPath(const std::wstring& name) {
     DWORD n = GetTempPathW(MAX_PATH + 1, buf);
     return std::wstring(buf, n) + name;
 }
+
+// The folder path of a scratch path a test made up (absolute already).
+inline tav::FolderPath Folder(const std::wstring& path) { return tav::FolderPath::FromSystem(path).value(); }
 
 inline ScratchKey::ScratchKey(HKEY hive, const std::wstring& hiveName) : FHive(hive), FHiveName(hiveName) {
     static std::atomic<int> counter{0};

@@ -15,6 +15,19 @@ namespace {
 
 std::wstring Env(const wchar_t* name) { return ExpandEnvironment(std::wstring(L"%") + name + L"%"); }
 
+// The folder path of an absolute test folder.
+FolderPath F(const std::wstring& path) {
+    const auto p = FolderPath::FromOutside(path);
+    if (!p) ADD_FAILURE() << "no folder path for " << std::string(path.begin(), path.end());
+    return p.value_or(*FolderPath::FromSystem(L"C:\\"));
+}
+
+// What a deletion would refuse: a folder the check protects, or a text with no folder path at all.
+bool Refused(const std::wstring& text) {
+    const auto p = FolderPath::FromOutside(text);
+    return !p || IsProtectedFolder(*p);
+}
+
 // A scratch folder under the temporary folder, removed by the test.
 struct Scratch {
     std::wstring root;
@@ -22,7 +35,7 @@ struct Scratch {
         root = Env(L"TEMP") + L"\\safedelete-" + std::to_wstring(GetCurrentProcessId());
         CreateDirectoryW(root.c_str(), nullptr);
     }
-    ~Scratch() { DeleteFolderTree(root); }
+    ~Scratch() { DeleteFolderTree(F(root)); }
     std::wstring File(const std::wstring& rel, const char* text = "x") const {
         const std::wstring path = root + L"\\" + rel;
         HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -60,10 +73,10 @@ TEST(SafeDelete, RefusesSystemAndUserFoldersAndTheirParentsFromAnyWorkingFolder)
     for (const std::wstring& dir : {std::wstring(L"C:\\"), s.root, profile, windows}) {
         SetCurrentDirectoryW(dir.c_str());
         for (const auto& c : cases)
-            EXPECT_TRUE(IsProtectedFolder(c)) << "should refuse '" << std::string(c.begin(), c.end()) << "' from "
+            EXPECT_TRUE(Refused(c)) << "should refuse '" << std::string(c.begin(), c.end()) << "' from "
                                               << std::string(dir.begin(), dir.end());
         for (const auto& c : allowed)
-            EXPECT_FALSE(IsProtectedFolder(c)) << "should allow " << std::string(c.begin(), c.end());
+            EXPECT_FALSE(Refused(c)) << "should allow " << std::string(c.begin(), c.end());
     }
     SetCurrentDirectoryW(oldDir);
 }
@@ -76,20 +89,18 @@ TEST(SafeDelete, RelativePathsAreInvalidWhateverTheWorkingFolder) {
     s.Folder(L"app");
     const std::wstring kept = s.File(L"app\\kept.txt");
     SetCurrentDirectoryW(s.root.c_str());
-    for (const wchar_t* rel : {L"app", L".\\app", L"app\\..\\app", L"."}) {
-        EXPECT_EQ(DeleteFolderTree(rel), TDeleteResult::Invalid) << std::string(rel, rel + wcslen(rel));
-        EXPECT_EQ(DeleteManifestEntries(rel, TInstallManifest{}), TDeleteResult::Invalid);
-    }
+    for (const wchar_t* rel : {L"app", L".\\app", L"app\\..\\app", L"."})
+        EXPECT_FALSE(FolderPath::FromOutside(rel)) << "no deletion can be given " << std::string(rel, rel + wcslen(rel));
     SetCurrentDirectoryW(oldDir);
     EXPECT_TRUE(FileExists(kept));
 }
 
 TEST(SafeDelete, ProtectedFolderIsLeftWholeAndReported) {
-    EXPECT_EQ(DeleteFolderTree(Env(L"TEMP")), TDeleteResult::Protected);
+    EXPECT_EQ(DeleteFolderTree(F(Env(L"TEMP"))), TDeleteResult::Protected);
     EXPECT_TRUE(DirectoryExists(Env(L"TEMP")));
     Scratch s;
-    EXPECT_EQ(DeleteFolderTree(s.File(L"a-file.txt")), TDeleteResult::Invalid);
-    EXPECT_EQ(DeleteFolderTree(s.root + L"\\missing"), TDeleteResult::Missing);
+    EXPECT_EQ(DeleteFolderTree(F(s.File(L"a-file.txt"))), TDeleteResult::Invalid);
+    EXPECT_EQ(DeleteFolderTree(F(s.root + L"\\missing")), TDeleteResult::Missing);
 }
 
 TEST(SafeDelete, RemovesReadOnlyFilesAndKeepsOpenOnes) {
@@ -100,11 +111,11 @@ TEST(SafeDelete, RemovesReadOnlyFilesAndKeepsOpenOnes) {
     SetFileAttributesW(ro.c_str(), FILE_ATTRIBUTE_READONLY);
     const std::wstring open = s.File(L"app\\open.txt");
     HANDLE h = CreateFileW(open.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    EXPECT_EQ(DeleteFolderTree(s.root + L"\\app"), TDeleteResult::Deleted);
+    EXPECT_EQ(DeleteFolderTree(F(s.root + L"\\app")), TDeleteResult::Deleted);
     EXPECT_FALSE(FileExists(ro));
     EXPECT_TRUE(FileExists(open)) << "an open file stays without an error";
     CloseHandle(h);
-    EXPECT_EQ(DeleteFolderTree(s.root + L"\\app"), TDeleteResult::Deleted);
+    EXPECT_EQ(DeleteFolderTree(F(s.root + L"\\app")), TDeleteResult::Deleted);
     EXPECT_FALSE(DirectoryExists(s.root + L"\\app"));
 }
 
@@ -124,15 +135,15 @@ TEST(SafeDelete, ManifestRemovesOnlyWhatWasPlaced) {
     m.AddFile(L"docs\\readme.txt");
     // An installation that made the folder removes no more: what else lies there is not its own.
     m.CreatedFolder = true;
-    EXPECT_EQ(DeleteManifestEntries(s.root + L"\\games", m), TDeleteResult::Deleted);
+    EXPECT_EQ(DeleteManifestEntries(F(s.root + L"\\games"), m), TDeleteResult::Deleted);
     EXPECT_TRUE(FileExists(s.root + L"\\games\\mine.sav"));
     EXPECT_TRUE(FileExists(s.root + L"\\games\\shared\\users-own.txt"));
     EXPECT_FALSE(FileExists(s.root + L"\\games\\app.exe"));
     EXPECT_FALSE(DirectoryExists(s.root + L"\\games\\docs"));
     // Emptied whole, the folder itself goes too.
-    EXPECT_EQ(DeleteFolderTree(s.root + L"\\games\\shared"), TDeleteResult::Deleted);
+    EXPECT_EQ(DeleteFolderTree(F(s.root + L"\\games\\shared")), TDeleteResult::Deleted);
     DeleteFileW((s.root + L"\\games\\mine.sav").c_str());
-    EXPECT_EQ(DeleteManifestEntries(s.root + L"\\games", m), TDeleteResult::Deleted);
+    EXPECT_EQ(DeleteManifestEntries(F(s.root + L"\\games"), m), TDeleteResult::Deleted);
     EXPECT_FALSE(DirectoryExists(s.root + L"\\games"));
 }
 
@@ -182,7 +193,7 @@ TEST(SafeDelete, HostileManifestsDeleteNothing) {
         m.AddFolder(L"docs");
         const std::wstring root = AbsolutePath(s.root + L"\\games");
         gLinkedFolder = std::wstring(c.linked) == L"." ? root : *c.linked ? root + L"\\" + c.linked : L"";
-        EXPECT_EQ(DeleteManifestEntries(root, m, AttributesWithLink), c.result) << std::string(c.what, c.what + wcslen(c.what));
+        EXPECT_EQ(DeleteManifestEntries(F(root), m, AttributesWithLink), c.result) << std::string(c.what, c.what + wcslen(c.what));
         for (const auto& f : placed)
             EXPECT_TRUE(FileExists(f)) << "deleted " << std::string(f.begin(), f.end()) << " in case "
                                        << std::string(c.what, c.what + wcslen(c.what));
@@ -206,13 +217,13 @@ TEST(SafeDelete, LinkOnTheWayLooksAtEveryFolderFromTheStartDown) {
     };
     for (const auto& c : cases) {
         gLinkedFolder = *c.linked ? root + L"\\" + c.linked : L"";
-        EXPECT_EQ(LinkOnTheWay(root + L"\\a", root + L"\\" + c.folder, AttributesWithLink), c.found)
+        EXPECT_EQ(LinkOnTheWay(F(root + L"\\a"), F(root + L"\\" + c.folder), AttributesWithLink), c.found)
             << "link " << std::string(c.linked, c.linked + wcslen(c.linked)) << ", folder "
             << std::string(c.folder, c.folder + wcslen(c.folder));
     }
     gLinkedFolder = root;
-    EXPECT_FALSE(LinkOnTheWay(root + L"\\a", root + L"\\a\\b", AttributesWithLink)) << "above the start is not looked at";
-    EXPECT_TRUE(LinkOnTheWay(root + L"\\a", root + L"\\elsewhere")) << "a folder outside the start is never plain";
+    EXPECT_FALSE(LinkOnTheWay(F(root + L"\\a"), F(root + L"\\a\\b"), AttributesWithLink)) << "above the start is not looked at";
+    EXPECT_TRUE(LinkOnTheWay(F(root + L"\\a"), F(root + L"\\elsewhere"))) << "a folder outside the start is never plain";
     gLinkedFolder.clear();
 }
 
