@@ -42,8 +42,7 @@ struct TAppOptions {
     std::wstring OptionCaptions[3];
     std::wstring ExtensionCaptions[3];
 
-    // InstallPath with a trailing delimiter, then ExeOfPath (ExeOfPath alone while there is no
-    // folder); follows later changes of InstallPath.
+    // InstallPath with a trailing delimiter, then ExeOfPath; follows later changes of InstallPath.
     std::wstring ExeLocation() const;
 };
 

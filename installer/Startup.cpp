@@ -43,7 +43,7 @@ const std::wstring HelpText =
     L"-log <FILE> -> Append a log of the installation to FILE\r";
 
 std::wstring TAppOptions::ExeLocation() const {
-    return InstallOptions.InstallPath ? InstallOptions.InstallPath->Folder.WithDelimiter() + ExeOfPath : ExeOfPath;
+    return tav::IncludeTrailingPathDelimiter(InstallPathText()) + ExeOfPath;
 }
 
 std::optional<TInstallFolder> InstallFolderFromOutside(const std::wstring& text) {
