@@ -82,11 +82,12 @@ server_pid() {
     if [[ $(readlink "/proc/$pid/cwd" 2>/dev/null) == */"$dir" ]]; then echo "$pid"; return; fi
   done
 }
-# A server of this prefix's own, started here (with $1 as its WINEDEBUG), and the prefix warmed up.
+# A server of this prefix's own, started here (with $1 as its debug level: 1 traces every
+# request), and the prefix warmed up.
 start_server() {
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
-  WINEDEBUG=$1 wineserver -f -p 2>"$out/server.txt" &
+  wineserver -f -p -d"$1" 2>"$out/server.txt" &
   server=$!
   tav_wine_init
   "$winebin" cmd /c exit >/dev/null 2>&1 || true
@@ -99,7 +100,7 @@ trap stop_server EXIT
 
 # --- 1. server requests ----------------------------------------------------------------------
 echo "Counting server requests (traced server)..."
-start_server +server
+start_server 1
 for v in "${variants[@]}"; do
   prepare "$v"
   command_of "$v"
@@ -115,7 +116,7 @@ rm -f "$out/server.txt"
 
 # --- 2. system calls -------------------------------------------------------------------------
 echo "Counting system calls..."
-start_server -all
+start_server 0
 for v in "${variants[@]}"; do
   prepare "$v"
   command_of "$v"
