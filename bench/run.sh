@@ -7,6 +7,9 @@
 #   - the silent uninstall of what was installed against the delete floor (the same files deleted
 #     by a minimal Win32 program);
 #   - the host build's extraction of the same archive against Info-ZIP unzip, natively;
+#   - NSIS, the installer people would pick instead, as the peer: the same payloads packed by
+#     bench/peer.nsi (zlib, one File /r, an uninstaller with RMDir /r, an uninstall record),
+#     installed and uninstalled silently in turns with ours in the same prefix;
 # and prints median and minimum, the ratios, the peak memory of each and the installer's own size.
 # A floor whose rounds spread by more than 30 % of its median makes the ratios meaningless: they
 # are then withheld. Settings: TAV_BENCH_DIR (work folder, default build/bench),
@@ -21,7 +24,7 @@ runs=${TAV_BENCH_RUNS:-5}
 export TAV_WINE_ROOT=${TAV_WINE_ROOT:-$work/wine}
 
 need=()
-for p in unzip time python3 cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev zlib1g-dev wine wine64; do
+for p in unzip time python3 cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev zlib1g-dev wine wine64 nsis; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
@@ -50,6 +53,17 @@ cmake --build "$win" -j2 --target BenchSmallSetup BenchLargeSetup QuillfetchSetu
 # The host side without sanitizers: it is timed against unzip.
 cmake -S "$root" -B "$work/host" -G Ninja -DCMAKE_BUILD_TYPE=Release >>"$log" 2>&1
 cmake --build "$work/host" -j2 --target zip_extract >>"$log" 2>&1
+# The peer's installers: the same payloads (and the sample's) through makensis, a timing reference.
+nsis_of() { case $1 in small) echo NsisSmall ;; large) echo NsisLarge ;; *) echo NsisSample ;; esac; }
+mkdir -p "$work/nsis"
+for kind in small large fixed; do
+  if [ $kind = fixed ]; then payload=$win/packages/Quillfetch/package/payload; else payload=$work/pkg-$kind/payload; fi
+  out=$work/nsis/$(nsis_of $kind)Setup.exe
+  if [ ! -f "$out" ] || [ bench/peer.nsi -nt "$out" ] || [ -n "$(find "$payload" -newer "$out" -print -quit)" ]; then
+    say "Packing the $kind payload with NSIS..."
+    makensis -V2 -DAPP="$(nsis_of $kind)" -DPAYLOAD="$payload" -DOUT="$out" bench/peer.nsi >>"$log" 2>&1
+  fi
+done
 
 source scripts/wine-env.sh
 tav_wine_init
@@ -101,7 +115,7 @@ minimum() { tr ' ' '\n' | grep . | sort -g | head -1; }
 # Prints the rows: median and minimum wall time, cpu, peak memory, and each row's ratio to its
 # floor (host rows: unzip; wine rows: the floors named in $2...). Floors that spread too much
 # withhold every ratio against them.
-declare -A all_medians all_spreads all_peaks
+declare -A all_medians all_minimums all_spreads all_peaks
 report() {
   local host=$1 i wall cpu base f ratios
   shift
@@ -110,6 +124,7 @@ report() {
     medians[${names[$i]}]=$(echo "${walls[$i]}" | median)
     spreads[${names[$i]}]=$(echo "${walls[$i]}" | spread)
     all_medians[$kind|${names[$i]}]=${medians[${names[$i]}]}
+    all_minimums[$kind|${names[$i]}]=$(echo "${walls[$i]}" | minimum)
     all_spreads[$kind|${names[$i]}]=${spreads[${names[$i]}]}
     all_peaks[$kind|${names[$i]}]=$((${peaks[$i]} / 1024))
   done
@@ -142,6 +157,19 @@ installed() {
   clean_install
   tav_wine "$work/dist/${app}Setup.exe" -silent -installpath 'C:\bench\install' >>"$log" 2>&1
 }
+clean_nsis() {
+  rm -rf "$drive/nsis"
+  tav_wine reg delete "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$nsis_app" /f >/dev/null 2>&1 || true
+}
+nsis_installed() {
+  clean_nsis
+  tav_wine "$work/nsis/${nsis_app}Setup.exe" /S '/D=C:\bench\nsis' >>"$log" 2>&1
+}
+# Ours against the peer in one line: medians and minima, and their ratios.
+peer_line() { # kind, our row, NSIS's row
+  local m=${all_medians[$1|$2]} n=${all_medians[$1|$3]} mm=${all_minimums[$1|$2]} nm=${all_minimums[$1|$3]}
+  say "  ours against NSIS: median $m s / $n s = $(ratio "$m" "$n"), minimum $mm s / $nm s = $(ratio "$mm" "$nm")"
+}
 floor_written() {
   clean_floor
   "$winebin" "$win/bench/bench_floor.exe" "$list_w" 'C:\bench\floor' 2 >>"$log" 2>&1
@@ -157,6 +185,7 @@ say "Load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 for kind in small large; do
   pkg=$work/pkg-$kind
   app=$([ $kind = small ] && echo BenchSmall || echo BenchLarge)
+  nsis_app=$(nsis_of $kind)
   archive=$work/program-$app.zip
   python3 bench/payload-of.py "$work/dist/${app}Setup.exe" "$archive"
   files=$(wc -l <"$pkg/files.txt")
@@ -173,9 +202,11 @@ for kind in small large; do
   variant "wine: inflate floor" nothing "$winebin" "$win/bench/inflate_floor.exe" "C:\\bench\\program-$kind.zip" 0
   variant "wine: zip_extract alone" clean_zx "$winebin" "$win/bench/zip_extract.exe" "C:\\bench\\program-$kind.zip" 'C:\bench\zx' 0
   variant "wine: silent install" clean_install "$winebin" "$work/dist/${app}Setup.exe" -silent -installpath 'C:\bench\install'
+  variant "wine: NSIS silent install" clean_nsis "$winebin" "$work/nsis/${nsis_app}Setup.exe" /S '/D=C:\bench\nsis'
   : >"$work/steps.txt"
   run_variants
-  report "host: unzip" "wine: write floor, one thread" "wine: inflate floor"
+  report "host: unzip" "wine: write floor, one thread" "wine: inflate floor" "wine: NSIS silent install"
+  peer_line $kind "wine: silent install" "wine: NSIS silent install"
   # Where the install's wall time goes: each step's median over the rounds.
   profile="  silent install by step (median ms):"
   for step in 1 2 3 4 5; do
@@ -187,8 +218,10 @@ for kind in small large; do
   names=() preps=() cmds=()
   variant "wine: delete floor" floor_written "$winebin" "$win/bench/bench_floor.exe" "$list_w" 'C:\bench\floor' 1 delete
   variant "wine: silent uninstall" installed "$winebin" 'C:\bench\install\Uninstall.exe' -silent
+  variant "wine: NSIS silent uninstall" nsis_installed bash bench/nsis-uninstall.sh "$winebin" 'C:\bench\nsis\Uninstall.exe' /S
   run_variants
-  report "" "wine: delete floor"
+  report "" "wine: delete floor" "wine: NSIS silent uninstall"
+  peer_line $kind "wine: silent uninstall" "wine: NSIS silent uninstall"
   # The uninstall's two processes on one time line: each mark's median, in ms from the first
   # process's creation (p1: the process started from the install folder; p2: its copy).
   say "  silent uninstall by phase (median ms from the start of p1):"
@@ -201,37 +234,42 @@ for kind in small large; do
     END { for (i = 1; i <= n; i++) print names[i] "\t" vals[names[i]] }' "$work/steps.txt" |
     while IFS=$'\t' read -r key vals; do say "    $(printf '%-22s' "$key") $(echo "$vals" | median)"; done
   clean_install
+  clean_nsis
   rm -rf "$drive/floor" "$drive/zx" "$drive/program-$kind.zip" "$work/out"
 done
 
 # What does not grow with the payload: a process that does nothing, and the whole install and
 # uninstall of the 8 KB sample package. A floor plus these is the least a target can come to.
-kind=fixed app=Quillfetch
+kind=fixed app=Quillfetch nsis_app=$(nsis_of fixed)
 say ""
-say "fixed costs: a bare process, the 8 KB sample package"
+say "fixed costs: a bare process, the 8 KB sample package (ours and NSIS's)"
 : >"$work/empty.txt"
 mkdir -p "$drive/empty"
 names=() preps=() cmds=()
 variant "wine: bare process" nothing "$winebin" "$win/bench/bench_floor.exe" "$(tav_winpath "$work/empty.txt")" 'C:\bench\empty' 1
 variant "wine: silent install" clean_install "$winebin" "$work/dist/${app}Setup.exe" -silent -installpath 'C:\bench\install'
 variant "wine: silent uninstall" installed "$winebin" 'C:\bench\install\Uninstall.exe' -silent
+variant "wine: NSIS silent install" clean_nsis "$winebin" "$work/nsis/${nsis_app}Setup.exe" /S '/D=C:\bench\nsis'
+variant "wine: NSIS silent uninstall" nsis_installed bash bench/nsis-uninstall.sh "$winebin" 'C:\bench\nsis\Uninstall.exe' /S
 run_variants
-report ""
+report "" "wine: bare process"
 clean_install
+clean_nsis
 : >"$work/steps.txt"
 say "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 say ""
 say "Ratios: host rows against unzip; wine rows against the floors named beside them."
 say "Targets: small install <= 0.75x the one-thread write floor; large install <= 1.10x the inflate"
-say "floor; small uninstall <= 1.00x the delete floor; host zip_extract <= 1.00x unzip; peak memory flat."
+say "floor; small uninstall <= 1.00x the delete floor; host zip_extract <= 1.00x unzip; peak memory flat;"
+say "each payload's install and uninstall <= 1.00x NSIS's (install moonshot 0.70x); the write floor <= NSIS's install."
 
 # One line a target: met, missed, or not judged when its floor spread too much to compare with.
-# A miss also says why: what the fixed cost leaves of the target for the payload's own work,
-# against the fastest that work ran here (the lowest of the rows named).
+# A miss also says why (unless the fixed row is "-"): what the fixed cost leaves of the target for
+# the payload's own work, against the fastest that work ran here (the lowest of the rows named).
 verdict() { # what, kind, row, floor, most, fixed row, rows the payload's work is measured by...
   local row=${all_medians[$2|$3]} floor=${all_medians[$2|$4]} spread=${all_spreads[$2|$4]} r
-  local what=$1 kind=$2 most=$5 fixed=${all_medians[fixed|$6]} lowest="" by="" f
+  local what=$1 kind=$2 most=$5 fixed=${all_medians[fixed|$6]:-} lowest="" by="" f
   shift 6
   for f in "$@"; do
     if [ -z "$lowest" ] || awk -v a="${all_medians[$kind|$f]}" -v b="$lowest" 'BEGIN { exit !(a < b) }'; then
@@ -241,6 +279,7 @@ verdict() { # what, kind, row, floor, most, fixed row, rows the payload's work i
   r=$(ratio "$row" "$floor")
   if [ "$spread" -gt 30 ]; then say "  $what: ${r} (target <= ${most}x): not judged, the floor spread by $spread %"
   elif awk -v a="$row" -v b="$floor" -v m="$most" 'BEGIN { exit !(a / b <= m) }'; then say "  $what: ${r} (target <= ${most}x): met"
+  elif [ -z "$fixed" ]; then say "  $what: ${r} (target <= ${most}x): missed"
   else
     say "  $what: ${r} (target <= ${most}x): missed;"
     say "    why: the target allows $(awk -v f="$floor" -v m="$most" 'BEGIN { printf "%.2f", f * m }') s; the fixed cost" \
@@ -255,6 +294,14 @@ verdict "large install against the inflate floor" large "wine: silent install" "
   "wine: silent install" "wine: inflate floor" "wine: zip_extract alone"
 verdict "small uninstall against the delete floor" small "wine: silent uninstall" "wine: delete floor" 1.00 \
   "wine: silent uninstall" "wine: delete floor"
+# The peer: NSIS's time in the same rounds is the reference.
+for kind in small large; do
+  verdict "$kind install against NSIS" $kind "wine: silent install" "wine: NSIS silent install" 1.00 \
+    "wine: silent install" "wine: write floor, two threads" "wine: zip_extract alone"
+  verdict "$kind install against NSIS, moonshot" $kind "wine: silent install" "wine: NSIS silent install" 0.70 -
+  verdict "$kind uninstall against NSIS" $kind "wine: silent uninstall" "wine: NSIS silent uninstall" 1.00 -
+  verdict "$kind write floor against NSIS's install" $kind "wine: write floor, one thread" "wine: NSIS silent install" 1.00 -
+done
 small_peak=${all_peaks[small|wine: silent install]} large_peak=${all_peaks[large|wine: silent install]}
 # "Flat": eight times the data may not cost a fifth more memory.
 if [ $((large_peak * 5)) -le $((small_peak * 6)) ]; then flat=met; else flat=missed; fi
@@ -264,3 +311,8 @@ stub=$(stat -c %s "$work/dist/packer/Setup.exe")
 setup=$(stat -c %s "$work/dist/QuillfetchSetup.exe")
 say "Installer overhead: the stub Setup.exe $((stub / 1024)) KB (goal <= 600 KB:" \
     "$([ "$stub" -le $((600 * 1024)) ] && echo met || echo missed)); QuillfetchSetup.exe $((setup / 1024)) KB"
+kb() { echo "$(($(stat -c %s "$1") / 1024)) KB"; }
+say "  NSIS beside it: its stub (zlib, amd64) $(kb /usr/share/nsis/Stubs/zlib-amd64-unicode), the sample" \
+    "$(kb "$work/nsis/$(nsis_of fixed)Setup.exe"); the payloads' installers: small $(kb "$work/dist/BenchSmallSetup.exe")" \
+    "(NSIS $(kb "$work/nsis/$(nsis_of small)Setup.exe")), large $(kb "$work/dist/BenchLargeSetup.exe")" \
+    "(NSIS $(kb "$work/nsis/$(nsis_of large)Setup.exe"))"

@@ -208,12 +208,16 @@ bool TInstallRollback::Begin(const tav::FolderPath& folder, const std::wstring& 
     return true;
 }
 
-bool TInstallRollback::Append(const std::string& lines) {
+// A killed process loses nothing it has written; only a crash of the system can lose lines that
+// are not on the disk yet. Losing a line that announces something new leaves at worst a stray
+// file; losing one that announces a kept file or the saved record would lose the earlier version.
+// So the journal goes to the disk only before a change that moves or overwrites what was there.
+bool TInstallRollback::Append(const std::string& lines, bool toDisk) {
     base::UniqueFile f(CreateFileW(LongPathForm(FFolder + kInstallJournalName).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ,
                                        nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
     return f && WriteFile(f.get(), lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr) &&
-           written == lines.size() && FlushFileBuffers(f.get());
+           written == lines.size() && (!toDisk || FlushFileBuffers(f.get()));
 }
 
 // Rename where the volume allows it; otherwise (another volume) a whole copy, then the original goes.
@@ -228,7 +232,7 @@ bool TInstallRollback::KeepFile(const std::wstring& from, bool copy, int& number
 bool TInstallRollback::WillPlace(const std::wstring& relative, bool copy) {
     if (!Active()) return true;
     if (FKept.count(relative) == 0 && IsFile(FFolder + relative)) {
-        if (!Append(JournalKeptLine(FNext, relative) + JournalPlacedLine(relative))) return false;
+        if (!Append(JournalKeptLine(FNext, relative) + JournalPlacedLine(relative), true)) return false;
         FKept.insert(relative);
         int number = 0;
         return KeepFile(FFolder + relative, copy, number);
@@ -254,7 +258,7 @@ bool TInstallRollback::WillPlace(const std::vector<std::wstring>& folders, const
         }
         lines += JournalPlacedLine(f);
     }
-    if (!Append(lines)) return false;
+    if (!Append(lines, !toKeep.empty())) return false;
     for (const auto& f : toKeep) {
         FKept.insert(f);
         int kept = 0;
@@ -267,7 +271,7 @@ bool TInstallRollback::WillMakeLink(TJournalLink kind) {
     if (!Active()) return true;
     const std::wstring path = LinkPath(FPlaces, kind);
     if (!IsFile(path)) return Append(JournalLinkLine(kind, -1));
-    if (!Append(JournalLinkLine(kind, static_cast<int>(FNext)))) return false;
+    if (!Append(JournalLinkLine(kind, static_cast<int>(FNext)), true)) return false;
     int number = 0;
     return KeepFile(path, false, number);
 }
@@ -277,13 +281,16 @@ bool TInstallRollback::WillWriteRecord(const std::wstring& hiveName) {
     bool existed = false;
     std::vector<TJournalValue> values;
     if (!ReadRecord(tav::shared::RecordHive(hiveName), FPlaces.RecordKey, existed, values)) return false;
-    return Append(JournalRecordLines(hiveName, existed, values));
+    return Append(JournalRecordLines(hiveName, existed, values), true);
 }
 
 void TInstallRollback::Commit() {
     if (!Active()) return;
     DeletePlainFile(FFolder + kInstallJournalName);
-    if (FAsideFolder) tav::DeleteFolderTree(*FAsideFolder);
+    // Nothing kept: the keep-aside folder is empty and this install made it, so the guarded tree
+    // deletion (it asks the shell for every protected folder) has nothing to do.
+    if (FAsideFolder && (FNext > 0 || !RemoveDirectoryW(FAsideFolder->LongForm().c_str())))
+        tav::DeleteFolderTree(*FAsideFolder);
     FRoot.reset();
     FFolder.clear();
 }

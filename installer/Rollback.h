@@ -49,7 +49,7 @@ public:
     TRollbackResult RollBack(std::wstring& why);
 
 private:
-    bool Append(const std::string& lines);
+    bool Append(const std::string& lines, bool toDisk = false);
     bool KeepFile(const std::wstring& from, bool copy, int& number);
     std::optional<tav::FolderPath> FRoot;   // the install folder, while a journal is kept
     std::optional<tav::FolderPath> FAsideFolder;

@@ -72,6 +72,7 @@ const std::vector<std::pair<std::string, std::string>> kParts = {
 
 } // namespace
 
+// Both ways: the processor's SHA instructions (where it has them) and the portable code.
 TEST(Sha256, KnownDigests) {
     const std::pair<std::string, std::string> cases[] = {
         {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
@@ -80,12 +81,31 @@ TEST(Sha256, KnownDigests) {
          "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
         {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
     };
-    for (const auto& [text, hex] : cases) {
-        Sha256 whole, pieces;
-        whole.Update(text.data(), text.size());
-        EXPECT_EQ(HexDigest(whole.Final()), hex) << text.size() << " bytes";
-        for (size_t at = 0; at < text.size(); at += 7) pieces.Update(text.data() + at, std::min<size_t>(7, text.size() - at));
-        EXPECT_EQ(HexDigest(pieces.Final()), hex) << text.size() << " bytes in pieces of 7";
+    for (bool instructions : {true, false}) {
+        for (const auto& [text, hex] : cases) {
+            Sha256 whole(instructions), pieces(instructions);
+            whole.Update(text.data(), text.size());
+            EXPECT_EQ(HexDigest(whole.Final()), hex) << text.size() << " bytes, instructions " << instructions;
+            for (size_t at = 0; at < text.size(); at += 7) pieces.Update(text.data() + at, std::min<size_t>(7, text.size() - at));
+            EXPECT_EQ(HexDigest(pieces.Final()), hex) << text.size() << " bytes in pieces of 7, instructions " << instructions;
+        }
+    }
+}
+
+// Every length around the block size, and many blocks in one call, give the portable code's digest.
+TEST(Sha256, InstructionsAgreeWithThePortableCode) {
+    if (!Sha256Accelerated()) GTEST_SKIP() << "this processor has no SHA instructions";
+    std::string data(70000, '\0');
+    uint32_t x = 12345;
+    for (char& c : data) c = static_cast<char>((x = x * 1103515245 + 12345) >> 24);
+    for (size_t size : {1u, 55u, 56u, 63u, 64u, 65u, 119u, 128u, 129u, 1000u, 4103u, 65536u, 70000u}) {
+        Sha256 fast(true), portable(false);
+        // Pieces that do not fall on block boundaries: the buffered tail and the bulk both count.
+        for (size_t at = 0; at < size; at += 1001) {
+            fast.Update(data.data() + at, std::min<size_t>(1001, size - at));
+            portable.Update(data.data() + at, std::min<size_t>(1001, size - at));
+        }
+        EXPECT_EQ(HexDigest(fast.Final()), HexDigest(portable.Final())) << size << " bytes";
     }
 }
 
