@@ -46,6 +46,15 @@ tav_winpath() { tav_wine winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 # (ctest without scripts/test.sh) still shows its windows somewhere: one Xvfb per prefix, shared
 # by the run's programs and ended with the run's Wine server. Call it after tav_wine_init.
 # Without Xvfb nothing happens: the UI tests then fail and say that there is no display.
+# The ctest process this shell runs under, if any.
+tav_ctest_pid() {
+  local p=$$
+  while [ "${p:-0}" -gt 1 ]; do
+    [ "$(cat "/proc/$p/comm" 2>/dev/null)" = ctest ] && { echo "$p"; return; }
+    p=$(awk '{ print $4 }' "/proc/$p/stat" 2>/dev/null)
+  done
+}
+
 tav_display() {
   [ -n "${DISPLAY:-}" ] && return 0
   command -v Xvfb >/dev/null 2>&1 || return 0
@@ -64,8 +73,16 @@ tav_display() {
       kill -0 "$pid" 2>/dev/null || continue
       echo "$n $pid" >"$state"
       export DISPLAY=":$n"
-      # The display lives as long as the run's Wine server.
-      setsid bash -c 'wineserver -w; kill "$1"' _ "$pid" </dev/null >/dev/null 2>&1 8>&- &
+      # Under ctest the display lives as long as the test run: tests end and restart the Wine
+      # server (to flush the registry, or in prefixes of their own). Otherwise as long as the server.
+      local run
+      run=$(tav_ctest_pid)
+      if [ -n "$run" ]; then
+        setsid bash -c 'while kill -0 "$1" 2>/dev/null; do sleep 2; done; kill "$2"' _ "$run" "$pid" \
+          </dev/null >/dev/null 2>&1 8>&- &
+      else
+        setsid bash -c 'wineserver -w; kill "$1"' _ "$pid" </dev/null >/dev/null 2>&1 8>&- &
+      fi
       break
     done
   fi
