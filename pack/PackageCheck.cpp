@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "utilities/PathUtf8.h"
 #include "utilities/Utf8.h"
 #include "zip/EntryName.h"
 

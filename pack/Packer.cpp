@@ -10,7 +10,7 @@
 #include "pack/PackageCheck.h"
 #include "pack/PayloadZip.h"
 #include "pack/Sha256.h"
-#include "utilities/Utf8.h"
+#include "utilities/PathUtf8.h"
 
 #ifdef _WIN32
 #include <io.h>

@@ -75,9 +75,4 @@ std::wstring Utf8ToWide(const std::string& text) {
     return out;
 }
 
-std::string PathToUtf8(const std::filesystem::path& path) {
-    const std::u8string s = path.u8string();
-    return std::string(s.begin(), s.end());
-}
-
 } // namespace tav

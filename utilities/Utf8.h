@@ -1,6 +1,5 @@
 #pragma once
 // UTF-8 to and from the program's wide text (UTF-16 on Windows, UTF-32 elsewhere).
-#include <filesystem>
 #include <string>
 
 namespace tav {
@@ -8,7 +7,5 @@ namespace tav {
 std::string WideToUtf8(const std::wstring& text);
 // Malformed sequences become U+FFFD.
 std::wstring Utf8ToWide(const std::string& text);
-// A path's UTF-8 bytes, whatever the platform's own path encoding.
-std::string PathToUtf8(const std::filesystem::path& path);
 
 } // namespace tav
