@@ -3,6 +3,7 @@
 #include "installer/MainUnit.h"
 #include "installer/PackageConfig.h"
 #include "shared/PhaseTimes.h"
+#include "shared/ProgramConsole.h"
 #include "shared/RunLog.h"
 #include "utilities/Paths.h"
 #include "utilities/SingleInstance.h"
@@ -111,6 +112,7 @@ TProgramEnd CheckSingleInstance() {
 
 // The status the program ends with, as the log tells it.
 int Ends(int status) {
+    tav::shared::LogConsoleState();
     tav::shared::LogLine(L"the installer ends with status " + std::to_wstring(status));
     return status;
 }

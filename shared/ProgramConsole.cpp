@@ -12,6 +12,8 @@ void ConsoleLine(const std::wstring& text) {
     if (sysconsole::ConsoleCalled()) sysconsole::QuickOutput(text);
 }
 
+void LogConsoleState() { LogLine(L"console: " + sysconsole::Describe()); }
+
 void PrintHelpLines(const std::wstring& helpText) {
     for (const auto& line : SplitText(helpText, L"\r")) {
         LogLine(line);

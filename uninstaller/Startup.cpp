@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 #include "base/UniqueHandle.h"
 #include "shared/PhaseTimes.h"
+#include "shared/ProgramConsole.h"
 #include "shared/RunLog.h"
 #include "uninstaller/UninstallerWindow.h"
 #include "utilities/Console.h"
@@ -151,6 +152,7 @@ namespace {
 // However the program ends, the temporary copy does not stay behind.
 [[noreturn]] void EndProgram(int status = 0) {
     tav::shared::MarkPhase(L"ending");
+    tav::shared::LogConsoleState();
     tav::shared::LogLine(L"the uninstaller ends with status " + std::to_wstring(status));
     if (RunningAsTemporaryCopy()) {
         // The deleting command outlives this process: on the console of a terminal that closes

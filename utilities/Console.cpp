@@ -12,7 +12,28 @@ namespace tav {
 namespace {
 
 bool gConnected = false;
+// What the attachment and the last write did, for the run's log: 0 or the Windows error.
+bool gAttachTried = false;
+DWORD gAttachError = 0;
+DWORD gWriteError = 0;
 constexpr wchar_t kHandedOn[] = L"TAVREN_CONSOLE_HANDED_ON";
+
+bool HandedOn() {
+    wchar_t mark[2] = {};
+    return GetEnvironmentVariableW(kHandedOn, mark, 2) == 1 && mark[0] == L'1';
+}
+
+const wchar_t* KindOf(HANDLE h) {
+    if (!h || h == INVALID_HANDLE_VALUE) return L"none";
+    DWORD mode = 0;
+    if (GetConsoleMode(h, &mode)) return L"a console";
+    switch (GetFileType(h)) {
+    case FILE_TYPE_DISK: return L"a file";
+    case FILE_TYPE_PIPE: return L"a pipe";
+    case FILE_TYPE_CHAR: return L"a character device";
+    default: return L"unknown";
+    }
+}
 
 // Where console lines go: an inherited redirection (a pipe or file given to us) when there is
 // one, else the attached console's screen buffer.
@@ -32,7 +53,8 @@ void WriteLine(const std::wstring& text) {
     std::wstring line = text + L"\r\n";
     DWORD written = 0, mode = 0;
     if (GetConsoleMode(out, &mode)) {
-        WriteConsoleW(out, line.c_str(), static_cast<DWORD>(line.size()), &written, nullptr);
+        if (!WriteConsoleW(out, line.c_str(), static_cast<DWORD>(line.size()), &written, nullptr))
+            gWriteError = GetLastError();
         return;
     }
     // Redirected: write the console's code page, as a console program would.
@@ -41,7 +63,7 @@ void WriteLine(const std::wstring& text) {
     int n = WideCharToMultiByte(cp, 0, line.c_str(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
     std::string bytes(static_cast<size_t>(n), '\0');
     WideCharToMultiByte(cp, 0, line.c_str(), static_cast<int>(line.size()), bytes.data(), n, nullptr, nullptr);
-    WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    if (!WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) gWriteError = GetLastError();
 }
 
 } // namespace
@@ -68,9 +90,7 @@ std::wstring sysconsole::GetParentProcessName() {
 
 bool sysconsole::ConsoleCalled() {
     std::wstring name = ExtractFileName(LowerCase(GetParentProcessName()));
-    if (name == L"cmd.exe" || name == L"powershell.exe") return true;
-    wchar_t mark[2] = {};
-    return GetEnvironmentVariableW(kHandedOn, mark, 2) == 1 && mark[0] == L'1';
+    return name == L"cmd.exe" || name == L"powershell.exe" || HandedOn();
 }
 
 void sysconsole::HandOn() { SetEnvironmentVariableW(kHandedOn, L"1"); }
@@ -78,7 +98,8 @@ void sysconsole::HandOn() { SetEnvironmentVariableW(kHandedOn, L"1"); }
 bool sysconsole::Connect(bool force) {
     if (gConnected) return false;
     if (!force && !ConsoleCalled()) return false;
-    AttachConsole(ATTACH_PARENT_PROCESS);
+    gAttachTried = true;
+    gAttachError = AttachConsole(ATTACH_PARENT_PROCESS) ? 0 : GetLastError();
     gConnected = true;
     return true;
 }
@@ -93,5 +114,16 @@ void sysconsole::QuickOutput(const std::wstring& text) {
 }
 
 bool sysconsole::Connected() { return gConnected; }
+
+std::wstring sysconsole::Describe() {
+    const std::wstring parent = ExtractFileName(GetParentProcessName());
+    std::wstring text = L"parent " + (parent.empty() ? std::wstring(L"unknown") : parent) +
+                        L"; handed on: " + (HandedOn() ? L"yes" : L"no");
+    if (gAttachTried)
+        text += gAttachError ? L"; attaching failed (error " + std::to_wstring(gAttachError) + L")" : L"; attached";
+    text += std::wstring(L"; standard output: ") + KindOf(GetStdHandle(STD_OUTPUT_HANDLE));
+    if (gWriteError) text += L"; a write failed (error " + std::to_wstring(gWriteError) + L")";
+    return text;
+}
 
 } // namespace tav

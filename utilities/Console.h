@@ -20,6 +20,9 @@ public:
     static void Disconnect();
     static void QuickOutput(const std::wstring& text);
     static bool Connected();
+    // The decision and what came of it (parent, hand-on mark, attachment, output, write errors),
+    // for the run's log.
+    static std::wstring Describe();
 };
 
 } // namespace tav

@@ -52,6 +52,19 @@ grep -qxF "Size: $(stat -c %s "$SETUP") bytes ($(awk -v b=$(stat -c %s "$SETUP")
 pack "$PKG" "$SCRATCH/again.exe"
 cmp -s "$SETUP" "$SCRATCH/again.exe" && pass "packed twice: the same bytes" || fail "two packs differ"
 
+# The README's way: the packer's folder copied somewhere else, the package beside it, one
+# command from the publisher's own folder with a relative path; the programs come from beside
+# tavpack, so the result is the same installer.
+COPY=$SCRATCH/publisher
+mkdir -p "$COPY/tools/packer"
+cp "$TAVPACK" "$STUB" "$UNINSTALLER" "$COPY/tools/packer/"
+cp -r "$PKG" "$COPY/mypackage"
+(cd "$COPY" && env PATH="$TOOLS" tools/packer/tavpack mypackage -o MyAppSetup.exe >"$SCRATCH/pack.out" 2>&1)
+STATUS=$?
+expect_status 0 "packing from a copy of the packer's folder"
+cmp -s "$SETUP" "$COPY/MyAppSetup.exe" && pass "the copied packer makes the same installer" ||
+  fail "the copied packer's installer differs: $(cat "$SCRATCH/pack.out")"
+
 # The silent install, every file compared.
 INSTALL=$SCRATCH/installed
 run_console "$SETUP" -silent -installpath "$(tav_winpath "$INSTALL")"

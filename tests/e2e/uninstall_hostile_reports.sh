@@ -126,9 +126,11 @@ run_case() {
   apply_edit "$2"
   local cwd=$CASE/drive_c/$3
   (cd "$cwd" && tav_wine cmd /c "$INSTALL_WIN\\Uninstall.exe" -silent -r "$INSTALL_WIN\\InstallReport.ini" \
-    >"$SCRATCH/out" 2>/dev/null </dev/null)
+    -log 'C:\case-run.log' >"$SCRATCH/out" 2>/dev/null </dev/null)
   STATUS=$?
   OUT=$(tr -d '\r' <"$SCRATCH/out")
+  # A terminal that shows nothing: the run's log says what each process decided about its console.
+  [ -n "$OUT" ] || echo "no console output; the run's log:"$'\n'"$(tr -d '\r' <"$CASE/drive_c/case-run.log" 2>/dev/null)"
 }
 
 declare -A cwds=([drive root]="" [install folder]="$INSTALL_REL" [profile]="$PROFILE_REL")
