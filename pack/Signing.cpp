@@ -111,7 +111,14 @@ std::string SignFile(const SigningKey& key, const fs::path& in, const fs::path& 
     if (rc == 0 && fs::is_regular_file(out, ec)) return {};
     fs::remove(out, ec);
     if (rc < 0)
+#ifdef _WIN32
+        // signtool takes a certificate file's password only on its command line, where every
+        // process of the machine can read it.
+        return "osslsigncode was not found: signing needs it on the PATH (signtool is not used: it would "
+               "need the password on its command line)";
+#else
         return "osslsigncode was not found: signing needs it on the PATH (Debian: apt-get install osslsigncode)";
+#endif
     return "signing failed (wrong password, or not a PKCS#12 certificate with its key?): osslsigncode says: " + said;
 }
 
