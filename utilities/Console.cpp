@@ -119,8 +119,12 @@ std::wstring sysconsole::Describe() {
     const std::wstring parent = ExtractFileName(GetParentProcessName());
     std::wstring text = L"parent " + (parent.empty() ? std::wstring(L"unknown") : parent) +
                         L"; handed on: " + (HandedOn() ? L"yes" : L"no");
+    // Access denied is the answer of a process that already has a console: under Wine a window
+    // program started from a console program shares its console.
     if (gAttachTried)
-        text += gAttachError ? L"; attaching failed (error " + std::to_wstring(gAttachError) + L")" : L"; attached";
+        text += gAttachError == 0                     ? L"; attached"
+                : gAttachError == ERROR_ACCESS_DENIED ? L"; already had a console"
+                                                      : L"; attaching failed (error " + std::to_wstring(gAttachError) + L")";
     text += std::wstring(L"; standard output: ") + KindOf(GetStdHandle(STD_OUTPUT_HANDLE));
     if (gWriteError) text += L"; a write failed (error " + std::to_wstring(gWriteError) + L")";
     return text;
