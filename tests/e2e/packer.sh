@@ -64,6 +64,13 @@ STATUS=$?
 expect_status 0 "packing from a copy of the packer's folder"
 cmp -s "$SETUP" "$COPY/MyAppSetup.exe" && pass "the copied packer makes the same installer" ||
   fail "the copied packer's installer differs: $(cat "$SCRATCH/pack.out")"
+# The Windows packer, from the same inputs, makes the same bytes.
+tav_wine "$TAV_DIST/packer/tavpack.exe" "$(tav_winpath "$PKG")" -o "$(tav_winpath "$SCRATCH/Windows.exe")" \
+  --stub "$(tav_winpath "$STUB")" --uninstaller "$(tav_winpath "$UNINSTALLER")" >"$SCRATCH/pack.out" 2>&1 </dev/null
+STATUS=$?
+expect_status 0 "packing with tavpack.exe"
+cmp -s "$SETUP" "$SCRATCH/Windows.exe" && pass "tavpack.exe makes the same installer as the Linux packer" ||
+  fail "tavpack.exe's installer differs: $(tr -d '\r' <"$SCRATCH/pack.out")"
 
 # The silent install, every file compared.
 INSTALL=$SCRATCH/installed
