@@ -16,6 +16,11 @@ namespace {
 
 struct OpenedPackage {
     std::wstring File;
+    // The checked file, held for the life of the process and shared for reading only: while it is
+    // open nobody can write it, rename it or put another file under its name, so every part read
+    // later by path is a part of the bytes that were checked (an installer in Downloads, started
+    // elevated, must not install what another program slipped in after the check).
+    base::UniqueFile Held;
     tav::pack::AddedData Data;
     bool Sound = false;
 };
@@ -47,8 +52,9 @@ std::wstring OpenPackageData(const std::wstring& installer) {
         if (n == 0 || n >= MAX_PATH * 4) return L"its own file cannot be found";
         package.File = tav::LongPathForm(std::wstring(self, n));
     }
-    base::UniqueFile file(CreateFileW(package.File.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                                          nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    package.Held.reset(CreateFileW(package.File.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    const base::UniqueFile& file = package.Held;
     LARGE_INTEGER size{};
     if (!file || !GetFileSizeEx(file.get(), &size)) return L"its own file cannot be read";
     auto read = [&file](uint64_t offset, void* buffer, size_t count) {

@@ -76,6 +76,14 @@ for _ in $(seq 100); do [ -n "$(prefix_pids 'Quillrun\.exe')" ] && break; sleep 
 sleep 1
 cd "$WORK" || exit 1
 if wiz_start "$DOWNLOADS/QuillfetchSetup.exe" -ad; then
+  # The package it checked at start stays the one it installs: while it runs, another program
+  # can neither move its file away (to put another under the name) nor delete it.
+  setup_win=$(tav_winpath "$DOWNLOADS/QuillfetchSetup.exe")
+  tav_wine "$CMD" /c "move \"$setup_win\" \"$(tav_winpath "$DOWNLOADS")\\moved.exe\"" >/dev/null 2>&1
+  tav_wine "$CMD" /c "del \"$setup_win\"" >/dev/null 2>&1
+  [ -f "$DOWNLOADS/QuillfetchSetup.exe" ] && [ ! -e "$DOWNLOADS/moved.exe" ] &&
+    pass "the running installer's file can be neither moved nor deleted" ||
+    fail "the running installer's file was moved or deleted: $(ls "$DOWNLOADS" | grep -v -e '\.dll$')"
   wiz_click next          # welcome -> running application
   sleep 1
   wiz_click terminate
