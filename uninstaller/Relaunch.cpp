@@ -1,6 +1,7 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -10,8 +11,10 @@
 #include "shared/RunLog.h"
 #include "utilities/Console.h"
 #include "utilities/FolderPath.h"
+#include "utilities/LongPath.h"
 #include "utilities/Paths.h"
 #include "utilities/Processes.h"
+#include "utilities/TestHooks.h"
 #include "utilities/TextFunctions.h"
 
 // The uninstaller started from the install folder cannot delete that folder while it runs, so it
@@ -23,6 +26,34 @@ namespace uninstaller {
 namespace {
 
 std::wstring TemporaryCopyPath() { return tav::ExpandEnvironment(L"%TEMP%\\") + L"uninstaller_temp.exe"; }
+
+bool SameBytes(HANDLE a, HANDLE b) {
+    LARGE_INTEGER sizeA{}, sizeB{};
+    if (!GetFileSizeEx(a, &sizeA) || !GetFileSizeEx(b, &sizeB) || sizeA.QuadPart != sizeB.QuadPart) return false;
+    std::vector<char> bytesA(1 << 16), bytesB(1 << 16);
+    for (;;) {
+        DWORD gotA = 0, gotB = 0;
+        if (!ReadFile(a, bytesA.data(), static_cast<DWORD>(bytesA.size()), &gotA, nullptr) ||
+            !ReadFile(b, bytesB.data(), static_cast<DWORD>(bytesB.size()), &gotB, nullptr) || gotA != gotB ||
+            std::memcmp(bytesA.data(), bytesB.data(), gotA) != 0)
+            return false;
+        if (gotA == 0) return true;
+    }
+}
+
+// The temporary folder is the user's: between the copy and its start another program there could
+// put its own file under the copy's name, and an elevated uninstall would run that with full
+// rights. The copy is held open, shared for reading only (while held it can be neither written,
+// moved nor replaced), and started only when it holds this executable's bytes.
+base::UniqueFile HoldVerifiedCopy(const std::wstring& copy) {
+    base::UniqueFile held(CreateFileW(copy.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    const base::UniqueFile self(CreateFileW(tav::LongPathForm(tav::ExecutablePath()).c_str(), GENERIC_READ,
+                                            FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!held || !self || !SameBytes(held.get(), self.get())) return {};
+    return held;
+}
 
 // Events a waiting launcher makes, one per result, named after its process id.
 std::wstring ResultEventName(DWORD launcher, int status) {
@@ -94,6 +125,14 @@ TProgramEnd RelaunchFromTemp() {
     if (!CopyFileW(tav::LongPathForm(tav::ExecutablePath()).c_str(), copy.c_str(), TRUE)) {
         tav::shared::LogFailure(L"the uninstaller could not copy itself", copy, GetLastError());
         (void)EndWithError(L"The uninstaller could not copy itself to " + copy);
+        return TProgramEnd::EndNow(1);
+    }
+    tav::testhooks::AfterTemporaryCopy(copy);
+    const base::UniqueFile held = HoldVerifiedCopy(copy);
+    if (!held) {
+        tav::shared::LogFailure(L"the uninstaller's copy was changed before it could start", copy, 0);
+        DeleteFileW(copy.c_str());
+        (void)EndWithError(L"The uninstaller's copy in the temporary folder was changed before it could start: " + copy);
         return TProgramEnd::EndNow(1);
     }
     tav::shared::MarkPhase(L"copied to temp");

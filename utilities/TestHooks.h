@@ -20,6 +20,8 @@
 //   TAV_TEST_HOLD_BEFORE_STEP  install step number: the installer logs "hold|N" to
 //                           TAV_TEST_DIALOG_LOG before that step and then waits until it is
 //                           killed, so a test can end an install halfway as a crash would
+//   TAV_TEST_REPLACE_COPY   file: copied over the uninstaller's temporary copy right after it was
+//                           made, as another program in the temporary folder could do
 //   TAV_TEST_FIRST_PAINT    file that gets the milliseconds from the process's start to the main
 //                           window's first painted page; the program then ends (the benchmark)
 #include <optional>
@@ -45,6 +47,9 @@ bool SuppressMainWindow(const std::wstring& state);
 
 // Waits for ever before install step `step` when a test asks for it (see above).
 void HoldBeforeStep(int step);
+
+// The uninstaller made its temporary copy: a test may replace it (see above).
+void AfterTemporaryCopy(const std::wstring& copy);
 
 // The main window painted its first page; true when the program is to end now.
 bool FirstPaint();

@@ -16,5 +16,6 @@ bool InterceptShellRun(const std::wstring&, const std::wstring&, const std::wstr
 bool SuppressMainWindow(const std::wstring&) { return false; }
 bool FirstPaint() { return false; }
 void HoldBeforeStep(int) {}
+void AfterTemporaryCopy(const std::wstring&) {}
 
 } // namespace tav::testhooks

@@ -102,6 +102,11 @@ void HoldBeforeStep(int step) {
     for (;;) Sleep(1000);
 }
 
+void AfterTemporaryCopy(const std::wstring& copy) {
+    const std::wstring other = Env(L"TAV_TEST_REPLACE_COPY");
+    if (!other.empty()) CopyFileW(other.c_str(), copy.c_str(), FALSE);
+}
+
 bool FirstPaint() {
     const std::wstring file = Env(L"TAV_TEST_FIRST_PAINT");
     if (file.empty()) return false;

@@ -24,6 +24,19 @@ rm -rf "$INSTALL" "$COPY"
 run_console "$SETUP" -silent
 expect_status 0 "install"
 
+# Another program puts its own file under the copy's name before the copy starts: that file is
+# not started (an elevated uninstall would run it with full rights), nothing is removed, and it
+# does not stay under the copy's name.
+TAV_TEST_REPLACE_COPY=$(tav_winpath "$TAV_DIST/Quillrun.exe") TAV_TEST_NO_WINDOW=1 uninstall_from_install_folder -silent
+expect_status 1 "a replaced copy"
+grep -qE "^<!> Error: The uninstaller's copy in the temporary folder was changed before it could start: .*uninstaller_temp\.exe$" <<<"$OUT" &&
+  pass "a replaced copy: says so" || fail "a replaced copy: no line that says so in:"$'\n'"$OUT"
+[ -z "$(prefix_pids 'Quillrun\.exe')" ] && pass "a replaced copy: the other program did not run" ||
+  fail "a replaced copy: the program put in its place ran"
+[ -f "$INSTALL/Quillrun.exe" ] && tav_wine reg query "$KEY" >/dev/null 2>&1 &&
+  pass "a replaced copy: nothing was removed" || fail "a replaced copy: files or the record went missing"
+[ ! -e "$COPY" ] && pass "a replaced copy: the file under its name is gone" || fail "a replaced copy: the file stays in %TEMP%"
+
 # A failing uninstall: the first process ends with the copy's status and shows its lines.
 rm -f "$INSTALL/InstallManifest.txt"
 TAV_TEST_NO_WINDOW=1 uninstall_from_install_folder -silent
