@@ -11,11 +11,15 @@
 namespace tav {
 namespace {
 
-bool gConnected = false;
-// What the attachment and the last write did, for the run's log: 0 or the Windows error.
-bool gAttachTried = false;
-DWORD gAttachError = 0;
-DWORD gWriteError = 0;
+// The process-wide attachment, and what the attaching and the last failed write answered (for
+// the run's log: 0 or the Windows error).
+struct ConsoleState {
+    bool Connected = false;
+    bool AttachTried = false;
+    DWORD AttachError = 0;
+    DWORD WriteError = 0;
+};
+ConsoleState gConsole;
 constexpr wchar_t kHandedOn[] = L"TAVREN_CONSOLE_HANDED_ON";
 
 bool HandedOn() {
@@ -54,7 +58,7 @@ void WriteLine(const std::wstring& text) {
     DWORD written = 0, mode = 0;
     if (GetConsoleMode(out, &mode)) {
         if (!WriteConsoleW(out, line.c_str(), static_cast<DWORD>(line.size()), &written, nullptr))
-            gWriteError = GetLastError();
+            gConsole.WriteError = GetLastError();
         return;
     }
     // Redirected: write the console's code page, as a console program would.
@@ -63,7 +67,7 @@ void WriteLine(const std::wstring& text) {
     int n = WideCharToMultiByte(cp, 0, line.c_str(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
     std::string bytes(static_cast<size_t>(n), '\0');
     WideCharToMultiByte(cp, 0, line.c_str(), static_cast<int>(line.size()), bytes.data(), n, nullptr, nullptr);
-    if (!WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) gWriteError = GetLastError();
+    if (!WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) gConsole.WriteError = GetLastError();
 }
 
 } // namespace
@@ -96,24 +100,24 @@ bool sysconsole::ConsoleCalled() {
 void sysconsole::HandOn() { SetEnvironmentVariableW(kHandedOn, L"1"); }
 
 bool sysconsole::Connect(bool force) {
-    if (gConnected) return false;
+    if (gConsole.Connected) return false;
     if (!force && !ConsoleCalled()) return false;
-    gAttachTried = true;
-    gAttachError = AttachConsole(ATTACH_PARENT_PROCESS) ? 0 : GetLastError();
-    gConnected = true;
+    gConsole.AttachTried = true;
+    gConsole.AttachError = AttachConsole(ATTACH_PARENT_PROCESS) ? 0 : GetLastError();
+    gConsole.Connected = true;
     return true;
 }
 
 void sysconsole::Disconnect() {
-    gConnected = false;
+    gConsole.Connected = false;
     FreeConsole();
 }
 
 void sysconsole::QuickOutput(const std::wstring& text) {
-    if (gConnected || Connect(false)) WriteLine(text);
+    if (gConsole.Connected || Connect(false)) WriteLine(text);
 }
 
-bool sysconsole::Connected() { return gConnected; }
+bool sysconsole::Connected() { return gConsole.Connected; }
 
 std::wstring sysconsole::Describe() {
     const std::wstring parent = ExtractFileName(GetParentProcessName());
@@ -121,12 +125,12 @@ std::wstring sysconsole::Describe() {
                         L"; handed on: " + (HandedOn() ? L"yes" : L"no");
     // Access denied is the answer of a process that already has a console: under Wine a window
     // program started from a console program shares its console.
-    if (gAttachTried)
-        text += gAttachError == 0                     ? L"; attached"
-                : gAttachError == ERROR_ACCESS_DENIED ? L"; already had a console"
-                                                      : L"; attaching failed (error " + std::to_wstring(gAttachError) + L")";
+    if (gConsole.AttachTried)
+        text += gConsole.AttachError == 0                     ? L"; attached"
+                : gConsole.AttachError == ERROR_ACCESS_DENIED ? L"; already had a console"
+                                                      : L"; attaching failed (error " + std::to_wstring(gConsole.AttachError) + L")";
     text += std::wstring(L"; standard output: ") + KindOf(GetStdHandle(STD_OUTPUT_HANDLE));
-    if (gWriteError) text += L"; a write failed (error " + std::to_wstring(gWriteError) + L")";
+    if (gConsole.WriteError) text += L"; a write failed (error " + std::to_wstring(gConsole.WriteError) + L")";
     return text;
 }
 
