@@ -125,10 +125,11 @@ std::wstring sysconsole::Describe() {
                         L"; handed on: " + (HandedOn() ? L"yes" : L"no");
     // Access denied is the answer of a process that already has a console: under Wine a window
     // program started from a console program shares its console.
+    const DWORD attach = gConsole.AttachError;
     if (gConsole.AttachTried)
-        text += gConsole.AttachError == 0                     ? L"; attached"
-                : gConsole.AttachError == ERROR_ACCESS_DENIED ? L"; already had a console"
-                                                      : L"; attaching failed (error " + std::to_wstring(gConsole.AttachError) + L")";
+        text += attach == 0                     ? L"; attached"
+                : attach == ERROR_ACCESS_DENIED ? L"; already had a console"
+                                                : L"; attaching failed (error " + std::to_wstring(attach) + L")";
     text += std::wstring(L"; standard output: ") + KindOf(GetStdHandle(STD_OUTPUT_HANDLE));
     if (gConsole.WriteError) text += L"; a write failed (error " + std::to_wstring(gConsole.WriteError) + L")";
     return text;
