@@ -52,8 +52,13 @@ std::wstring OpenPackageData(const std::wstring& installer) {
         if (n == 0 || n >= MAX_PATH * 4) return L"its own file cannot be found";
         package.File = tav::LongPathForm(std::wstring(self, n));
     }
-    package.Held.reset(CreateFileW(package.File.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                   FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    // A virus scanner or a download still closing may hold it a moment with rights that exclude ours.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        package.Held.reset(CreateFileW(package.File.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+        if (package.Held || GetLastError() != ERROR_SHARING_VIOLATION) break;
+        Sleep(100);
+    }
     const base::UniqueFile& file = package.Held;
     LARGE_INTEGER size{};
     if (!file || !GetFileSizeEx(file.get(), &size)) return L"its own file cannot be read";
