@@ -12,7 +12,9 @@ void ConsoleLine(const std::wstring& text) {
     if (sysconsole::ConsoleCalled()) sysconsole::QuickOutput(text);
 }
 
-void LogConsoleState() { LogLine(L"console: " + sysconsole::Describe()); }
+void LogConsoleState() {
+    if (Logging()) LogLine(L"console: " + sysconsole::Describe());
+}
 
 void PrintHelpLines(const std::wstring& helpText) {
     for (const auto& line : SplitText(helpText, L"\r")) {

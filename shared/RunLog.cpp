@@ -84,8 +84,10 @@ void StartRunLog(const std::wstring& program) {
         ReportUnwritable(gLog.Path, ErrorText(error), true);
 }
 
+bool Logging() { return !gLog.Path.empty() && !gLog.Broken; }
+
 void LogLine(const std::wstring& text) {
-    if (gLog.Path.empty() || gLog.Broken) return;
+    if (!Logging()) return;
     if (const DWORD error = Append(text)) ReportUnwritable(gLog.Path, ErrorText(error), false);
 }
 

@@ -15,6 +15,8 @@ namespace tav::shared {
 void StartRunLog(const std::wstring& program);
 // One line; nothing when no log was asked for or it cannot be written.
 void LogLine(const std::wstring& text);
+// Whether lines are being written: a line that costs work to make is made only then.
+bool Logging();
 // A failure: what failed, the path or key involved, and the Windows error code with its text.
 void LogFailure(const std::wstring& what, const std::wstring& place, unsigned long error);
 // The Windows error behind the line logged before it: its code and text; nothing for 0.
