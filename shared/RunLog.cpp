@@ -54,8 +54,8 @@ DWORD Append(const std::wstring& text) {
     const std::string line = WideToUtf8(stamp + OneLine(text) + L"\r\n");
     // One write per line to a handle opened for appending: lines of two processes never mix.
     const base::UniqueFile file(CreateFileW(LongPathForm(gLog.Path).c_str(), FILE_APPEND_DATA,
-                                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return GetLastError();
     DWORD written = 0;
     if (!WriteFile(file.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr)) return GetLastError();
@@ -136,7 +136,7 @@ std::wstring ArgumentsPassedOn() {
         std::wstring arg = ParamText(i);
         if (arg == L"-log" && !IsLogValue(i)) {
             ++i;
-            if (gLog.Path.empty() || gLog.Broken) continue;
+            if (!Logging()) continue;
             arg = L"-log " + Quoted(gLog.Path);
         } else {
             arg = Quoted(arg);
