@@ -75,6 +75,20 @@ prefix_pids() { # pattern
   done
 }
 
+# key_exists KEY: whether the registry key is there. Only Wine's own "not found" answer counts as
+# missing; any other failure of the query (a server that is just ending, say) is asked again, and
+# said, so that a check never reports a key deleted because one query failed.
+key_exists() {
+  local try out
+  for try in 1 2 3; do
+    out=$(tav_wine reg query "$1" 2>&1 >/dev/null) && return 0
+    grep -q 'Unable to find' <<<"$out" && return 1
+    echo "note: reg query $1 failed (try $try): ${out:-no message}" >&2
+    sleep 1
+  done
+  return 1
+}
+
 clear_logs() { rm -f "$DIALOG_LOG" "$SHELL_LOG"; }
 
 finish() {

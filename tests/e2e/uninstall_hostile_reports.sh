@@ -97,7 +97,7 @@ apply_edit() { # edit
 check_untouched() { # what sentinel edit-kind
   local kind=${2%%:*} target=${2#*:}
   if [ "$kind" = key ]; then
-    tav_wine reg query "$target" >/dev/null 2>&1 && pass "$1: $target stays" || fail "$1: $target was deleted"
+    key_exists "$target" && pass "$1: $target stays" || fail "$1: $target was deleted"
   else
     [ -f "$CASE/drive_c/$target" ] && pass "$1: $target stays" || fail "$1: $target was deleted"
   fi
@@ -113,7 +113,7 @@ check_untouched() { # what sentinel edit-kind
   if cmp -s "$SCRATCH/expected" "$SCRATCH/now"; then pass "$1: nothing removed"
   else fail "$1 removed:"$'\n'"$(diff "$SCRATCH/expected" "$SCRATCH/now" | head -8)"; fi
   for k in "$KEY" "$OTHER_KEY" "$SENTINEL_KEY"; do
-    tav_wine reg query "$k" >/dev/null 2>&1 || fail "$1: $k was deleted"
+    key_exists "$k" || fail "$1: $k was deleted"
   done
 }
 
