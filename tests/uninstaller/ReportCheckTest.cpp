@@ -7,6 +7,7 @@
 #include "shared/UninstallRecord.h"
 #include "uninstaller/ReportCheck.h"
 #include "utilities/Paths.h"
+#include "utilities/TextFunctions.h"
 
 using namespace uninstaller;
 
@@ -100,4 +101,27 @@ TEST(RefusedReportValue, NamesTheFirstValueThatIsNotThisInstallationsOwn) {
         else
             EXPECT_EQ(refused, L"") << label << " should pass";
     }
+}
+
+// The report must be the record's own: a record of its name that names another install folder
+// refuses the report; the same folder in another spelling, or a record without one, does not.
+TEST(RefusedReportValue, ARecordOfAnotherFolderRefusesTheReport) {
+    const tav::TInstallReport r = WrittenReport();
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, r.RegistryRecord.c_str(), 0, nullptr, 0,
+                              KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const auto setLocation = [&](const std::wstring& location) {
+        RegSetValueExW(key, L"InstallLocation", 0, REG_SZ, reinterpret_cast<const BYTE*>(location.c_str()),
+                       static_cast<DWORD>((location.size() + 1) * sizeof(wchar_t)));
+    };
+    EXPECT_EQ(RefusedReportValue(r, FoldersOf(r)), L"") << "a record without a location";
+    setLocation(L"C:\\Shared");
+    EXPECT_EQ(RefusedReportValue(r, FoldersOf(r)),
+              L"Registry Record=" + r.RegistryRecord + L" (its InstallLocation is \"C:\\Shared\")");
+    setLocation(tav::LowerCase(r.InstallPath) + L"\\");
+    EXPECT_EQ(RefusedReportValue(r, FoldersOf(r)), L"") << "this folder, spelt otherwise";
+    RegCloseKey(key);
+    RegDeleteKeyExW(HKEY_CURRENT_USER, r.RegistryRecord.c_str(), KEY_WOW64_64KEY, 0);
+    EXPECT_EQ(RefusedReportValue(r, FoldersOf(r)), L"") << "no record: a finished-off uninstall goes on";
 }
