@@ -132,11 +132,16 @@ TEST_F(InstallSteps, RecordIsWrittenAndRemovedWithEverythingBelow) {
     tav::TWinRegistry reg;
     const std::wstring key = L"HKCU\\" + InstallOptions.RegistryRecord;
     EXPECT_EQ(reg.GetStringValue(key, L"InstallLocation"), InstallPathText());
-    EXPECT_EQ(reg.GetStringValue(key, L"UninstallString"), InApp(L"Uninstall.exe"));
+    EXPECT_EQ(reg.GetStringValue(key, L"UninstallString"), L"\"" + InApp(L"Uninstall.exe") + L"\"")
+        << "a command line: the path quoted";
     EXPECT_EQ(reg.GetStringValue(key, L"DisplayVersion"), L"1.2.0");
     EXPECT_FALSE(reg.GetValueExists(key, L"URLUpdateInfo")) << "an empty link is left out";
     EXPECT_EQ(reg.GetIntValue(key, L"NoModify"), 1);
     EXPECT_EQ(reg.GetIntValue(key, L"EstimatedSize"), 300) << "kilobytes of what the package placed";
+    InstallOptions.EnableUninstaller = false;
+    ASSERT_TRUE(WriteUninstallRecord());
+    EXPECT_EQ(reg.GetStringValue(key, L"UninstallString"), L"\"" + InApp(L"Engine.exe") + L"\"")
+        << "without an uninstaller the application's own path, quoted too";
     scratch.PutString(L"Enginetest\\Sub\\Deeper", L"x", L"y");
     RemoveRegistryRecord();
     EXPECT_FALSE(scratch.Has(L"Enginetest"));
