@@ -85,6 +85,29 @@ TEST_F(InstallSteps, PrepareRefusesAFolderWithNoAbsoluteForm) {
     }
 }
 
+// Step 1 is the last guard: a folder that no way in would have let through (a system folder, one
+// of another application) fails the step before anything is written there.
+TEST_F(InstallSteps, PrepareRefusesAFolderItsUninstallerCouldNotRemove) {
+    const std::wstring other = FRoot + L"\\Other";
+    CreateDirectoryW(other.c_str(), nullptr);
+    tav::TInstallManifest theirs;
+    theirs.AppName = L"Someoneelse";
+    ASSERT_TRUE(tav::WriteInstallManifest(other + L"\\" + tav::kInstallManifestName, theirs));
+    const std::wstring temp = tav::ExpandPath(L"%TEMP%");
+    for (const std::wstring& path : {temp, other, std::wstring(L"C:\\windows\\Enginetest")}) {
+        Failed = false;
+        InstallOptions.InstallPath = InstallFolderFromOutside(path);
+        EXPECT_FALSE(RunStep(1)) << std::filesystem::path(path).string();
+        EXPECT_TRUE(Failed);
+    }
+    EXPECT_FALSE(tav::FileExists(temp + L"\\" + tav::kInstallManifestName)) << "nothing written into %TEMP%";
+    EXPECT_FALSE(tav::DirectoryExists(L"C:\\windows\\Enginetest"));
+    tav::TInstallManifest after;
+    ASSERT_TRUE(tav::ReadInstallManifest(other + L"\\" + tav::kInstallManifestName, after));
+    EXPECT_EQ(after.AppName, L"Someoneelse") << "the other application's manifest is untouched";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(other), std::filesystem::directory_iterator()), 1);
+}
+
 TEST_F(InstallSteps, AFolderThatExistedIsNotClaimed) {
     CreateDirectoryW(InstallPathText().c_str(), nullptr);
     RunStep(1);
