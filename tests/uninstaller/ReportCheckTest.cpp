@@ -125,3 +125,42 @@ TEST(RefusedReportValue, ARecordOfAnotherFolderRefusesTheReport) {
     RegDeleteKeyExW(HKEY_CURRENT_USER, r.RegistryRecord.c_str(), KEY_WOW64_64KEY, 0);
     EXPECT_EQ(RefusedReportValue(r, FoldersOf(r)), L"") << "no record: a finished-off uninstall goes on";
 }
+
+// A data folder that is, holds or lies in an install folder named by any record (or this
+// installation's own) is an installation: it is kept. A record naming a drive root holds
+// every folder, so for it only "is" and "holds" count.
+TEST(InstallationAtDataFolder, KeepsWhatAnyRecordNamesAsAnInstallation) {
+    const std::wstring record = tav::shared::RecordKeyPath(L"TavDataFolderTest");
+    const std::wstring data = tav::ExpandPath(L"%LOCALAPPDATA%\\TavrenSoftware\\Datatest");
+    const auto folder = [](const std::wstring& text) { return *tav::FolderPath::FromOutside(text); };
+    struct Case {
+        std::wstring location;  // the record's InstallLocation; empty: no record
+        std::wstring install;   // this installation's own folder; empty: none
+        bool kept;
+    } cases[] = {
+        {L"", L"", false},
+        {L"C:\\Games\\Other", L"C:\\Games\\Datatest", false},
+        {data + L"\\", L"", true},
+        {tav::LowerCase(data), L"", true},
+        {data + L"\\Sub", L"", true},
+        {tav::ExpandPath(L"%LOCALAPPDATA%\\TavrenSoftware"), L"", true},
+        {L"C:\\", L"", false},
+        {tav::ExpandPath(L"%LOCALAPPDATA%"), L"", false},
+        {L"", data, true},
+    };
+    for (const auto& c : cases) {
+        if (!c.location.empty()) {
+            HKEY key;
+            ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, record.c_str(), 0, nullptr, 0,
+                                      KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr, &key, nullptr),
+                      ERROR_SUCCESS);
+            RegSetValueExW(key, L"InstallLocation", 0, REG_SZ, reinterpret_cast<const BYTE*>(c.location.c_str()),
+                           static_cast<DWORD>((c.location.size() + 1) * sizeof(wchar_t)));
+            RegCloseKey(key);
+        }
+        const auto install = c.install.empty() ? std::nullopt : std::optional(folder(c.install));
+        EXPECT_EQ(!InstallationAtDataFolder(folder(data), install).empty(), c.kept)
+            << "record " << Narrow(c.location) << ", own folder " << Narrow(c.install);
+        RegDeleteKeyExW(HKEY_CURRENT_USER, record.c_str(), KEY_WOW64_64KEY, 0);
+    }
+}
