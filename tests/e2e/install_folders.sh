@@ -13,6 +13,7 @@ KEY=$UNINSTALL\\Quillfetch
 LOCAL_WIN=$(tav_wine cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')
 LOCAL=$(tav_wine winepath -u "$LOCAL_WIN" 2>/dev/null | tr -d '\r')
 PROFILE=$(dirname "$(dirname "$LOCAL")")
+TEMP_UNIX=$(tav_wine winepath -u "$(tav_wine cmd /c echo %TEMP% 2>/dev/null | tr -d '\r')" 2>/dev/null | tr -d '\r')
 DEFAULT=$LOCAL/TavrenSoftware/Quillfetcher
 MARKERS=$C/planted-markers
 reg_value() { # key value
@@ -27,8 +28,12 @@ clean() {
     "$C/x" "$C/LinkTarget" "$C/FolderLink" "$C/users/TavOther" "$C/windows/Quill" "$PROFILE/Desktop/"*.lnk \
     "$PROFILE/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/"{Quillfetch,Bothtypes,Quillfetcher}.lnk
 }
-# What the drive holds, apart from what Wine itself changes meanwhile.
-listing() { find "$C" -mindepth 1 -not -path "$C/windows/*" -not -path '*/Temp/*' 2>/dev/null | sort; }
+# What the drive and the home folder (Wine's Documents and Desktop) hold, apart from what Wine
+# itself changes meanwhile; of the Windows folder and %TEMP%, what an install there would make.
+listing() {
+  { find "$C" "$HOME" -mindepth 1 -not -path "$C/windows/*" -not -path '*/Temp/*'
+    ls -d "$C/windows/Quill" "$TEMP_UNIX/"{Quillrun.exe,Install*}; } 2>/dev/null | sort
+}
 clean
 
 # Each folder the uninstaller would refuse: an invalid command line, and nothing written at all.
