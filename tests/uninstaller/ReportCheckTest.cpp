@@ -73,6 +73,7 @@ TEST(RefusedReportValue, NamesTheFirstValueThatIsNotThisInstallationsOwn) {
         {L"Install Path", L"relative\\App", true},
         {L"Install Path", L"C:App", true},
         {L"Install Path", L"C:\\", true},
+        {L"Install Path", L"C:\\Games\\x:y", true},
         {L"Install Path", L"C:\\Games\\Checktest", false},
         {L"Install Path", L"%ProgramFiles%\\Checktest", false},
         {L"Install Path", L"", false},
