@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "installer/InstallFolderCheck.h"
 #include "installer/MainUnit.h"
 #include "shared/Restarts.h"
 #include "shared/RunLog.h"
@@ -33,11 +34,14 @@ void PickInstallType(TInstallPick pick) {
 
 // The folder that would contain the path must exist; the path itself need not. A path with no
 // absolute form (relative, drive-relative, an unknown variable) would land wherever the program
-// happens to run, so it is invalid, as is a drive root, which no folder contains.
+// happens to run, so it is invalid, as is a drive root, which no folder contains. So is a folder
+// the uninstaller could never remove the installation from.
 TProgramEnd ApplyInstallPath(const std::wstring& given, bool fromConsole) {
     const auto path = InstallFolderFromOutside(given);
     const auto parent = path ? path->Folder.Parent() : std::nullopt;
-    if (parent && parent->IsFolder()) {
+    const std::wstring refused = parent ? RefusedInstallFolder(path->Folder) : L"";
+    if (!refused.empty()) tav::shared::LogLine(L"-installpath refused: " + refused);
+    if (parent && parent->IsFolder() && refused.empty()) {
         InstallOptions.InstallPath = path;
         return TProgramEnd::GoOn();
     }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "installer/InstallFolderCheck.h"
 #include "installer/MainUnit.h"
 #include "installer/Payload.h"
 #include "installer/Rollback.h"
@@ -77,6 +78,8 @@ bool StepPrepare() {
                          InstallOptions.RegistryHIVE + L"\\" + InstallOptions.RegistryRecord);
     // Only a default could be missing here: every folder from outside was refused where it came in.
     if (!InstallOptions.InstallPath) return StepFailed(L"The install folder is not an absolute path");
+    if (const std::wstring refused = RefusedInstallFolder(Folder()); !refused.empty())
+        return StepFailed(L"The install folder cannot be used: " + refused);
     const tav::FolderPath& folder = Folder();
     RollBackUnfinishedInstall(folder);
     const bool existed = folder.IsFolder();

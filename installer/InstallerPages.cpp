@@ -10,12 +10,14 @@
 #include "framework/RadioButton.h"
 #include "framework/TextBox.h"
 #include "framework/ThemeManager.h"
+#include "installer/InstallFolderCheck.h"
 #include "installer/MainUnit.h"
 #include "installer/PackageData.h"
 #include "legacy-visual/Image.h"
 #include "legacy-visual/Panels.h"
 #include "platform/RichEdit.h"
 #include "shared/PhaseTimes.h"
+#include "shared/RunLog.h"
 #include "utilities/Paths.h"
 #include "utilities/TestHooks.h"
 #include "utilities/TextFunctions.h"
@@ -317,7 +319,10 @@ bool TInstaller::SaveSettingsPage() {
         invalid = L"You need to restart this app as administrator to install to that location.";
     else if (tav::LowerCase(t).find(tav::LowerCase(tav::ExpandPath(L"%SYSTEMROOT%"))) != std::wstring::npos)
         invalid = L"You can't install this app there. Windows will not like that.";
-    else if (parent->CreateFolderTree() != ERROR_SUCCESS)
+    else if (const std::wstring refused = RefusedInstallFolder(typed->Folder); !refused.empty()) {
+        tav::shared::LogLine(L"the settings page's folder refused: " + refused);
+        invalid = L"The installation path of the application is invalid!";
+    } else if (parent->CreateFolderTree() != ERROR_SUCCESS)
         invalid = L"The installation path of the application is invalid!";
     if (!invalid.empty()) {
         ShowMessageDialog(L"Invalid Path", invalid, TDialogButtons::Ok);

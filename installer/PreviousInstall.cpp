@@ -1,4 +1,6 @@
+#include "installer/InstallFolderCheck.h"
 #include "installer/MainUnit.h"
+#include "shared/RunLog.h"
 #include "shared/UninstallRecord.h"
 #include "utilities/Registry.h"
 #include "utilities/Paths.h"
@@ -29,6 +31,13 @@ void TakeInstallLocation(tav::TWinRegistry& reg, const std::wstring& key) {
     // A location with no absolute form names no folder: it counts as missing.
     const auto folder = InstallFolderFromOutside(PreviousInstall.InstallPath);
     if (!folder) return;
+    // Anyone who can write the record can write this value: a folder the installer would refuse
+    // from the command line is not taken from here either.
+    if (const std::wstring refused = RefusedInstallFolder(folder->Folder); !refused.empty()) {
+        tav::shared::LogLine(L"the earlier installation's folder is not used: " + refused);
+        PreviousInstall.InstallPath.clear();
+        return;
+    }
     InstallOptions.InstallPath = folder;
     InstallOptions.InstallPathAll = folder;
     InstallOptions.InstallPathUser = folder;

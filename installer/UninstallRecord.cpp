@@ -8,10 +8,13 @@
 namespace installer {
 
 bool WriteUninstallRecord() {
+    // A command line: unquoted, "C:\My Apps\Quill\Uninstall.exe" would start C:\My.exe first.
     const std::wstring uninstallString =
-        InstallOptions.EnableUninstaller
-            ? tav::IncludeTrailingPathDelimiter(InstallPathText()) + tav::shared::UninstallerName
-            : AppOptions.ExeLocation();
+        L"\"" +
+        (InstallOptions.EnableUninstaller
+             ? tav::IncludeTrailingPathDelimiter(InstallPathText()) + tav::shared::UninstallerName
+             : AppOptions.ExeLocation()) +
+        L"\"";
     try {
         tav::RegistryObject reg(tav::shared::RecordAccess);
         reg.SetRootKey(tav::shared::RecordHive(InstallOptions.RegistryHIVE));

@@ -148,6 +148,13 @@ std::optional<PackageProblem> CheckPackage(const fs::path& folder, CheckedPackag
         return problem;
     }
 
+    // Both folders lie in the maker's folder of the user's local application data, one named by
+    // each name: equal names would make the uninstall's data folder the installation itself.
+    const PackageSettings& s = package.Settings;
+    if (Folded(tav::Utf8ToWide(s.AppName)) == Folded(tav::Utf8ToWide(s.AppFullName)))
+        return Problem(ini, "APP_NAME \"" + s.AppName + "\" and APP_FULL_NAME \"" + s.AppFullName +
+                                "\" are one name on Windows (the data folder would be the install folder)");
+
     std::string bytes;
     if (auto p = Optional(folder / "logo.png", package.Logo, bytes)) return p;
     if (package.Logo && !IsPng(bytes)) return Problem(*package.Logo, "not a PNG picture");

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "shared/InstallFolder.h"
 #include "shared/UninstallRecord.h"
 #include "utilities/Paths.h"
 #include "utilities/SafeDelete.h"
@@ -24,10 +25,21 @@ bool RecordUsable(const tav::TInstallReport& report) {
            tav::LowerCase(report.RegistryRecord) == tav::LowerCase(tav::shared::RecordKeyPath(report.AppName));
 }
 
-// The install folder may be any absolute folder that is no system or user folder, nothing below
-// the Windows folder and nothing in another user's profile.
+// The install folder is one the installer would install into: the rule both programs share.
 bool InstallFolderUsable(const std::optional<tav::FolderPath>& folder) {
-    return folder && !tav::IsProtectedFolder(*folder) && !tav::IsSystemOrOtherUsersFolder(*folder);
+    return folder && tav::shared::MayHoldInstallation(*folder);
+}
+
+// The report beside the uninstaller must be the record's own application: a record that names
+// an install folder names this one. A missing record does not stop the uninstall (a run that was
+// cut short after the record went is finished off), nor does a report or record that names none.
+std::wstring RecordOfAnotherFolder(const tav::TInstallReport& report, const tav::FolderPath& folder) {
+    if (report.RegistryRecord.empty()) return {};
+    const auto location = tav::shared::RecordInstallLocation(report.RegistryHIVE, report.RegistryRecord);
+    if (!location || location->empty()) return {};
+    const auto named = tav::FolderPath::FromOutside(*location);
+    if (named && *named == folder) return {};
+    return Value(L"Registry Record", report.RegistryRecord) + L" (its InstallLocation is \"" + *location + L"\")";
 }
 
 // The data folder is exactly the one the installer names for this application.
@@ -56,8 +68,22 @@ std::wstring RefusedReportValue(const tav::TInstallReport& report, const TReport
     // An empty folder names nothing to remove.
     if (!report.InstallPath.empty() && !InstallFolderUsable(folders.Install))
         return Value(L"Install Path", report.InstallPath);
+    if (!report.InstallPath.empty())
+        if (std::wstring other = RecordOfAnotherFolder(report, *folders.Install); !other.empty()) return other;
     if (!report.AppDataPath.empty() && !DataFolderUsable(folders.Data, report.AppName))
         return Value(L"Data Path", report.AppDataPath);
+    return {};
+}
+
+std::wstring InstallationAtDataFolder(const tav::FolderPath& data, const std::optional<tav::FolderPath>& install) {
+    // A record that names a drive root or a system folder (some installers write such values)
+    // would otherwise hold every data folder: for those only "is" and "holds" count.
+    const auto overlaps = [&](const tav::FolderPath& folder) {
+        return data.Contains(folder) || (folder.Contains(data) && !tav::IsProtectedFolder(folder));
+    };
+    if (install && overlaps(*install)) return L"this application's own install folder " + install->Text();
+    for (const auto& record : tav::shared::InstallFoldersOfRecords())
+        if (overlaps(record.Folder)) return L"the install folder " + record.Folder.Text() + L" of " + record.Record;
     return {};
 }
 

@@ -24,4 +24,9 @@ TReportFolders FoldersOf(const tav::TInstallReport& report);
 // "key=value", for the console line and the Fail page. `folders` are the report's (FoldersOf).
 std::wstring RefusedReportValue(const tav::TInstallReport& report, const TReportFolders& folders);
 
+// The installation whose folder the data folder is, holds or lies in: this one's own (`install`)
+// or any named by an uninstall record of either hive, in either view. Its description, for the
+// console line; empty when there is none and the data folder may go.
+std::wstring InstallationAtDataFolder(const tav::FolderPath& data, const std::optional<tav::FolderPath>& install);
+
 } // namespace uninstaller

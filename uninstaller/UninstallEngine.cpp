@@ -84,6 +84,14 @@ bool DeleteDataFolder() {
     const tav::FolderPath& folder = *AppOptions.Folders.Data;
     const std::wstring& data = folder.Text();
     if (!folder.IsFolder()) return true;
+    // Another application's installation (a package whose short name is another's full name) is
+    // not this one's data: it stays, and the uninstall of this one still succeeds.
+    if (const std::wstring installation = InstallationAtDataFolder(folder, AppOptions.Folders.Install);
+        !installation.empty()) {
+        ConsoleLine(L"(!) The data folder was kept, because it is or holds or lies in " + installation + L": " + data);
+        tav::shared::LogLine(L"the data folder kept: it is or holds or lies in " + installation + L": " + data);
+        return true;
+    }
     const auto maker = folder.Parent();
     if (!maker || tav::LinkOnTheWay(*maker, folder)) {
         Fail(L"The data folder is reached through a link, so it was not deleted: " + data);

@@ -48,8 +48,8 @@ run_desktop "$SETUP" -installpath 'C:\no\such\parent\App'
 expect_status 2 "invalid -installpath from the desktop"
 expect_log_line "$DIALOG_LOG" "Error|The provided instalation path is invalid!|OK" "invalid path dialog"
 clear_logs
-run_console "$SETUP" -installpath 'C:\windows\NewApp'
-expect_log_match "$DIALOG_LOG" '^window\|.* InstallPath=C:\\windows\\NewApp ' "a path whose parent exists is kept as given"
+run_console "$SETUP" -installpath 'C:\NewApp'
+expect_log_match "$DIALOG_LOG" '^window\|.* InstallPath=C:\\NewApp ' "a path whose parent exists is kept as given"
 
 # -option ID VALUE.
 declare -A option_cases=(

@@ -39,7 +39,7 @@ install_win=$(tav_winpath "$INSTALL")
 declare -A want=(
   [DisplayName]="Quillfetcher" [DisplayVersion]="1.2.0" [Publisher]="Tavren Software"
   [InstallLocation]="$install_win\\" [DisplayIcon]="$install_win\\Quillrun.exe"
-  [UninstallString]="$install_win\\Uninstall.exe" [NoModify]="0x1" [NoRepair]="0x1"
+  [UninstallString]="\"$install_win\\Uninstall.exe\"" [NoModify]="0x1" [NoRepair]="0x1"
   [URLInfoAbout]="https://www.tavrensoftware.com/apps/" [HelpLink]="https://www.tavrensoftware.com/contact/"
   [URLUpdateInfo]="https://www.tavrensoftware.com/apps/"
 )

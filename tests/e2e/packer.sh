@@ -94,7 +94,7 @@ install_win=$(tav_winpath "$INSTALL")
 declare -A want=(
   [DisplayName]="Pack Test App" [DisplayVersion]="3.4.5" [Publisher]="Pack Publisher"
   [InstallLocation]="$install_win" [DisplayIcon]="$install_win\\Packed.exe"
-  [UninstallString]="$install_win\\Uninstall.exe" [URLInfoAbout]="https://example.invalid/help"
+  [UninstallString]="\"$install_win\\Uninstall.exe\"" [URLInfoAbout]="https://example.invalid/help"
 )
 for name in "${!want[@]}"; do
   got=$(reg_value "$name")

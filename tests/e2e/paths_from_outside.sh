@@ -30,7 +30,7 @@ expect_status 0 "-installpath with a variable"
 [ -z "$(find "$WORK" -name '%*')" ] && pass "no folder named after the variable" || fail "a '%' folder was made"
 [ "$(reg_value InstallLocation)" = "$LOCAL_WIN\\Quill2" ] && pass "record holds the absolute folder" ||
   fail "InstallLocation '$(reg_value InstallLocation)'"
-[ "$(reg_value UninstallString)" = "$LOCAL_WIN\\Quill2\\Uninstall.exe" ] && [ "$(reg_value DisplayIcon)" = "$LOCAL_WIN\\Quill2\\Quillrun.exe" ] &&
+[ "$(reg_value UninstallString)" = "\"$LOCAL_WIN\\Quill2\\Uninstall.exe\"" ] && [ "$(reg_value DisplayIcon)" = "$LOCAL_WIN\\Quill2\\Quillrun.exe" ] &&
   pass "uninstall command and icon are absolute" || fail "UninstallString '$(reg_value UninstallString)', DisplayIcon '$(reg_value DisplayIcon)'"
 grep -qF "Install Path=$LOCAL_WIN\\Quill2" "$LOCAL/Quill2/InstallReport.ini" && pass "report holds the absolute folder" ||
   fail "report: $(grep 'Install Path' "$LOCAL/Quill2/InstallReport.ini")"

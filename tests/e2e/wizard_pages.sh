@@ -70,6 +70,10 @@ wiz_click next
 expect_dialog "Invalid Path" "You can't install this app there. Windows will not like that." "Windows folder, missing parent, Next"
 [ ! -e "$C/windows/wizard-e2e-parent" ] && pass "no folder is made under the Windows folder" ||
   { fail "a folder was made under the Windows folder"; rm -rf "$C/windows/wizard-e2e-parent"; }
+# A folder the uninstaller could never remove the installation from is refused as invalid.
+set_path 'C:\ProgramData'
+wiz_click next
+expect_dialog "Invalid Path" "The installation path of the application is invalid!" "ProgramData, Next"
 # A missing parent folder is created when the page is left.
 rm -rf "$C/wizard-e2e"
 set_path 'C:\wizard-e2e\deeper\Quillfetcher'

@@ -85,6 +85,29 @@ TEST_F(InstallSteps, PrepareRefusesAFolderWithNoAbsoluteForm) {
     }
 }
 
+// Step 1 is the last guard: a folder that no way in would have let through (a system folder, one
+// of another application) fails the step before anything is written there.
+TEST_F(InstallSteps, PrepareRefusesAFolderItsUninstallerCouldNotRemove) {
+    const std::wstring other = FRoot + L"\\Other";
+    CreateDirectoryW(other.c_str(), nullptr);
+    tav::TInstallManifest theirs;
+    theirs.AppName = L"Someoneelse";
+    ASSERT_TRUE(tav::WriteInstallManifest(other + L"\\" + tav::kInstallManifestName, theirs));
+    const std::wstring temp = tav::ExpandPath(L"%TEMP%");
+    for (const std::wstring& path : {temp, other, std::wstring(L"C:\\windows\\Enginetest")}) {
+        Failed = false;
+        InstallOptions.InstallPath = InstallFolderFromOutside(path);
+        EXPECT_FALSE(RunStep(1)) << std::filesystem::path(path).string();
+        EXPECT_TRUE(Failed);
+    }
+    EXPECT_FALSE(tav::FileExists(temp + L"\\" + tav::kInstallManifestName)) << "nothing written into %TEMP%";
+    EXPECT_FALSE(tav::DirectoryExists(L"C:\\windows\\Enginetest"));
+    tav::TInstallManifest after;
+    ASSERT_TRUE(tav::ReadInstallManifest(other + L"\\" + tav::kInstallManifestName, after));
+    EXPECT_EQ(after.AppName, L"Someoneelse") << "the other application's manifest is untouched";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(other), std::filesystem::directory_iterator()), 1);
+}
+
 TEST_F(InstallSteps, AFolderThatExistedIsNotClaimed) {
     CreateDirectoryW(InstallPathText().c_str(), nullptr);
     RunStep(1);
@@ -132,11 +155,16 @@ TEST_F(InstallSteps, RecordIsWrittenAndRemovedWithEverythingBelow) {
     tav::TWinRegistry reg;
     const std::wstring key = L"HKCU\\" + InstallOptions.RegistryRecord;
     EXPECT_EQ(reg.GetStringValue(key, L"InstallLocation"), InstallPathText());
-    EXPECT_EQ(reg.GetStringValue(key, L"UninstallString"), InApp(L"Uninstall.exe"));
+    EXPECT_EQ(reg.GetStringValue(key, L"UninstallString"), L"\"" + InApp(L"Uninstall.exe") + L"\"")
+        << "a command line: the path quoted";
     EXPECT_EQ(reg.GetStringValue(key, L"DisplayVersion"), L"1.2.0");
     EXPECT_FALSE(reg.GetValueExists(key, L"URLUpdateInfo")) << "an empty link is left out";
     EXPECT_EQ(reg.GetIntValue(key, L"NoModify"), 1);
     EXPECT_EQ(reg.GetIntValue(key, L"EstimatedSize"), 300) << "kilobytes of what the package placed";
+    InstallOptions.EnableUninstaller = false;
+    ASSERT_TRUE(WriteUninstallRecord());
+    EXPECT_EQ(reg.GetStringValue(key, L"UninstallString"), L"\"" + InApp(L"Engine.exe") + L"\"")
+        << "without an uninstaller the application's own path, quoted too";
     scratch.PutString(L"Enginetest\\Sub\\Deeper", L"x", L"y");
     RemoveRegistryRecord();
     EXPECT_FALSE(scratch.Has(L"Enginetest"));

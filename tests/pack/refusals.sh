@@ -53,6 +53,7 @@ check bad-switch       'tavpack: @/package.ini:7: ALLOW_OPTIONS "yes" is not ON 
 check bad-support      'tavpack: @/package.ini:7: INSTALL_SUPPORT "Everyone" is not Both, AllUser or ThisUser' 'echo INSTALL_SUPPORT=Everyone >>package.ini'
 check app-name-device  'tavpack: @/package.ini:1: APP_NAME "nul" is a device name on Windows' 'sed -i s/^APP_NAME=.*/APP_NAME=nul/ package.ini'
 check app-name-slash   'tavpack: @/package.ini:2: APP_FULL_NAME "A/B" holds a character Windows forbids in names (/)' 'sed -i "s|^APP_FULL_NAME=.*|APP_FULL_NAME=A/B|" package.ini'
+check names-one-folder 'tavpack: @/package.ini: APP_NAME "Refusal" and APP_FULL_NAME "REFUSAL" are one name on Windows (the data folder would be the install folder)' 'sed -i s/^APP_FULL_NAME=.*/APP_FULL_NAME=REFUSAL/ package.ini'
 check exe-not-top      'tavpack: @/payload: EXECUTABLE "App.exe" (package.ini) is not a file at the payload'"'"'s top level' 'mkdir payload/bin && mv payload/App.exe payload/bin/'
 check exe-is-folder    'tavpack: @/payload: EXECUTABLE "App.exe" (package.ini) is not a file at the payload'"'"'s top level' 'rm payload/App.exe && mkdir payload/App.exe'
 check no-payload       'tavpack: @/payload: missing (the files to install go there)' 'rm -r payload'

@@ -7,6 +7,7 @@
 #include "shared/UninstallRecord.h"
 #include "uninstaller/ReportCheck.h"
 #include "utilities/Paths.h"
+#include "utilities/TextFunctions.h"
 
 using namespace uninstaller;
 
@@ -72,6 +73,7 @@ TEST(RefusedReportValue, NamesTheFirstValueThatIsNotThisInstallationsOwn) {
         {L"Install Path", L"relative\\App", true},
         {L"Install Path", L"C:App", true},
         {L"Install Path", L"C:\\", true},
+        {L"Install Path", L"C:\\Games\\x:y", true},
         {L"Install Path", L"C:\\Games\\Checktest", false},
         {L"Install Path", L"%ProgramFiles%\\Checktest", false},
         {L"Install Path", L"", false},
@@ -99,5 +101,67 @@ TEST(RefusedReportValue, NamesTheFirstValueThatIsNotThisInstallationsOwn) {
             EXPECT_EQ(refused, key + L"=" + c.value) << label << " should be refused";
         else
             EXPECT_EQ(refused, L"") << label << " should pass";
+    }
+}
+
+// The report must be the record's own: a record of its name that names another install folder
+// refuses the report; the same folder in another spelling, or a record without one, does not.
+TEST(RefusedReportValue, ARecordOfAnotherFolderRefusesTheReport) {
+    const tav::TInstallReport r = WrittenReport();
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, r.RegistryRecord.c_str(), 0, nullptr, 0,
+                              KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const auto setLocation = [&](const std::wstring& location) {
+        RegSetValueExW(key, L"InstallLocation", 0, REG_SZ, reinterpret_cast<const BYTE*>(location.c_str()),
+                       static_cast<DWORD>((location.size() + 1) * sizeof(wchar_t)));
+    };
+    EXPECT_EQ(RefusedReportValue(r, FoldersOf(r)), L"") << "a record without a location";
+    setLocation(L"C:\\Shared");
+    EXPECT_EQ(RefusedReportValue(r, FoldersOf(r)),
+              L"Registry Record=" + r.RegistryRecord + L" (its InstallLocation is \"C:\\Shared\")");
+    setLocation(tav::LowerCase(r.InstallPath) + L"\\");
+    EXPECT_EQ(RefusedReportValue(r, FoldersOf(r)), L"") << "this folder, spelt otherwise";
+    RegCloseKey(key);
+    RegDeleteKeyExW(HKEY_CURRENT_USER, r.RegistryRecord.c_str(), KEY_WOW64_64KEY, 0);
+    EXPECT_EQ(RefusedReportValue(r, FoldersOf(r)), L"") << "no record: a finished-off uninstall goes on";
+}
+
+// A data folder that is, holds or lies in an install folder named by any record (or this
+// installation's own) is an installation: it is kept. A record naming a drive root holds
+// every folder, so for it only "is" and "holds" count.
+TEST(InstallationAtDataFolder, KeepsWhatAnyRecordNamesAsAnInstallation) {
+    const std::wstring record = tav::shared::RecordKeyPath(L"TavDataFolderTest");
+    const std::wstring data = tav::ExpandPath(L"%LOCALAPPDATA%\\TavrenSoftware\\Datatest");
+    const auto folder = [](const std::wstring& text) { return *tav::FolderPath::FromOutside(text); };
+    struct Case {
+        std::wstring location;  // the record's InstallLocation; empty: no record
+        std::wstring install;   // this installation's own folder; empty: none
+        bool kept;
+    } cases[] = {
+        {L"", L"", false},
+        {L"C:\\Games\\Other", L"C:\\Games\\Datatest", false},
+        {data + L"\\", L"", true},
+        {tav::LowerCase(data), L"", true},
+        {data + L"\\Sub", L"", true},
+        {tav::ExpandPath(L"%LOCALAPPDATA%\\TavrenSoftware"), L"", true},
+        {L"C:\\", L"", false},
+        {tav::ExpandPath(L"%LOCALAPPDATA%"), L"", false},
+        {L"", data, true},
+    };
+    for (const auto& c : cases) {
+        if (!c.location.empty()) {
+            HKEY key;
+            ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, record.c_str(), 0, nullptr, 0,
+                                      KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr, &key, nullptr),
+                      ERROR_SUCCESS);
+            RegSetValueExW(key, L"InstallLocation", 0, REG_SZ, reinterpret_cast<const BYTE*>(c.location.c_str()),
+                           static_cast<DWORD>((c.location.size() + 1) * sizeof(wchar_t)));
+            RegCloseKey(key);
+        }
+        const auto install = c.install.empty() ? std::nullopt : std::optional(folder(c.install));
+        EXPECT_EQ(!InstallationAtDataFolder(folder(data), install).empty(), c.kept)
+            << "record " << Narrow(c.location) << ", own folder " << Narrow(c.install);
+        RegDeleteKeyExW(HKEY_CURRENT_USER, record.c_str(), KEY_WOW64_64KEY, 0);
     }
 }
