@@ -9,6 +9,7 @@
 
 #include <stdexcept>
 
+#include "base/ComPtr.h"
 #include "base/UniqueHandle.h"
 #include "utilities/Paths.h"
 #include "utilities/TestHooks.h"
@@ -197,26 +198,20 @@ std::wstring AllParamsText() {
     return out;
 }
 
-void CreateShortcut(const std::wstring& target, const std::wstring& linkFile,
-                    const std::wstring& description, const std::wstring& arguments) {
-    const bool comInit = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-    IShellLinkW* link = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                reinterpret_cast<void**>(&link)))) {
-        if (comInit) CoUninitialize();
+HRESULT CreateShortcut(const std::wstring& target, const std::wstring& linkFile,
+                       const std::wstring& description, const std::wstring& arguments) {
+    const base::ComScope com;
+    base::ComPtr<IShellLinkW> link;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.put())))
         throw std::runtime_error("The shell-link object could not be created");
-    }
     link->SetArguments(arguments.c_str());
     link->SetDescription(description.c_str());
     link->SetPath(target.c_str());
     link->SetWorkingDirectory(ExtractFileDir(target).c_str());
-    IPersistFile* file = nullptr;
-    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-        file->Save(linkFile.c_str(), FALSE);
-        file->Release();
-    }
-    link->Release();
-    if (comInit) CoUninitialize();
+    base::ComPtr<IPersistFile> file;
+    const HRESULT asFile = link->QueryInterface(IID_IPersistFile, file.put());
+    if (FAILED(asFile)) return asFile;
+    return file->Save(linkFile.c_str(), FALSE);
 }
 
 std::wstring ExecutablePath() {
