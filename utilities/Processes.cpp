@@ -58,7 +58,7 @@ std::vector<std::wstring> Arguments() { return SplitCommandLine(GetCommandLineW(
 
 // Double quotes group and are dropped; nothing escapes them. The C runtime's rules would read the
 // quote after a trailing backslash ("C:\Program Files\Foo\") as a literal one and swallow the
-// arguments after it; users type that backslash, and AllParamsText writes it for a restart.
+// arguments after it; users type that backslash, and ArgumentsPassedOn writes it for a restart.
 std::vector<std::wstring> SplitCommandLine(const std::wstring& line) {
     std::vector<std::wstring> args;
     size_t at = 0;
@@ -184,18 +184,6 @@ std::wstring ParamText(int n) {
     std::wstring t = n == 0 ? ExecutablePath() : args[static_cast<size_t>(n)];
     if (!t.empty() && t[0] == L'/') t[0] = L'-';
     return t;
-}
-
-std::wstring AllParamsText() {
-    std::wstring out;
-    const int count = ParamCount();
-    for (int i = 1; i <= count; ++i) {
-        std::wstring t = ParamText(i);
-        if (t.find(L' ') != std::wstring::npos) t = L"\"" + t + L"\"";
-        out += t;
-        if (i < count) out += L" ";
-    }
-    return out;
 }
 
 HRESULT CreateShortcut(const std::wstring& target, const std::wstring& linkFile,

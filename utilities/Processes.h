@@ -44,7 +44,6 @@ int WaitForExitStatus(HANDLE process);
 bool IsAdministrator();
 int ParamCount();
 std::wstring ParamText(int n);
-std::wstring AllParamsText();
 // The result of saving the link; throws std::runtime_error when the shell-link object cannot be
 // created.
 HRESULT CreateShortcut(const std::wstring& target, const std::wstring& linkFile,
