@@ -16,6 +16,8 @@
 
 namespace orva {
 
+class FXPopupComponent;
+
 // Raised before the button hands its modal result to the form; clearing SendModal keeps it.
 using FXBeforeModalResult = std::function<void(platform::Control* Sender, bool& SendModal)>;
 
