@@ -2,6 +2,7 @@
 // One move-only owner for every kind of Windows handle; a traits type names its
 // invalid value and how it is released. No raw CloseHandle/DeleteObject elsewhere.
 #include <windows.h>
+#include <cstdint>
 #include <utility>
 
 namespace base {
@@ -36,66 +37,31 @@ private:
     pointer h_ = Traits::invalid();
 };
 
-struct KernelHandleTraits {
-    using pointer = HANDLE;
-    static pointer invalid() noexcept { return nullptr; }
-    static void close(pointer h) noexcept { ::CloseHandle(h); }
-};
-struct FileHandleTraits {
-    using pointer = HANDLE;
-    static pointer invalid() noexcept { return INVALID_HANDLE_VALUE; }
-    static void close(pointer h) noexcept { ::CloseHandle(h); }
-};
-struct FindHandleTraits {
-    using pointer = HANDLE;
-    static pointer invalid() noexcept { return INVALID_HANDLE_VALUE; }
-    static void close(pointer h) noexcept { ::FindClose(h); }
-};
-struct RegKeyTraits {
-    using pointer = HKEY;
-    static pointer invalid() noexcept { return nullptr; }
-    static void close(pointer h) noexcept { ::RegCloseKey(h); }
-};
-template <typename T>
-struct GdiObjectTraits {
+// A handle kind: its type, the function that releases it and the value that means "none"
+// (a number, since INVALID_HANDLE_VALUE is not a constant a template can take). Also for handle
+// kinds whose header not every unit includes: FunctionTraits<HINTERNET, &WinHttpCloseHandle>.
+template <typename T, auto Close, std::intptr_t Invalid = 0>
+struct FunctionTraits {
     using pointer = T;
-    static pointer invalid() noexcept { return nullptr; }
-    static void close(pointer h) noexcept { ::DeleteObject(h); }
-};
-struct DcTraits {
-    using pointer = HDC;
-    static pointer invalid() noexcept { return nullptr; }
-    static void close(pointer h) noexcept { ::DeleteDC(h); }
-};
-struct IconTraits {
-    using pointer = HICON;
-    static pointer invalid() noexcept { return nullptr; }
-    static void close(pointer h) noexcept { ::DestroyIcon(h); }
-};
-struct WindowTraits {
-    using pointer = HWND;
-    static pointer invalid() noexcept { return nullptr; }
-    static void close(pointer h) noexcept { ::DestroyWindow(h); }
-};
-struct ModuleTraits {
-    using pointer = HMODULE;
-    static pointer invalid() noexcept { return nullptr; }
-    static void close(pointer h) noexcept { ::FreeLibrary(h); }
+    static pointer invalid() noexcept { return reinterpret_cast<pointer>(Invalid); }
+    static void close(pointer h) noexcept { Close(h); }
 };
 
-using UniqueKernelHandle = UniqueHandle<KernelHandleTraits>;
-using UniqueFile = UniqueHandle<FileHandleTraits>;
-using UniqueFind = UniqueHandle<FindHandleTraits>;
-using UniqueRegKey = UniqueHandle<RegKeyTraits>;
-using UniqueBitmap = UniqueHandle<GdiObjectTraits<HBITMAP>>;
-using UniqueFont = UniqueHandle<GdiObjectTraits<HFONT>>;
-using UniqueBrush = UniqueHandle<GdiObjectTraits<HBRUSH>>;
-using UniquePen = UniqueHandle<GdiObjectTraits<HPEN>>;
-using UniqueRegion = UniqueHandle<GdiObjectTraits<HRGN>>;
-using UniqueDc = UniqueHandle<DcTraits>;
-using UniqueIcon = UniqueHandle<IconTraits>;
-using UniqueWindow = UniqueHandle<WindowTraits>;
-using UniqueModule = UniqueHandle<ModuleTraits>;
+inline constexpr std::intptr_t kInvalidHandleValue = -1; // INVALID_HANDLE_VALUE
+
+using UniqueKernelHandle = UniqueHandle<FunctionTraits<HANDLE, &::CloseHandle>>;
+using UniqueFile = UniqueHandle<FunctionTraits<HANDLE, &::CloseHandle, kInvalidHandleValue>>;
+using UniqueFind = UniqueHandle<FunctionTraits<HANDLE, &::FindClose, kInvalidHandleValue>>;
+using UniqueRegKey = UniqueHandle<FunctionTraits<HKEY, &::RegCloseKey>>;
+using UniqueBitmap = UniqueHandle<FunctionTraits<HBITMAP, &::DeleteObject>>;
+using UniqueFont = UniqueHandle<FunctionTraits<HFONT, &::DeleteObject>>;
+using UniqueBrush = UniqueHandle<FunctionTraits<HBRUSH, &::DeleteObject>>;
+using UniquePen = UniqueHandle<FunctionTraits<HPEN, &::DeleteObject>>;
+using UniqueRegion = UniqueHandle<FunctionTraits<HRGN, &::DeleteObject>>;
+using UniqueDc = UniqueHandle<FunctionTraits<HDC, &::DeleteDC>>;
+using UniqueIcon = UniqueHandle<FunctionTraits<HICON, &::DestroyIcon>>;
+using UniqueWindow = UniqueHandle<FunctionTraits<HWND, &::DestroyWindow>>;
+using UniqueModule = UniqueHandle<FunctionTraits<HMODULE, &::FreeLibrary>>;
 
 // Undoes a SelectObject when the scope ends.
 class SelectGuard {
@@ -135,19 +101,6 @@ public:
 private:
     HWND wnd_;
     HDC dc_;
-};
-
-} // namespace base
-
-namespace base {
-
-// A handle released by a function of the caller's choice, for handle kinds whose header not
-// every unit includes: UniqueHandle<FunctionTraits<HINTERNET, &WinHttpCloseHandle>>.
-template <typename T, auto Close>
-struct FunctionTraits {
-    using pointer = T;
-    static pointer invalid() noexcept { return nullptr; }
-    static void close(pointer h) noexcept { Close(h); }
 };
 
 } // namespace base

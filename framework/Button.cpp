@@ -32,8 +32,7 @@ FXButton::FXButton(platform::Component* AOwner)
       FImage(std::make_unique<FXIconSelect>(this)),
       FStateImage(std::make_unique<FXIconSelect>(this)),
       FAutoStopState(std::make_unique<platform::Timer>(1000, false)),
-      FAutoRepeat(std::make_unique<platform::Timer>(500, false)),
-      FAnimationToken(std::make_shared<int>(0)) {
+      FAutoRepeat(std::make_unique<platform::Timer>(500, false)) {
     FAutoFocusLine = true;
     FBufferedComponent = true;
     FAutoStopState->OnTimer = [this] {
@@ -48,8 +47,8 @@ FXButton::FXButton(platform::Component* AOwner)
 }
 
 FXButton::~FXButton() {
-    // Late steps of a free-on-finish animation find the token gone and leave the button alone.
-    FAnimationToken.reset();
+    // Late steps of a free-on-finish animation are dropped: they leave the button alone.
+    FAnimationLife.Revoke();
     MarkDestroying();
 }
 
@@ -300,18 +299,15 @@ void FXButton::InteractionStateChanged(FXControlState AState) {
 void FXButton::StartStateAnimation() {
     Buffer().SetFont(Font());
     const double maxArrowOffset = Buffer().TextHeight(kMeasureText) / 8.0;
-    const int generation = ++*FAnimationToken;
-    std::weak_ptr<int> token = FAnimationToken;
+    // Only the newest animation may touch the button: an earlier, abandoned one ends unseen.
+    FAnimationLife.Renew();
     auto* animation = new TIntAni(true, akIn, afkLinear, 0, 255, nullptr, nullptr);
     animation->SetDuration(10);
     animation->SetStep(10);
-    animation->SetOnSync([this, token, generation, animation, maxArrowOffset](std::int32_t) {
-        auto alive = token.lock();
-        if (alive && *alive == generation) AnimationStep(animation, maxArrowOffset);
-    });
-    animation->SetOnDone([this, token, generation] {
-        auto alive = token.lock();
-        if (alive && *alive == generation && !IsDestroying()) FAnimationRunning = false;
+    animation->SetGuard(FAnimationLife.Token());
+    animation->SetOnSync([this, animation, maxArrowOffset](std::int32_t) { AnimationStep(animation, maxArrowOffset); });
+    animation->SetOnDone([this] {
+        if (!IsDestroying()) FAnimationRunning = false;
     });
     FAnimationRunning = true;
     animation->Start();
@@ -321,7 +317,7 @@ void FXButton::AnimationStep(TIntAni* Animation, double MaxArrowOffset) {
     if (IsDestroying() || !Parent()) {
         // Abandoned: its remaining steps are ignored, and the next state change may animate.
         Animation->Terminate();
-        ++*FAnimationToken;
+        FAnimationLife.Renew();
         FAnimationRunning = false;
         return;
     }

@@ -5,6 +5,7 @@
 // while (a confirmation after a copy); a held button can repeat its click; a button on a modal
 // form can close it with its modal result.
 #include "animation/OrvaAnimations.h"
+#include "base/Liveness.h"
 #include "framework/Colors.h"
 #include "framework/Controls.h"
 #include "framework/FXControl.h"
@@ -14,6 +15,8 @@
 #include <string>
 
 namespace orva {
+
+class FXPopupComponent;
 
 // Raised before the button hands its modal result to the form; clearing SendModal keeps it.
 using FXBeforeModalResult = std::function<void(platform::Control* Sender, bool& SendModal)>;
@@ -168,9 +171,9 @@ private:
     int FArrowOffset = 0;
     // Scale applied since construction: the chevron follows it (the theme's height is unscaled).
     double FScale = 1.0;
-    // Tells a free-on-finish animation's callbacks whether this button still exists, and which
-    // animation is the current one (an abandoned one's late steps are ignored).
-    std::shared_ptr<int> FAnimationToken;
+    // Guards the current free-on-finish animation: revoked when the button goes or the
+    // animation is abandoned, so that its late steps are dropped.
+    base::Liveness FAnimationLife;
 };
 
 } // namespace orva

@@ -1,7 +1,6 @@
 #include "framework/Controls.h"
 #include "framework/Drawing.h"
 #include "framework/FXControl.h"
-#include "framework/PopupMenu.h"
 #include "framework/ThemeManager.h"
 #include <cmath>
 
@@ -21,7 +20,7 @@ const Bitmap* BufferOf(const platform::Control* c) {
 }
 } // namespace
 
-void FXWindowsControl::SetPopupMenu(FXPopupComponent* Value) { FPopupMenu.Reset(Value); }
+void FXWindowsControl::SetPopupMenu(FXContextMenu* Value) { FPopupMenu.Reset(Value); }
 
 FXWindowsControl::FXWindowsControl(platform::Component* AOwner)
     : FXCustomControl(AOwner),
@@ -267,7 +266,7 @@ void FXWindowsControl::ChangeScale(int M, int D) {
     }
 }
 
-void FXBufferGraphicControl::SetPopupMenu(FXPopupComponent* Value) { FPopupMenu.Reset(Value); }
+void FXBufferGraphicControl::SetPopupMenu(FXContextMenu* Value) { FPopupMenu.Reset(Value); }
 
 FXBufferGraphicControl::FXBufferGraphicControl(platform::Component* AOwner)
     : platform::GraphicControl(AOwner), FBuffer(std::make_unique<Bitmap>()) {

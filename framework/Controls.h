@@ -4,6 +4,7 @@
 // control starts its buffer from the buffers of the framework controls beneath it (lower
 // component index), so soft edges blend with them.
 #include "framework/Classes.h"
+#include "framework/ContextMenu.h"
 #include "framework/Types.h"
 #include "platform/Bitmap.h"
 #include "platform/GraphicControl.h"
@@ -11,8 +12,6 @@
 #include <memory>
 
 namespace orva {
-
-class FXPopupComponent;
 
 // A windowed control that owns a drawing canvas.
 class FXCustomControl : public platform::WinControl {
@@ -35,8 +34,8 @@ public:
     const platform::Bitmap& BufferBitmap() const { return *FBuffer; }
     const platform::Bitmap& BackgroundBitmap() const { return *FBackground; }
     // Not owned: reads null once the menu is freed.
-    FXPopupComponent* PopupMenu() const noexcept { return FPopupMenu.Get(); }
-    void SetPopupMenu(FXPopupComponent* Value);
+    FXContextMenu* PopupMenu() const noexcept { return FPopupMenu.Get(); }
+    void SetPopupMenu(FXContextMenu* Value);
     bool Transparent() const noexcept { return FTransparent; }
     void SetTransparent(bool Value);
     std::uint8_t Opacity() const noexcept { return FOpacity; }
@@ -93,7 +92,7 @@ public:
     void ChangeScale(int M, int D) override;
 
 protected:
-    platform::ComponentRef<FXPopupComponent> FPopupMenu;
+    platform::ComponentRef<FXContextMenu> FPopupMenu;
     std::unique_ptr<platform::Bitmap> FBuffer;
     bool FBufferedComponent = true;
     RECT FFocusRect{};
@@ -122,8 +121,8 @@ public:
     platform::Canvas& Buffer() { return FBuffer->Canvas(); }
     const platform::Bitmap& BufferBitmap() const { return *FBuffer; }
     // Not owned: reads null once the menu is freed.
-    FXPopupComponent* PopupMenu() const noexcept { return FPopupMenu.Get(); }
-    void SetPopupMenu(FXPopupComponent* Value);
+    FXContextMenu* PopupMenu() const noexcept { return FPopupMenu.Get(); }
+    void SetPopupMenu(FXContextMenu* Value);
     FXControlState Interaction() const noexcept { return FInteraction; }
     FXControlState PreviousInteraction() const noexcept { return FPreviousInteraction; }
 
@@ -144,7 +143,7 @@ protected:
     void MouseDown(platform::MouseButton Button, platform::ShiftState Shift, int X, int Y) override;
     void MouseUp(platform::MouseButton Button, platform::ShiftState Shift, int X, int Y) override;
 
-    platform::ComponentRef<FXPopupComponent> FPopupMenu;
+    platform::ComponentRef<FXContextMenu> FPopupMenu;
     FXControlState FInteraction = FXControlState::None;
     FXControlState FPreviousInteraction = FXControlState::None;
     std::unique_ptr<platform::Bitmap> FBuffer;

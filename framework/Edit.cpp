@@ -6,7 +6,7 @@
 #include "framework/ThemeManager.h"
 #include "platform/Clipboard.h"
 #include "base/UniqueHandle.h"
-#include "utilities/Version.h"
+#include "utilities/ConvertError.h"
 #include <imm.h>
 #include <algorithm>
 #include <cmath>

@@ -16,50 +16,14 @@ namespace orva {
 namespace {
 constexpr TColor kKeyColor = 0xFF0083;
 constexpr wchar_t kRadioGlyph = 0xE915, kCheckGlyph = 0xE73E, kSubmenuGlyph = 0xE76C;
-// Posted to a menu window that lost the activation: by the time it arrives the new active
-// window is known.
-constexpr UINT kCheckChainFocus = WM_APP + 0x2C1;
-
-class PopupWindow : public platform::Form {
-public:
-    explicit PopupWindow(FXPopupComponent* menu) : platform::Form(menu), FMenu(menu) {}
-
-protected:
-    // Arrows move the highlight; nothing on a menu takes the focus.
-    void NavigationKey(bool& allowed, WORD, platform::ShiftState) override { allowed = false; }
-    void KeyDown(WORD& key, platform::ShiftState shift) override {
-        platform::Form::KeyDown(key, shift);
-        FMenu->WindowKeyDown(key);
-    }
-    void Activated(bool active) override {
-        platform::Form::Activated(active);
-        if (active) FMenu->WindowActivated();
-        else FMenu->WindowDeactivated();
-    }
-    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override {
-        if (msg == kCheckChainFocus) {
-            FMenu->CheckChainFocus();
-            return 0;
-        }
-        return platform::Form::WndProc(msg, wp, lp);
-    }
-    // A reader meets the menu as a popup menu whose children are its items, as they are drawn.
-    void DescribeAccessible(platform::AccessibleDescription& d) const override { d.Role = ROLE_SYSTEM_MENUPOPUP; }
-    int AccessibleItemCount() const override { return FMenu->GetMenuItemCount(); }
-    platform::AccessibleDescription DescribeAccessibleItem(int Index) const override;
-    RECT AccessibleItemBounds(int Index) const override { return FMenu->GetMenuItem(Index)->Bounds(); }
-    bool DoAccessibleItemAction(int Index) override { return FMenu->ActivateItem(Index); }
-
-private:
-    FXPopupComponent* FMenu;
-};
 
 bool HasSubItems(const FXPopupContainer* c) { return c->GetMenuItemCount() > 0; }
 bool Checkable(const FXPopupContainer* c) { return c->AutoCheck() || c->Checked() || c->RadioItem(); }
 
-platform::AccessibleDescription PopupWindow::DescribeAccessibleItem(int Index) const {
+// An item as a reader meets it: as it is drawn.
+platform::AccessibleDescription DescribeItem(const FXPopupComponent& menu, int Index) {
     platform::AccessibleDescription d;
-    const FXPopupItem* item = FMenu->GetMenuItem(Index);
+    const FXPopupItem* item = menu.GetMenuItem(Index);
     if (item->IsSeparator()) {
         d.Role = ROLE_SYSTEM_SEPARATOR;
         return d;
@@ -71,7 +35,7 @@ platform::AccessibleDescription PopupWindow::DescribeAccessibleItem(int Index) c
     // Checked as the mark is drawn: items with sub-items carry none.
     if (!HasSubItems(item) && Checkable(item) && item->Checked()) d.State |= STATE_SYSTEM_CHECKED;
     if (HasSubItems(item)) d.State |= STATE_SYSTEM_HASPOPUP;
-    if (Index == FMenu->HoverOver()) d.State |= STATE_SYSTEM_HOTTRACKED | STATE_SYSTEM_FOCUSED;
+    if (Index == menu.HoverOver()) d.State |= STATE_SYSTEM_HOTTRACKED | STATE_SYSTEM_FOCUSED;
     d.State |= STATE_SYSTEM_FOCUSABLE;
     d.DefaultAction = HasSubItems(item) ? L"Open" : L"Execute";
     return d;
@@ -239,7 +203,14 @@ void FXPopupComponent::UpdateTheme(bool UpdateChildren) {
 void FXPopupComponent::PopupAtPoint(POINT ScreenPoint) { OpenAt(ScreenPoint); }
 
 void FXPopupComponent::MakeWindow() {
-    auto* w = new PopupWindow(this);
+    auto* w = new FXPopupWindow(this);
+    w->OnKey = [this](WORD Key) { WindowKeyDown(Key); };
+    w->OnActivation = [this](bool Active) { Active ? WindowActivated() : WindowDeactivated(); };
+    w->OnCheckChainFocus = [this] { CheckChainFocus(); };
+    w->OnItemCount = [this] { return GetMenuItemCount(); };
+    w->OnDescribeItem = [this](int Index) { return DescribeItem(*this, Index); };
+    w->OnItemBounds = [this](int Index) { return GetMenuItem(Index)->Bounds(); };
+    w->OnItemAction = [this](int Index) { return ActivateItem(Index); };
     w->SetBorderStyle(platform::BorderStyle::None);
     w->SetBorderIcons(0);
     w->SetPosition(platform::FormPosition::Designed);
@@ -662,8 +633,7 @@ void FXPopupComponent::ExecuteItem(FXPopupItem* Item) {
 void FXPopupComponent::WindowActivated() { CloseWindowsForward(false); }
 
 void FXPopupComponent::WindowDeactivated() {
-    if (!OpenSubmenu() && FForm && FForm->WindowHandle())
-        ::PostMessageW(FForm->WindowHandle(), kCheckChainFocus, 0, 0);
+    if (!OpenSubmenu() && FForm) FForm->PostCheckChainFocus();
 }
 
 void FXPopupComponent::CheckChainFocus() {

@@ -10,7 +10,9 @@
 #include "animation/OrvaAnimations.h"
 #include "framework/Classes.h"
 #include "framework/Colors.h"
+#include "framework/ContextMenu.h"
 #include "framework/FXControl.h"
+#include "framework/PopupWindow.h"
 #include "framework/Types.h"
 #include "platform/Font.h"
 #include <cstdint>
@@ -115,13 +117,14 @@ protected:
     RECT FBounds{};
 };
 
-class FXPopupComponent : public FXPopupContainer, public FXControl {
+class FXPopupComponent : public FXPopupContainer, public FXControl, public FXContextMenu {
 public:
     explicit FXPopupComponent(platform::Component* AOwner);
     ~FXPopupComponent() override;
 
     // Opens this component's window at a screen point.
-    virtual void PopupAtPoint(POINT ScreenPoint);
+    void PopupAtPoint(POINT ScreenPoint) override;
+    base::LiveToken LifeToken() override { return FXPopupContainer::LifeToken(); }
     void CloseMenu(bool Free);
     void CloseWindowsBackwards();
     void CloseWindowsForward(bool CloseSelf);
@@ -187,7 +190,7 @@ protected:
     FXPopupMenu* FParentMenu = nullptr;
     int NormalHeight = 0, NormalWidth = 0;
     POINT FDropPoint{};
-    platform::Form* FForm = nullptr;
+    FXPopupWindow* FForm = nullptr;
     FXBlurMaterial* FGlassBlur = nullptr;
     std::unique_ptr<FXColorSets> FCustomColors;
     std::unique_ptr<FXColorSet> FDrawColors;

@@ -9,30 +9,22 @@
 
 namespace orva {
 
-// Alive while the bar wants the worker's steps; read and cleared on the main thread only, so a
-// step that reaches the main thread after the bar was released (or the animation stopped)
-// finds it cleared and touches nothing.
-struct FXProgress::Token {
-    bool Alive = true;
-};
-
 // A lowest-priority worker that sleeps about 10 ms between steps and runs each step on the main
-// thread, ending when a step says so or its token died. It frees itself.
+// thread, ending when a step says so or its guard is revoked. It frees itself.
 class FXProgress::Ticker : public base::Thread {
 public:
-    Ticker(std::shared_ptr<Token> token, std::function<bool()> step) : FToken(std::move(token)), FStep(std::move(step)) {}
+    explicit Ticker(std::function<bool()> step) : FStep(std::move(step)) {}
 
 protected:
     void Execute() override {
         while (!Terminated()) {
             bool more = false;
-            if (!Synchronize([this, &more] { more = FToken->Alive && FStep(); }) || !more) return;
+            if (!Synchronize([this, &more] { more = FStep(); }) || !more) return;
             ::Sleep(10);
         }
     }
 
 private:
-    std::shared_ptr<Token> FToken;
     std::function<bool()> FStep;
 };
 
@@ -52,9 +44,9 @@ FXProgress::FXProgress(platform::Component* AOwner)
 FXProgress::~FXProgress() {
     MarkDestroying();
     FProgressPos = 25;
-    if (FProgressToken) FProgressToken->Alive = false;
+    FGlideLife.Revoke();
     FThreadActive = false;
-    if (FAnimateToken) FAnimateToken->Alive = false;
+    FIndeterminateLife.Revoke();
 }
 
 void FXProgress::SetValue(float Value) {
@@ -122,9 +114,9 @@ void FXProgress::StartGlide(float From, float Position) {
     FValueAdd = FValueAddMax = From - Position;
     FProgressPos = 0;
     FGlideRunning = true;
-    FProgressToken = std::make_shared<Token>();
+    FGlideLife.Renew();
     bool first = true;
-    StartTicker(FProgressToken, [this, first]() mutable {
+    StartTicker(FGlideLife.Token(), [this, first]() mutable {
         if (first) {
             first = false;
             GlideAdvance();
@@ -155,7 +147,6 @@ bool FXProgress::GlideNext() {
     }
     FValueAdd = 0;
     FGlideRunning = false;
-    FProgressToken.reset();
     UpdateRects();
     Invalidate();
     return false;
@@ -167,17 +158,18 @@ void FXProgress::SwitchIndeterminate(bool Active) {
         FThreadActive = true;
         FOffset = 0;
         if (IsDesigning()) {
+            // No worker at design time: the segment stands still at full width.
+            FIndeterminateLife.Revoke();
             FInterSize = platform::Width(FDrawRect);
             return;
         }
-        FAnimateToken = std::make_shared<Token>();
-        StartTicker(FAnimateToken, [this] { return IndeterminateStep(); });
+        FIndeterminateLife.Renew();
+        StartTicker(FIndeterminateLife.Token(), [this] { return IndeterminateStep(); });
         return;
     }
     FThreadActive = false;
-    // The worker's next step finds its token dead and ends; it never waits for the bar.
-    if (FAnimateToken) FAnimateToken->Alive = false;
-    FAnimateToken.reset();
+    // The worker's next step is dropped and it ends; it never waits for the bar.
+    FIndeterminateLife.Revoke();
 }
 
 bool FXProgress::IndeterminateStep() {
@@ -193,8 +185,10 @@ bool FXProgress::IndeterminateStep() {
     return true;
 }
 
-void FXProgress::StartTicker(std::shared_ptr<Token> token, std::function<bool()> step) {
-    auto* ticker = new Ticker(std::move(token), std::move(step));
+void FXProgress::StartTicker(base::LiveToken guard, std::function<bool()> step) {
+    auto* ticker = new Ticker(std::move(step));
+    // Checked on the main thread right before each step, where the bar revokes it.
+    ticker->SetGuard(std::move(guard));
     ticker->SetPriority(base::ThreadPriority::Lowest);
     ticker->SetFreeOnFinish(true);
     ticker->Start();

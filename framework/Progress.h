@@ -4,6 +4,7 @@
 // changes glide to the new value; the sliding segment moves on its own. Both are paced by
 // lowest-priority worker threads whose steps run on the main thread, so layout and drawing
 // happen only there, and a released bar is never reached by them.
+#include "base/Liveness.h"
 #include "framework/Colors.h"
 #include "framework/Controls.h"
 #include "framework/FXControl.h"
@@ -42,7 +43,7 @@ public:
     const RECT& LineRect() const noexcept { return FLineRect; }
     float ValueAdd() const noexcept { return FValueAdd; }
     bool Gliding() const noexcept { return FGlideRunning; }
-    bool IndeterminateRunning() const noexcept { return FThreadActive && FAnimateToken != nullptr; }
+    bool IndeterminateRunning() const noexcept { return FThreadActive && !FIndeterminateLife.Revoked(); }
     const FXCompleteColorSet& DrawColors() const noexcept { return *FDrawColors; }
     const FXColorSet& OtherColors() const noexcept { return *FOtherColors; }
 
@@ -56,7 +57,6 @@ protected:
     void Resize() override;
 
 private:
-    struct Token;
     class Ticker;
 
     void StartGlide(float From, float Position);
@@ -64,7 +64,7 @@ private:
     bool GlideNext();
     void SwitchIndeterminate(bool Active);
     bool IndeterminateStep();
-    void StartTicker(std::shared_ptr<Token> token, std::function<bool()> step);
+    void StartTicker(base::LiveToken guard, std::function<bool()> step);
 
     RECT FDrawRect{}, FFilledRect{}, FLineRect{};
     std::unique_ptr<FXCompleteColorSet> FDrawColors;
@@ -75,9 +75,10 @@ private:
     int FOffset = 0;
     int FInterSize = 0;
     int FLengthState = 0;
-    std::shared_ptr<Token> FProgressToken;
+    // The glide's and the indeterminate segment's workers run while these are not revoked.
+    base::Liveness FGlideLife;
     int FProgressPos = 0;
-    std::shared_ptr<Token> FAnimateToken;
+    base::Liveness FIndeterminateLife;
     bool FThreadActive = false;
     float FValue = 0, FValueAdd = 0, FValueAddMax = 0;
     float FGlideFrom = 0, FGlidePosition = 0;

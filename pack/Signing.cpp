@@ -6,6 +6,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "base/UniqueHandle.h"
 #else
 #include <spawn.h>
 #include <sys/wait.h>
@@ -53,23 +55,24 @@ int Run(const std::vector<fs::path>& args, const fs::path& log) {
     std::wstring line;
     for (const fs::path& a : args) line += (line.empty() ? L"" : L" ") + Quoted(a.wstring());
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE out = CreateFileW(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
-    if (out == INVALID_HANDLE_VALUE) return -1;
+    base::UniqueFile out(
+        CreateFileW(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr));
+    if (!out) return -1;
     STARTUPINFOW si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdOutput = si.hStdError = out;
+    si.hStdOutput = si.hStdError = out.get();
     si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     PROCESS_INFORMATION pi{};
     const BOOL started = CreateProcessW(found, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
                                         &si, &pi);
-    CloseHandle(out);
+    // The tool has inherited its own copy of the handle.
+    out.reset();
     if (!started) return -1;
-    WaitForSingleObject(pi.hProcess, INFINITE);
+    const base::UniqueKernelHandle process(pi.hProcess), thread(pi.hThread);
+    WaitForSingleObject(process.get(), INFINITE);
     DWORD code = 1;
-    GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+    GetExitCodeProcess(process.get(), &code);
     return static_cast<int>(code);
 }
 #else

@@ -156,9 +156,7 @@ LRESULT WinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         if (LOWORD(lp) == HTCLIENT && reinterpret_cast<HWND>(wp) == hwnd_.get() && SetCursorFromControl()) return TRUE;
         return DefaultHandler(msg, wp, lp);
     case WM_GETDLGCODE: return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
-    case WM_KEYDOWN:
-        if (HandleKeyDown(wp)) return 0;
-        return 0;
+    case WM_KEYDOWN: HandleKeyDown(wp); return 0;
     case WM_KEYUP: {
         WORD key = static_cast<WORD>(wp);
         KeyUp(key, CurrentShiftState());

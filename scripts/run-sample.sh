@@ -17,9 +17,11 @@ else
   source scripts/xvfb.sh
   tav_wine_init
   tav_wine dist/QuillfetchSetup.exe "$@" &
+  installer=$!
   sleep 6
   import -window root build/sample-installer.png && echo "Screenshot: build/sample-installer.png"
   # Nobody can click on a virtual display: end the installer once it has been seen.
   wineserver -k 2>/dev/null || true
-  wait || true
+  # Only the installer: a bare wait would also wait for the virtual display, which runs until exit.
+  wait "$installer" || true
 fi

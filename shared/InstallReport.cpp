@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/UniqueHandle.h"
+#include "utilities/ConvertError.h"
 #include "utilities/Processes.h"
 #include "utilities/TextFunctions.h"
 #include "utilities/Paths.h"

@@ -9,6 +9,7 @@
 
 #include <stdexcept>
 
+#include "base/ComPtr.h"
 #include "base/UniqueHandle.h"
 #include "utilities/Paths.h"
 #include "utilities/TestHooks.h"
@@ -57,7 +58,7 @@ std::vector<std::wstring> Arguments() { return SplitCommandLine(GetCommandLineW(
 
 // Double quotes group and are dropped; nothing escapes them. The C runtime's rules would read the
 // quote after a trailing backslash ("C:\Program Files\Foo\") as a literal one and swallow the
-// arguments after it; users type that backslash, and AllParamsText writes it for a restart.
+// arguments after it; users type that backslash, and ArgumentsPassedOn writes it for a restart.
 std::vector<std::wstring> SplitCommandLine(const std::wstring& line) {
     std::vector<std::wstring> args;
     size_t at = 0;
@@ -185,38 +186,20 @@ std::wstring ParamText(int n) {
     return t;
 }
 
-std::wstring AllParamsText() {
-    std::wstring out;
-    const int count = ParamCount();
-    for (int i = 1; i <= count; ++i) {
-        std::wstring t = ParamText(i);
-        if (t.find(L' ') != std::wstring::npos) t = L"\"" + t + L"\"";
-        out += t;
-        if (i < count) out += L" ";
-    }
-    return out;
-}
-
-void CreateShortcut(const std::wstring& target, const std::wstring& linkFile,
-                    const std::wstring& description, const std::wstring& arguments) {
-    const bool comInit = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-    IShellLinkW* link = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                reinterpret_cast<void**>(&link)))) {
-        if (comInit) CoUninitialize();
+HRESULT CreateShortcut(const std::wstring& target, const std::wstring& linkFile,
+                       const std::wstring& description, const std::wstring& arguments) {
+    const base::ComScope com;
+    base::ComPtr<IShellLinkW> link;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.put())))
         throw std::runtime_error("The shell-link object could not be created");
-    }
     link->SetArguments(arguments.c_str());
     link->SetDescription(description.c_str());
     link->SetPath(target.c_str());
     link->SetWorkingDirectory(ExtractFileDir(target).c_str());
-    IPersistFile* file = nullptr;
-    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-        file->Save(linkFile.c_str(), FALSE);
-        file->Release();
-    }
-    link->Release();
-    if (comInit) CoUninitialize();
+    base::ComPtr<IPersistFile> file;
+    const HRESULT asFile = link->QueryInterface(IID_IPersistFile, file.put());
+    if (FAILED(asFile)) return asFile;
+    return file->Save(linkFile.c_str(), FALSE);
 }
 
 std::wstring ExecutablePath() {

@@ -44,10 +44,10 @@ int WaitForExitStatus(HANDLE process);
 bool IsAdministrator();
 int ParamCount();
 std::wstring ParamText(int n);
-std::wstring AllParamsText();
-// Throws std::runtime_error when the shell-link object cannot be created.
-void CreateShortcut(const std::wstring& target, const std::wstring& linkFile,
-                    const std::wstring& description, const std::wstring& arguments);
+// The result of saving the link; throws std::runtime_error when the shell-link object cannot be
+// created.
+HRESULT CreateShortcut(const std::wstring& target, const std::wstring& linkFile,
+                       const std::wstring& description, const std::wstring& arguments);
 
 // The arguments of a command line, the program's name first: blanks separate them, double quotes
 // group blanks into one and are dropped; a backslash is an ordinary character.

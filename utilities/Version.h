@@ -2,18 +2,13 @@
 // Versions as four whole numbers Major.Minor.Maintenance.Build.
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
+
+#include "utilities/ConvertError.h"
 
 namespace tav {
 
 enum class TRelation { Smaller, Equal, Bigger };
-
-// Raised by Parse for a part that is not a whole number.
-class EConvertError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 class TJSONValue;
 

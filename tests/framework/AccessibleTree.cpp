@@ -199,26 +199,13 @@ std::wstring Tree::Announcement() const {
     return text;
 }
 
-bool PumpUntil(const std::function<bool()>& done, int seconds) {
-    for (int i = 0; i < seconds * 100; ++i) {
-        MSG m;
-        while (::PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&m);
-            ::DispatchMessageW(&m);
-        }
-        if (done()) return true;
-        ::Sleep(10);
-    }
-    return done();
-}
-
 bool WaitFor(HWND window, const std::wstring& name, long role, int seconds) {
     return PumpUntil(
         [&] {
             Tree tree(window);
             return tree.Find(name, role) != nullptr && tree.Settled();
         },
-        seconds);
+        std::chrono::seconds(seconds));
 }
 
 bool Press(HWND window, const std::wstring& name) {

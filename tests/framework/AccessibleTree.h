@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/TestSupport.h"
+
 namespace a11ytest {
 
 // An owned COM pointer, released at the end of its scope.
@@ -90,10 +92,10 @@ private:
 // How a reader speaks of one object: role, name in quotes, value and states.
 std::wstring Spoken(const Node& n);
 
-// Runs the message loop until `done` holds or about `seconds` have passed.
-bool PumpUntil(const std::function<bool()>& done, int seconds);
-// Waits until the window's tree shows an object with this name and role and its slide has ended.
-bool WaitFor(HWND window, const std::wstring& name, long role, int seconds = 10);
+using uitest::PumpUntil;
+// Waits until the window's tree shows an object with this name and role and its slide has ended
+// (bounded generously: walking the tree takes long on a loaded machine).
+bool WaitFor(HWND window, const std::wstring& name, long role, int seconds = 30);
 // Presses the shown push button of that name (not a caption button) by its default action "Press".
 bool Press(HWND window, const std::wstring& name);
 // Prints what a reader announces on the window now, under a heading.

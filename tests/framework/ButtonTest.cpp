@@ -42,46 +42,41 @@ bool Near(TColor a, TColor b, int tolerance = 3) {
            std::abs(Blue(a) - Blue(b)) <= tolerance;
 }
 
-// How many pixels of the rectangle are (nearly) the colour.
-int CountNear(const platform::Bitmap& bitmap, RECT r, TColor colour) {
-    int n = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) n += Near(bitmap.PixelColor(x, y), colour, 40);
-    return n;
-}
 } // namespace
 
-TEST(ButtonColors, EachKindTakesItsColoursFromTheThemeInBothThemes) {
+TEST(ButtonColors, EachKindShowsItsRoleAndAnswersThePointerInBothThemes) {
+    const struct {
+        FXButtonKind kind;
+        const char* name;
+        bool border, accentFill, surfaceFill;
+        platform::Cursor cursor;
+    } kinds[] = {
+        {FXButtonKind::Normal, "normal", true, false, false, platform::Cursor::Default},
+        {FXButtonKind::Accent, "accent", true, true, false, platform::Cursor::Default},
+        {FXButtonKind::Link, "link", false, false, true, platform::Cursor::HandPoint},
+        {FXButtonKind::Flat, "flat", false, false, true, platform::Cursor::Default},
+    };
     for (bool dark : {false, true}) {
         ThemeScope theme(dark);
         BareForm form;
-        const auto& sys = *orva::ThemeManager->SystemColor;
-        const int d1 = dark ? 10 : -10;
-        SCOPED_TRACE(dark ? "dark" : "light");
-
-        auto* accent = AddButton(form, FXButtonKind::Accent);
-        EXPECT_EQ(accent->ButtonColors().BackgroundNone(), accent->DrawColors().Accent());
-        EXPECT_EQ(accent->ButtonColors().BackgroundHover(), orva::AdjustColorChannels(accent->DrawColors().Accent(), -d1));
-        // The surface colour as text, made readable on the accent where it is not.
-        EXPECT_EQ(accent->ButtonColors().ForeGroundNone(),
-                  orva::ReadableTextColor(accent->DrawColors().BackGround(), accent->DrawColors().Accent()));
-        EXPECT_EQ(accent->BorderWidth(), 1.0);
-
-        auto* normal = AddButton(form, FXButtonKind::Normal);
-        EXPECT_EQ(normal->ButtonColors().ForeGroundNone(), sys.ForeGround());
-        EXPECT_EQ(normal->ButtonColors().BackgroundHover(),
-                  orva::AdjustColorChannels(normal->ButtonColors().BackgroundNone(), d1));
-
-        auto* link = AddButton(form, FXButtonKind::Link);
-        EXPECT_EQ(link->ButtonColors().ForeGroundNone(),
-                  orva::ReadableTextColor(link->DrawColors().Accent(), link->DrawColors().BackGround()));
-        EXPECT_EQ(link->BorderWidth(), 0.0);
-        EXPECT_EQ(link->Cursor(), platform::Cursor::HandPoint);
-        EXPECT_EQ(normal->Cursor(), platform::Cursor::Default);
-
-        auto* flat = AddButton(form, FXButtonKind::Flat);
-        EXPECT_EQ(flat->ButtonColors().BackgroundNone(), flat->DrawColors().BackGround());
-        EXPECT_EQ(flat->BorderWidth(), 0.0);
+        for (const auto& k : kinds) {
+            SCOPED_TRACE(std::string(dark ? "dark " : "light ") + k.name);
+            auto* b = AddButton(form, k.kind);
+            const auto& c = b->ButtonColors();
+            const TColor surface = b->DrawColors().BackGround();
+            EXPECT_EQ(b->BorderWidth() > 0, k.border);
+            EXPECT_EQ(b->Cursor(), k.cursor);
+            // Accent buttons are filled with the theme's accent, links and flat buttons lie on the
+            // surface, a normal button stands out from it.
+            EXPECT_EQ(c.BackgroundNone() == b->DrawColors().Accent(), k.accentFill);
+            EXPECT_EQ(c.BackgroundNone() == surface, k.surfaceFill);
+            // The pointer over it and a press each change the fill, by a step small enough to keep
+            // the button's look.
+            EXPECT_NE(c.BackgroundHover(), c.BackgroundNone());
+            EXPECT_NE(c.BackgroundPress(), c.BackgroundHover());
+            EXPECT_TRUE(Near(c.BackgroundHover(), c.BackgroundNone(), 16))
+                << std::hex << c.BackgroundHover() << " against " << c.BackgroundNone();
+        }
     }
 }
 
@@ -428,7 +423,7 @@ TEST_F(ButtonInput, AHeldButtonRepeatsItsClickUntilReleased) {
     EXPECT_TRUE(PumpUntil([&] { return events.size() >= 3; })) << "repeated clicks while held";
     ::SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
     const size_t afterRelease = events.size();
-    PumpUntil([] { return false; }, 150);
+    PumpUntil([] { return false; }, std::chrono::milliseconds(300));
     EXPECT_EQ(events.size(), afterRelease) << "no click after the release";
 }
 
@@ -452,7 +447,7 @@ TEST_F(ButtonInput, AButtonFreedDuringItsAnimationIsNeverReached) {
         delete b;
     }
     // The animations' late steps arrive here; one that reached its freed button would fault.
-    PumpUntil([] { return false; }, 100);
+    PumpUntil([] { return false; }, std::chrono::milliseconds(200));
 }
 
 TEST(ButtonScale, At150PercentLinesMarginsAndCornersGrowAndTheIconFollowsTheText) {

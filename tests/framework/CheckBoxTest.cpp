@@ -20,16 +20,6 @@ FXCheckBox* AddCheckBox(platform::WinControl& parent, RECT bounds = RECT{0, 0, 1
     return c;
 }
 
-int CountNear(const platform::Bitmap& b, RECT r, TColor colour, int tolerance = 40) {
-    int n = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) {
-            TColor p = b.PixelColor(x, y);
-            n += std::abs(Red(p) - Red(colour)) <= tolerance && std::abs(Green(p) - Green(colour)) <= tolerance &&
-                 std::abs(Blue(p) - Blue(colour)) <= tolerance;
-        }
-    return n;
-}
 } // namespace
 
 TEST(CheckBoxStates, ToggleCyclesThroughTwoOrThreeStates) {

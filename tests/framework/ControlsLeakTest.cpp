@@ -79,13 +79,13 @@ protected:
     template <typename T>
     void ExpectNoLeak(const char* name, const std::function<void(T&)>& use) {
         for (int i = 0; i < 20; ++i) Cycle<T>(use, true); // caches filled once (fonts, glyph tables)
-        PumpUntil([] { return false; }, 20);
+        PumpUntil([] { return false; }, std::chrono::milliseconds(40));
         const GuiCounts before = Counts();
         for (int i = 0; i < 1000; ++i) {
             Cycle<T>(use, i % 10 == 0);
             if (i % 100 == 0) Pump();
         }
-        PumpUntil([] { return false; }, 50); // late animation steps and timer messages
+        PumpUntil([] { return false; }, std::chrono::milliseconds(100)); // late animation steps and timer messages
         const GuiCounts after = Counts();
         EXPECT_LE(after.Gdi, before.Gdi + 2) << name << ": GDI objects " << before.Gdi << " -> " << after.Gdi;
         EXPECT_LE(after.User, before.User + 2) << name << ": USER objects " << before.User << " -> " << after.User;

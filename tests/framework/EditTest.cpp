@@ -5,7 +5,7 @@
 #include "framework/Forms.h"
 #include "framework/PopupMenu.h"
 #include "platform/Clipboard.h"
-#include "utilities/Version.h"
+#include "utilities/ConvertError.h"
 #include <gtest/gtest.h>
 #include <sstream>
 

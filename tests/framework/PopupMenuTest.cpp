@@ -331,7 +331,7 @@ TEST_F(PopupMenu, ActivatingAnotherWindowClosesTheWholeChain) {
     ASSERT_TRUE(more->IsOpen());
     ::SetForegroundWindow(form->WindowHandle());
     ::SetActiveWindow(form->WindowHandle());
-    EXPECT_TRUE(PumpUntil([&] { return !menu->IsOpen(); }, 500));
+    EXPECT_TRUE(PumpUntil([&] { return !menu->IsOpen(); }, std::chrono::seconds(1)));
     EXPECT_FALSE(more->IsOpen());
 }
 

@@ -166,7 +166,7 @@ TEST_F(AnimatedBars, TheSegmentSlidesAndReentersFromTheLeft) {
     bar->SetProgressKind(FXProgressKind::Normal);
     EXPECT_FALSE(bar->IndeterminateRunning());
     const size_t count = seen.size();
-    PumpUntil([] { return false; }, 30);
+    PumpUntil([] { return false; }, std::chrono::milliseconds(60));
     EXPECT_EQ(seen.size(), count) << "the segment no longer moves";
     EXPECT_EQ(platform::Width(bar->FilledRect()), 0);
 }

@@ -20,16 +20,6 @@ FXRadioButton* AddRadio(platform::WinControl& parent, int top, std::vector<std::
     return r;
 }
 
-int CountNear(const platform::Bitmap& b, RECT r, TColor colour, int tolerance = 12) {
-    int n = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) {
-            TColor p = b.PixelColor(x, y);
-            n += std::abs(Red(p) - Red(colour)) <= tolerance && std::abs(Green(p) - Green(colour)) <= tolerance &&
-                 std::abs(Blue(p) - Blue(colour)) <= tolerance;
-        }
-    return n;
-}
 } // namespace
 
 TEST(RadioButtonGroup, CheckingOneUnchecksItsSiblingsAndReportsOnlyItself) {
@@ -68,13 +58,13 @@ TEST(RadioButtonDrawing, ACheckedButtonShowsTheAccentDiscAndADisabledOneAGreyDis
     auto* r = AddRadio(form, 0);
     const RECT icon = r->IconRectangle();
     const TColor accent = r->IconColors().None();
-    EXPECT_LT(CountNear(r->BufferBitmap(), icon, accent), 10) << "unchecked: a ring in the foreground colour";
+    EXPECT_LT(CountNear(r->BufferBitmap(), icon, accent, 12), 10) << "unchecked: a ring in the foreground colour";
     r->SetChecked(true);
-    EXPECT_GT(CountNear(r->BufferBitmap(), icon, accent), 40);
+    EXPECT_GT(CountNear(r->BufferBitmap(), icon, accent, 12), 40);
     const TColor text = r->DrawColors().ForeGround();
     r->SetEnabled(false);
-    EXPECT_EQ(CountNear(r->BufferBitmap(), icon, accent), 0);
-    EXPECT_GT(CountNear(r->BufferBitmap(), icon, 0x808080), 40) << "the disc turns grey";
+    EXPECT_EQ(CountNear(r->BufferBitmap(), icon, accent, 12), 0);
+    EXPECT_GT(CountNear(r->BufferBitmap(), icon, 0x808080, 12), 40) << "the disc turns grey";
     EXPECT_EQ(r->DrawColors().ForeGround(), text) << "the text keeps its colour";
 }
 

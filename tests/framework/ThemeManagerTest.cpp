@@ -9,10 +9,12 @@
 #include "framework/ThemeManager.h"
 #include "platform/Application.h"
 #include "platform/Timer.h"
+#include "tests/platform/TestSupport.h"
 
 namespace {
 
 using namespace orva;
+using uitest::PumpUntil;
 
 constexpr wchar_t kPersonalize[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
 constexpr wchar_t kDwm[] = L"Software\\Microsoft\\Windows\\DWM";
@@ -66,16 +68,6 @@ protected:
         ThemeManager->SetAutoAccentColor(true);
     }
 
-    // Runs the message loop until done() holds; false when it still does not after ten
-    // seconds (a guard against hanging, not a measurement).
-    bool PumpUntil(const std::function<bool()>& done) {
-        bool gaveUp = false;
-        platform::Timer guard(10000);
-        guard.OnTimer = [&] { gaveUp = true; };
-        while (!done() && !gaveUp && app_.HandleMessage()) {
-        }
-        return done();
-    }
     // Lets the monitor tick a few times.
     void PumpTicks(int ticks) {
         int seen = 0;

@@ -6,6 +6,7 @@
 #include "framework/ThemeManager.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
+#include "tests/platform/TestSupport.h"
 #include <windows.h>
 #include <functional>
 #include <string>
@@ -61,25 +62,5 @@ protected:
         orva::FXWindowsControl::InteractionStateChanged(state);
     }
 };
-
-inline int Red(orva::TColor c) { return c & 0xFF; }
-inline int Green(orva::TColor c) { return (c >> 8) & 0xFF; }
-inline int Blue(orva::TColor c) { return (c >> 16) & 0xFF; }
-
-// Runs the message loop until `done` holds (bounded: a stuck wait fails instead of hanging).
-inline bool PumpUntil(const std::function<bool()>& done, int rounds = 3000) {
-    for (int i = 0; i < rounds; ++i) {
-        MSG m;
-        while (::PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&m);
-            ::DispatchMessageW(&m);
-        }
-        if (done()) return true;
-        ::Sleep(2);
-    }
-    return done();
-}
-
-inline void Pump() { PumpUntil([] { return false; }, 5); }
 
 } // namespace uitest

@@ -237,7 +237,7 @@ TEST(WizardThroughTheAccessibleTree, EveryPageReadsAndTheInstallCompletesByDefau
             return tree.Find(L"The installation was successfull", ROLE_SYSTEM_STATICTEXT) != nullptr ||
                    tree.Find(L"The installation has failed", ROLE_SYSTEM_STATICTEXT) != nullptr;
         },
-        30);
+        std::chrono::seconds(30));
     ASSERT_FALSE(seen.empty()) << "no progress bar on the Installing page";
     std::printf("[ reader ] the progress bar read:");
     for (long p : seen) std::printf(" %ld%%", p);
@@ -264,7 +264,7 @@ TEST(WizardThroughTheAccessibleTree, EveryPageReadsAndTheInstallCompletesByDefau
     EXPECT_TRUE(RecordExists());
 
     ASSERT_TRUE(Press(h, L"Close"));
-    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(h) || !::IsWindowVisible(h); }, 5)) << "Close did not close";
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(h) || !::IsWindowVisible(h); }, std::chrono::seconds(5))) << "Close did not close";
 
     delete window;
     RemoveRegistryRecord();

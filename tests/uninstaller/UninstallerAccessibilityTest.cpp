@@ -91,7 +91,7 @@ TEST(UninstallerThroughTheAccessibleTree, EveryPageReadsAndTheUninstallCompletes
                                  nullptr, &si, &pi))
         << "Quillrun.exe did not start";
     ::CloseHandle(pi.hThread);
-    ASSERT_TRUE(PumpUntil([] { return AppRunning(); }, 10));
+    ASSERT_TRUE(PumpUntil([] { return AppRunning(); }, std::chrono::seconds(10)));
 
     platform::Application app;
     auto* window = new TUninstaller(nullptr);
@@ -125,7 +125,7 @@ TEST(UninstallerThroughTheAccessibleTree, EveryPageReadsAndTheUninstallCompletes
     ASSERT_TRUE(Press(h, L"Terminate All"));
     EXPECT_EQ(::WaitForSingleObject(pi.hProcess, 15000), WAIT_OBJECT_0) << "Terminate All did not end the application";
     ::CloseHandle(pi.hProcess);
-    ASSERT_TRUE(PumpUntil([] { return !AppRunning(); }, 10));
+    ASSERT_TRUE(PumpUntil([] { return !AppRunning(); }, std::chrono::seconds(10)));
     ASSERT_TRUE(Press(h, L"Uninstall"));
 
     // Uninstall: the progress bar is read as a percentage; no button while the steps run.
@@ -150,7 +150,7 @@ TEST(UninstallerThroughTheAccessibleTree, EveryPageReadsAndTheUninstallCompletes
     EXPECT_FALSE(Failed);
 
     ASSERT_TRUE(Press(h, L"Close"));
-    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(h) || !::IsWindowVisible(h); }, 5)) << "Close did not close";
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(h) || !::IsWindowVisible(h); }, std::chrono::seconds(5))) << "Close did not close";
 
     delete window;
     ::RemoveDirectoryW(data.c_str());

@@ -1,7 +1,8 @@
 // The platform's rich-text box and the client-size setting of fixed-border forms.
 // Needs a display (Xvfb under Wine).
-#include "UiTestSupport.h"
+#include "platform/Application.h"
 #include "platform/Form.h"
+#include "tests/platform/TestSupport.h"
 #include "platform/RichEdit.h"
 #include <commctrl.h>
 #include <richedit.h>

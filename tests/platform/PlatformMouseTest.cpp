@@ -1,6 +1,8 @@
 // Double clicks of the platform's windows: the class style that makes Windows report them and
 // their routing to windowed and graphic controls. Needs a display (Xvfb under Wine).
-#include "UiTestSupport.h"
+#include "platform/Application.h"
+#include "platform/Form.h"
+#include "tests/platform/TestSupport.h"
 #include "platform/GraphicControl.h"
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 // The platform's windows: custom title bar hit testing and buttons, tab order, update lock.
 // Needs a display (Xvfb under Wine).
-#include "UiTestSupport.h"
+#include "platform/Application.h"
 #include "platform/Form.h"
+#include "tests/platform/TestSupport.h"
 #include <gtest/gtest.h>
 
 using namespace platform;
