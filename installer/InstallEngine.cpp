@@ -5,7 +5,7 @@
 
 #include "installer/MainUnit.h"
 #include "installer/Payload.h"
-#include "installer/Rollback.h"
+#include "shared/Rollback.h"
 #include "shared/RunLog.h"
 #include "shared/UninstallRecord.h"
 #include "shared/InstallManifest.h"

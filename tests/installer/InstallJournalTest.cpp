@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "installer/InstallJournal.h"
+#include "shared/InstallJournal.h"
 
 using namespace installer;
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "installer/Rollback.h"
+#include "shared/Rollback.h"
 #include "tests/utilities/RegistryTestSupport.h"
 #include "utilities/SafeDelete.h"
 

@@ -1,4 +1,4 @@
-#include "installer/InstallJournal.h"
+#include "shared/InstallJournal.h"
 
 #include "utilities/Utf8.h"
 #include "zip/EntryName.h"

@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "installer/InstallJournal.h"
+#include "shared/InstallJournal.h"
 #include "utilities/FolderPath.h"
 
 namespace installer {

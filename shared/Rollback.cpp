@@ -1,4 +1,4 @@
-#include "installer/Rollback.h"
+#include "shared/Rollback.h"
 
 #include <windows.h>
 
