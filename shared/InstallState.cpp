@@ -114,6 +114,28 @@ bool EmptyOut(const FolderPath& folder) {
     return IsEmpty(folder);
 }
 
+// An administrator may take any folder over: as its owner it may then set its entries.
+bool TakeOver(const FolderPath& folder, PSECURITY_DESCRIPTOR sd) {
+    const auto open = [&](DWORD access) {
+        return base::UniqueFile(CreateFileW(folder.LongForm().c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    };
+    if (const base::UniqueFile h = open(WRITE_DAC | WRITE_OWNER); h)
+        return SetKernelObjectSecurity(h.get(), OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, sd) ||
+               SetKernelObjectSecurity(h.get(), DACL_SECURITY_INFORMATION, sd);
+    HANDLE raw = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES, &raw)) return false;
+    const base::UniqueKernelHandle token(raw);
+    TOKEN_PRIVILEGES privileges{1, {{{0, 0}, SE_PRIVILEGE_ENABLED}}};
+    if (!LookupPrivilegeValueW(nullptr, SE_TAKE_OWNERSHIP_NAME, &privileges.Privileges[0].Luid) ||
+        !AdjustTokenPrivileges(token.get(), FALSE, &privileges, 0, nullptr, nullptr) || GetLastError() != ERROR_SUCCESS)
+        return false;
+    if (const base::UniqueFile h = open(WRITE_OWNER); !h || !SetKernelObjectSecurity(h.get(), OWNER_SECURITY_INFORMATION, sd))
+        return false;
+    const base::UniqueFile h = open(WRITE_DAC);
+    return h && SetKernelObjectSecurity(h.get(), DACL_SECURITY_INFORMATION, sd);
+}
+
 } // namespace
 
 TStateFolder SecureStateFolder(const FolderPath& folder, bool create, std::wstring& why) {
@@ -124,9 +146,9 @@ TStateFolder SecureStateFolder(const FolderPath& folder, bool create, std::wstri
         if (CreateDirectoryW(folder.LongForm().c_str(), &sa)) return TStateFolder::Ready;
         if (GetLastError() != ERROR_ALREADY_EXISTS) return why = L"it could not be made", TStateFolder::Refused;
     }
-    // Opened as what it is, and held: it cannot be replaced by a link while it is looked at.
-    const base::UniqueFile handle(CreateFileW(folder.LongForm().c_str(), READ_CONTROL | WRITE_DAC | WRITE_OWNER,
-                                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+    // Opened as what it is, and held (it cannot be renamed meanwhile): what is checked is what is used.
+    const base::UniqueFile handle(CreateFileW(folder.LongForm().c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                              nullptr, OPEN_EXISTING,
                                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!handle) {
         const DWORD error = GetLastError();
@@ -141,9 +163,7 @@ TStateFolder SecureStateFolder(const FolderPath& folder, bool create, std::wstri
     if (OnlyOursCanWrite(handle.get(), unsafe)) return TStateFolder::Ready;
     // What lies in a folder somebody else could write is theirs, not the installer's.
     if (!create || !IsEmpty(folder)) return why = unsafe + L", and it holds files", TStateFolder::Refused;
-    if (!SetKernelObjectSecurity(handle.get(), OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, sd.get()) &&
-        !SetKernelObjectSecurity(handle.get(), DACL_SECURITY_INFORMATION, sd.get()))
-        return why = unsafe + L", and its rights could not be set", TStateFolder::Refused;
+    if (!TakeOver(folder, sd.get())) return why = unsafe + L", and its rights could not be set", TStateFolder::Refused;
     if (!OnlyOursCanWrite(handle.get(), unsafe)) return why = unsafe + L" after its rights were set", TStateFolder::Refused;
     if (!EmptyOut(folder)) return why = L"files were put into it while its rights were set", TStateFolder::Refused;
     return TStateFolder::MadeSafe;
