@@ -279,3 +279,16 @@ TEST_F(InstallSteps, RestartElevatedAsksForTheEnd) {
     EXPECT_TRUE(end);
     EXPECT_EQ(end.Status(), 0);
 }
+
+// A new journal would replace the only record of what the unfinished install kept aside.
+TEST_F(InstallSteps, AnUnfinishedInstallThatCannotBeRolledBackStopsTheNextOne) {
+    std::wstring why;
+    const auto state = tav::shared::InstallStateFolder(false, L"Enginetest", true, why);
+    ASSERT_TRUE(state) << std::string(why.begin(), why.end());
+    const std::wstring journal = state->WithDelimiter() + L"InstallJournal.txt";
+    std::ofstream(std::filesystem::path(journal), std::ios::binary) << "damaged\r\n";
+    EXPECT_FALSE(RunStep(1));
+    EXPECT_TRUE(Failed);
+    EXPECT_FALSE(tav::DirectoryExists(InstallPathText())) << "nothing is written";
+    EXPECT_TRUE(tav::FileExists(journal)) << "the journal stays for whoever can finish it";
+}
