@@ -176,6 +176,12 @@ bool RollBackLinks(const TInstallJournal& journal, const TRollbackPlaces& places
     return ok;
 }
 
+// Nothing pending: the application's state folder goes when nothing else lies in it.
+void RemoveEmptyState(const TRollbackPlaces& places) {
+    if (places.AsideRoot) RemoveDirectoryW(places.AsideRoot->LongForm().c_str());
+    if (places.StateFolder) RemoveDirectoryW(places.StateFolder->LongForm().c_str());
+}
+
 } // namespace
 
 bool TInstallRollback::Begin(const tav::FolderPath& folder, const std::wstring& appName, bool createdFolder,
@@ -292,6 +298,7 @@ void TInstallRollback::Commit() {
     // deletion (it asks the shell for every protected folder) has nothing to do.
     if (FAsideFolder && (FNext > 0 || !RemoveDirectoryW(FAsideFolder->LongForm().c_str())))
         tav::DeleteFolderTree(*FAsideFolder);
+    RemoveEmptyState(FPlaces);
     FRoot.reset();
     FFolder.clear();
 }
@@ -331,6 +338,7 @@ TRollbackResult RollBackUnfinished(const std::wstring& appName, const TRollbackP
     if (!ok) return why = L"some of what it changed could not be put back", TRollbackResult::Incomplete;
     DeletePlainFile(journalFile);
     tav::DeleteFolderTree(*asideFolder);
+    RemoveEmptyState(places);
     if (journal.CreatedFolder && RemoveDirectoryW(root.LongForm().c_str()))
         tav::shared::LogLine(L"rollback: install folder removed: " + folder);
     return TRollbackResult::RolledBack;

@@ -82,7 +82,7 @@ protected:
         const auto version = FKey.Raw(L"App", L"DisplayVersion");
         EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(version.second.data())), L"1.1.0");
         EXPECT_EQ(FKey.Raw(L"App", L"Extra").first, static_cast<DWORD>(REG_NONE));
-        EXPECT_TRUE(fs::is_empty(FPlaces.AsideRoot->Text())) << "nothing kept is left behind";
+        EXPECT_FALSE(fs::exists(FPlaces.StateFolder->Text())) << "nothing kept is left behind, nor the state folder";
     }
 
     std::wstring StringValue(const std::wstring& name) const {
@@ -166,7 +166,7 @@ TEST_F(Rollback, ACompleteInstallDropsWhatItKept) {
     EXPECT_EQ(Get(FApp + L"\\App.exe"), "new exe");
     EXPECT_EQ(Get(FPlaces.DesktopLink), "new link");
     EXPECT_FALSE(fs::exists(FJournal));
-    EXPECT_TRUE(fs::is_empty(FPlaces.AsideRoot->Text()));
+    EXPECT_FALSE(fs::exists(FPlaces.StateFolder->Text())) << "nothing kept is left behind, nor the state folder";
     std::wstring why;
     EXPECT_EQ(RollBackUnfinished(L"App", FPlaces, why), TRollbackResult::Nothing);
 }
