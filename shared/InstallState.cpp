@@ -162,7 +162,8 @@ TStateFolder SecureStateFolder(const FolderPath& folder, bool create, std::wstri
     std::wstring unsafe;
     if (OnlyOursCanWrite(handle.get(), unsafe)) return TStateFolder::Ready;
     // What lies in a folder somebody else could write is theirs, not the installer's.
-    if (!create || !IsEmpty(folder)) return why = unsafe + L", and it holds files", TStateFolder::Refused;
+    if (!create) return why = unsafe, TStateFolder::Refused;
+    if (!IsEmpty(folder)) return why = unsafe + L", and it holds files", TStateFolder::Refused;
     if (!TakeOver(folder, sd.get())) return why = unsafe + L", and its rights could not be set", TStateFolder::Refused;
     if (!OnlyOursCanWrite(handle.get(), unsafe)) return why = unsafe + L" after its rights were set", TStateFolder::Refused;
     if (!EmptyOut(folder)) return why = L"files were put into it while its rights were set", TStateFolder::Refused;
