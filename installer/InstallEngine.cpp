@@ -6,11 +6,12 @@
 #include "installer/InstallFolderCheck.h"
 #include "installer/MainUnit.h"
 #include "installer/Payload.h"
-#include "installer/Rollback.h"
+#include "shared/Rollback.h"
 #include "shared/RunLog.h"
 #include "shared/UninstallRecord.h"
 #include "shared/InstallManifest.h"
 #include "shared/InstallReport.h"
+#include "shared/InstallState.h"
 #include "utilities/Paths.h"
 #include "utilities/SafeDelete.h"
 #include "utilities/TestHooks.h"
@@ -31,11 +32,19 @@ const tav::FolderPath& Folder() { return InstallOptions.InstallPath->Folder; }
 std::wstring InstallFolder() { return Folder().WithDelimiter(); }
 std::wstring ManifestFile() { return InstallFolder() + tav::kInstallManifestName; }
 
+// The installer's own folder for this application's journal and kept copies (step 1 finds or
+// makes it for the install type before anything is written).
+std::optional<tav::FolderPath> gStateFolder;
+
+bool AllUsers() { return InstallOptions.InstallPick == TInstallPick::AllUser; }
+
 TRollbackPlaces RollbackPlaces() {
-    return {tav::FolderPath::FromSystem(TempFolder + L"Rollback"),
+    return {gStateFolder ? gStateFolder->Child(L"Rollback") : std::nullopt,
             tav::shared::ShortcutPath(tav::shared::TShortcutFolder::StartMenuPrograms, AppOptions.AppName),
             tav::shared::ShortcutPath(tav::shared::TShortcutFolder::Desktop, AppOptions.AppName),
-            tav::shared::RecordKeyPath(AppOptions.AppName)};
+            tav::shared::RecordKeyPath(AppOptions.AppName),
+            gStateFolder,
+            AllUsers() ? L"HKEY_LOCAL_MACHINE" : L"HKEY_CURRENT_USER"};
 }
 
 // A failed step says why on the console; the window shows its error page instead. The log also
@@ -81,7 +90,10 @@ bool StepPrepare() {
     if (const std::wstring refused = RefusedInstallFolder(Folder()); !refused.empty())
         return StepFailed(L"The install folder cannot be used: " + refused);
     const tav::FolderPath& folder = Folder();
-    RollBackUnfinishedInstall(folder);
+    std::wstring why;
+    gStateFolder = tav::shared::InstallStateFolder(AllUsers(), AppOptions.AppName, true, why);
+    if (!gStateFolder) return StepFailed(L"The installer's state folder cannot be used, so nothing was installed: " + why);
+    if (!RollBackUnfinishedInstall()) return StepFailed(L"Nothing was installed, so that the earlier installation is not lost");
     const bool existed = folder.IsFolder();
     if (const DWORD error = folder.CreateFolderTree())
         return StepFailed(L"The install folder could not be created: " + InstallPathText(), error);
@@ -89,7 +101,7 @@ bool StepPrepare() {
         const DWORD error = GetLastError();
         // Nothing can be undone without the journal, so nothing is placed; the folder made goes.
         if (!existed) RemoveDirectoryW(folder.LongForm().c_str());
-        return StepFailed(L"The install journal could not be written in " + InstallPathText(), error);
+        return StepFailed(L"The install journal could not be written in " + gStateFolder->Text(), error);
     }
     if (!StartManifest(existed))
         return StepFailed(L"The install manifest could not be written: " + ManifestFile(), GetLastError());
@@ -199,7 +211,7 @@ void DeleteTemporaryFiles() {
 // never touched. A rollback that could not finish is tried once more.
 void RemoveInstallLeftovers() {
     if (gRollback.Active()) RollBackInstall();
-    else if (InstallOptions.InstallPath) RollBackUnfinishedInstall(Folder());
+    else if (gStateFolder) RollBackUnfinishedInstall();
 }
 
 void RollBackInstall() {
@@ -216,17 +228,20 @@ void RollBackInstall() {
     }
 }
 
-void RollBackUnfinishedInstall(const tav::FolderPath& folder) {
+// A new install over one whose rollback could not finish would replace its journal, and with it
+// the only record of the earlier files still kept aside: it does not start.
+bool RollBackUnfinishedInstall() {
     std::wstring why;
-    switch (RollBackFolder(folder, AppOptions.AppName, RollbackPlaces(), why)) {
-    case TRollbackResult::Nothing: return;
-    case TRollbackResult::RolledBack: ConsoleLine(L"(!) An unfinished installation was found and rolled back first"); return;
+    switch (RollBackUnfinished(AppOptions.AppName, RollbackPlaces(), why)) {
+    case TRollbackResult::Nothing: return true;
+    case TRollbackResult::RolledBack: ConsoleLine(L"(!) An unfinished installation was found and rolled back first"); return true;
     case TRollbackResult::Incomplete:
         ConsoleLine(L"<!> An unfinished installation was found but could not be rolled back completely: " + why);
-        return;
+        return false;
     case TRollbackResult::Refused:
+    default:
         ConsoleLine(L"<!> An unfinished installation was found but nothing was rolled back, because " + why);
-        return;
+        return false;
     }
 }
 

@@ -149,8 +149,9 @@ void RemoveInstallLeftovers();
 void EndInstall();
 // Puts back what this install replaced and removes what it added; says so on the console.
 void RollBackInstall();
-// Rolls back an install into `folder` that never finished (the process was killed), if any.
-void RollBackUnfinishedInstall(const tav::FolderPath& folder);
+// Rolls back an install of this application that never finished (the process was killed), if
+// its journal is in the installer's state folder; false when one is there and could not be.
+bool RollBackUnfinishedInstall();
 
 // The wizard window (Installer.h): creates it and runs the message loop until it closes.
 int RunInstallerWindow();

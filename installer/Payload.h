@@ -2,7 +2,7 @@
 // The installer's embedded resources and the payload archive.
 #include <string>
 
-#include "installer/Rollback.h"
+#include "shared/Rollback.h"
 #include "utilities/FolderPath.h"
 #include "shared/InstallManifest.h"
 #include "zip/ZipExtractor.h"

@@ -79,6 +79,9 @@ using tav::shared::ConsoleLine;
 
 // Runs uninstall step `step` (1 to 3); false when it failed, which it also records in Failed.
 bool RunStep(int step);
+// Before the first step: an install of this application that was killed is rolled back, and
+// what it kept aside goes (UnfinishedInstall.cpp).
+void RollBackUnfinishedInstall();
 // Step 2's removal of the install folder once more, for what a process still running kept in it.
 void RemoveInstallFolderRest();
 void RemoveRegistryRecord();

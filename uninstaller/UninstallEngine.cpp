@@ -139,6 +139,7 @@ bool RunStep(int step) {
         if (!ReportAccepted()) return false;
         switch (step) {
         case 1:
+            RollBackUnfinishedInstall();
             DeleteShortcut(AppOptions.CreateStartMenu, tav::shared::TShortcutFolder::StartMenuPrograms);
             DeleteShortcut(AppOptions.CreateDesktop, tav::shared::TShortcutFolder::Desktop);
             return true;

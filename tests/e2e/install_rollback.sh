@@ -7,12 +7,13 @@ source "$(dirname "$0")/support/wizard_session.sh"
 # The silent runs answer any question; the window's run answers its own.
 export TAV_TEST_DIALOG_ANSWER=ok TAV_TEST_NO_WINDOW=1
 BROKEN=$TAV_TEST_BIN/BrokenupdateSetup.exe
-ASIDE="$LOCAL/TavrenSoftware/Tavren Installer/Temp/Rollback"
+STATE="$LOCAL/TavrenSoftware/Tavren Installer/Installs/Quillfetch"
+ASIDE="$STATE/Rollback"
 ROLLED='(!) The installation was rolled back: everything it changed is as it was before'
 RECOVERED='(!) An unfinished installation was found and rolled back first'
 
-# What killed installs of earlier runs kept aside is not this run's to judge.
-rm -rf "$ASIDE"
+# What killed installs of earlier runs left is not this run's to judge.
+rm -rf "$STATE"
 
 # A small drive X: of the test prefix that an install can fill.
 DRIVE=$(mktemp -d "${TAV_WINE_ROOT}/e2e-drive-x.XXXXXX")
@@ -116,7 +117,8 @@ clear_logs
 held=$!
 for _ in $(seq 600); do grep -qxF 'hold|5' "$DIALOG_LOG" 2>/dev/null && break; sleep 0.1; done
 if grep -qxF 'hold|5' "$DIALOG_LOG" 2>/dev/null; then
-  [ -f "$INSTALL/InstallJournal.txt" ] && pass "the running install keeps a journal" || fail "no journal"
+  [ -f "$STATE/InstallJournal.txt" ] && pass "the running install keeps a journal in the installer's state folder" || fail "no journal"
+  [ ! -e "$INSTALL/InstallJournal.txt" ] && pass "none in the install folder" || fail "a journal in the install folder"
   [ "$(snapshot)" != "$BEFORE" ] && pass "the killed update had changed things" || fail "the update changed nothing"
   for p in $(prefix_pids 'QuillfetchSetup\.exe'); do kill -9 "$p"; done
   wait "$held" 2>/dev/null
@@ -139,8 +141,8 @@ unset TAV_TEST_NO_WINDOW
 export TAV_TEST_DIALOG_ANSWER=none
 clear_logs
 if wiz_start "$BROKEN" -start; then
-  for _ in $(seq 100); do [ -f "$INSTALL/InstallJournal.txt" ] && break; sleep 0.1; done
-  for _ in $(seq 100); do [ -f "$INSTALL/InstallJournal.txt" ] || break; sleep 0.1; done
+  for _ in $(seq 100); do [ -f "$STATE/InstallJournal.txt" ] && break; sleep 0.1; done
+  for _ in $(seq 100); do [ -f "$STATE/InstallJournal.txt" ] || break; sleep 0.1; done
   sleep 1
   expect_as_before "the update failed in the window"
   wiz_shot "$TAV_BUILD/rollback-error-page.png"

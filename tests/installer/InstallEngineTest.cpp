@@ -12,6 +12,7 @@
 #include "tests/zip/ZipWriter.h"
 #include "shared/InstallManifest.h"
 #include "shared/InstallReport.h"
+#include "shared/InstallState.h"
 #include "utilities/Paths.h"
 #include "utilities/Registry.h"
 #include "utilities/SafeDelete.h"
@@ -46,8 +47,18 @@ protected:
         TempFolder = FRoot + L"\\Temp\\";
         CreateDirectoryW(TempFolder.c_str(), nullptr);
         UsePayload({});
+        ForgetState();
     }
-    void TearDown() override { tav::DeleteFolderTree(testsupport::Folder(FRoot)); }
+    void TearDown() override {
+        tav::DeleteFolderTree(testsupport::Folder(FRoot));
+        ForgetState();
+    }
+    // The steps run without their end here: the journal a test leaves in the installer's state
+    // folder is not the next test's unfinished install.
+    static void ForgetState() {
+        std::wstring why;
+        if (const auto state = tav::shared::InstallStateFolder(false, L"Enginetest", false, why)) tav::DeleteFolderTree(*state);
+    }
 
     // The package step 3 extracts, in an archive file of its own (step 2 finds it inside the
     // installer, which this test program is not).
@@ -295,4 +306,17 @@ TEST_F(InstallSteps, RestartElevatedAsksForTheEnd) {
     const TProgramEnd end = RestartElevated(L"-alluser");
     EXPECT_TRUE(end);
     EXPECT_EQ(end.Status(), 0);
+}
+
+// A new journal would replace the only record of what the unfinished install kept aside.
+TEST_F(InstallSteps, AnUnfinishedInstallThatCannotBeRolledBackStopsTheNextOne) {
+    std::wstring why;
+    const auto state = tav::shared::InstallStateFolder(false, L"Enginetest", true, why);
+    ASSERT_TRUE(state) << std::string(why.begin(), why.end());
+    const std::wstring journal = state->WithDelimiter() + L"InstallJournal.txt";
+    std::ofstream(std::filesystem::path(journal), std::ios::binary) << "damaged\r\n";
+    EXPECT_FALSE(RunStep(1));
+    EXPECT_TRUE(Failed);
+    EXPECT_FALSE(tav::DirectoryExists(InstallPathText())) << "nothing is written";
+    EXPECT_TRUE(tav::FileExists(journal)) << "the journal stays for whoever can finish it";
 }

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "installer/InstallJournal.h"
+#include "shared/InstallJournal.h"
 
 using namespace installer;
 
+namespace {
+const tav::FolderPath kFolder = tav::FolderPath::FromSystem(L"C:\\Apps\\Quill").value();
+}
+
 TEST(InstallJournal, ReadsBackEveryKindOfLine) {
     const std::vector<TJournalValue> values{{L"DisplayVersion", 1, {'1', 0, '.', 0, 0, 0}}, {L"Na\tme", 4, {1, 0, 0, 0}}};
-    const std::string text = JournalHeaderLines(L"Quillfetch", true, L"Quillfetch-12-ab") + JournalFolderLine(L"docs") +
+    const std::string text = JournalHeaderLines(L"Quillfetch", kFolder, true, L"Quillfetch-12-ab") + JournalFolderLine(L"docs") +
                              JournalKeptLine(0, L"docs\\readme.txt") + JournalPlacedLine(L"docs\\readme.txt") +
                              JournalPlacedLine(L"Quillrun.exe") + JournalLinkLine(TJournalLink::StartMenu, -1) +
                              JournalLinkLine(TJournalLink::Desktop, 1) +
@@ -15,6 +19,8 @@ TEST(InstallJournal, ReadsBackEveryKindOfLine) {
     std::wstring why;
     ASSERT_TRUE(ParseInstallJournal(text, j, why)) << std::string(why.begin(), why.end());
     EXPECT_EQ(j.AppName, L"Quillfetch");
+    ASSERT_TRUE(j.InstallFolder);
+    EXPECT_EQ(j.InstallFolder->Text(), L"C:\\Apps\\Quill");
     EXPECT_TRUE(j.CreatedFolder);
     EXPECT_EQ(j.AsideName, L"Quillfetch-12-ab");
     EXPECT_EQ(j.NewFolders, std::vector<std::wstring>{L"docs"});
@@ -38,7 +44,7 @@ TEST(InstallJournal, ReadsBackEveryKindOfLine) {
 
 // A crash can only cut the last line short; what it announced never began.
 TEST(InstallJournal, ALineCutShortByACrashIsNotAChange) {
-    const std::string head = JournalHeaderLines(L"App", false, L"App-1-1") + JournalPlacedLine(L"a.txt");
+    const std::string head = JournalHeaderLines(L"App", kFolder, false, L"App-1-1") + JournalPlacedLine(L"a.txt");
     TInstallJournal j;
     std::wstring why;
     ASSERT_TRUE(ParseInstallJournal(head + "placed\tb.t", j, why));
@@ -51,7 +57,7 @@ TEST(InstallJournal, ALineCutShortByACrashIsNotAChange) {
 
 // Nothing in a journal may point the rollback outside the install folder or its own places.
 TEST(InstallJournal, RefusesWhatItMustNotName) {
-    const std::string head = JournalHeaderLines(L"App", false, L"App-1-1");
+    const std::string head = JournalHeaderLines(L"App", kFolder, false, L"App-1-1");
     const struct {
         const char* what;
         std::string text;
@@ -59,7 +65,16 @@ TEST(InstallJournal, RefusesWhatItMustNotName) {
         {"no header", "placed\ta.txt\r\n"},
         {"another header", "Tavren Install Manifest 1\r\n"},
         {"empty", ""},
-        {"no app", "Tavren Install Journal 1\r\naside\tx\r\n"},
+        {"no app", "Tavren Install Journal 1\r\ninstall\tC:\\Apps\\Quill\r\naside\tx\r\n"},
+        {"no install folder", "Tavren Install Journal 1\r\napp\tApp\r\naside\tx\r\n"},
+        // It no longer lies in its install folder, so the folder is named whole, in the one form.
+        {"install folder relative", "Tavren Install Journal 1\r\napp\tApp\r\ninstall\tApps\\Quill\r\naside\tx\r\n"},
+        {"install folder drive-relative", "Tavren Install Journal 1\r\napp\tApp\r\ninstall\tC:Quill\r\naside\tx\r\n"},
+        {"install folder not normalised",
+         "Tavren Install Journal 1\r\napp\tApp\r\ninstall\tC:\\Apps\\..\\Windows\\Quill\r\naside\tx\r\n"},
+        {"install folder trailing delimiter", "Tavren Install Journal 1\r\napp\tApp\r\ninstall\tC:\\Apps\\Quill\\\r\naside\tx\r\n"},
+        {"install folder a drive root", "Tavren Install Journal 1\r\napp\tApp\r\ninstall\tC:\\\r\naside\tx\r\n"},
+        {"install folder the Windows folder", "Tavren Install Journal 1\r\napp\tApp\r\ninstall\tC:\\windows\r\naside\tx\r\n"},
         {"parent folder", head + "placed\t..\\outside.txt\r\n"},
         {"parent inside", head + "placed\tdocs\\..\\..\\outside.txt\r\n"},
         {"drive", head + "placed\tC:\\Windows\\win.ini\r\n"},
@@ -68,8 +83,8 @@ TEST(InstallJournal, RefusesWhatItMustNotName) {
         {"share", head + "placed\t\\\\server\\share\\x\r\n"},
         {"stream", head + "placed\ta.txt:evil\r\n"},
         {"device", head + "placed\tNUL\r\n"},
-        {"aside elsewhere", JournalHeaderLines(L"App", false, L"..\\..\\Windows")},
-        {"aside nested", JournalHeaderLines(L"App", false, L"a\\b")},
+        {"aside elsewhere", JournalHeaderLines(L"App", kFolder, false, L"..\\..\\Windows")},
+        {"aside nested", JournalHeaderLines(L"App", kFolder, false, L"a\\b")},
         {"hive", head + "record\tHKEY_CLASSES_ROOT\t1\r\n"},
         {"bad number", head + "kept\tx\ta.txt\r\n"},
         {"bad value", head + "value\tzz\t1\t00\r\n"},

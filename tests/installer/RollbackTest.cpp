@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "installer/Rollback.h"
+#include "shared/Rollback.h"
 #include "tests/utilities/RegistryTestSupport.h"
 #include "utilities/SafeDelete.h"
 
@@ -35,8 +35,10 @@ protected:
         FRoot = testsupport::Env(L"TEMP") + L"\\rollback-" + std::to_wstring(GetCurrentProcessId());
         FApp = FRoot + L"\\App";
         fs::create_directories(FApp);
-        FPlaces = {tav::FolderPath::FromSystem(FRoot + L"\\Temp\\Rollback"), FRoot + L"\\Menu\\App.lnk", FRoot + L"\\Desk\\App.lnk",
-                   FKey.Relative() + L"\\App"};
+        FPlaces = {tav::FolderPath::FromSystem(FRoot + L"\\State\\Rollback"), FRoot + L"\\Menu\\App.lnk", FRoot + L"\\Desk\\App.lnk",
+                   FKey.Relative() + L"\\App", tav::FolderPath::FromSystem(FRoot + L"\\State"), L"HKEY_CURRENT_USER"};
+        FJournal = FRoot + L"\\State\\" + kInstallJournalName;
+        fs::create_directories(FRoot + L"\\State");
         fs::create_directories(FRoot + L"\\Menu");
         fs::create_directories(FRoot + L"\\Desk");
     }
@@ -74,17 +76,22 @@ protected:
         EXPECT_EQ(Get(FApp + L"\\InstallReport.ini"), "[Report]\r\nCustom=kept\r\n");
         EXPECT_EQ(Get(FApp + L"\\only-old.txt"), "stays");
         EXPECT_FALSE(fs::exists(FApp + L"\\new")) << "folders the update made go with their files";
-        EXPECT_FALSE(fs::exists(FApp + L"\\" + kInstallJournalName));
+        EXPECT_FALSE(fs::exists(FJournal));
         EXPECT_EQ(Get(FPlaces.DesktopLink), "old link");
         EXPECT_FALSE(fs::exists(FPlaces.StartMenuLink)) << "a shortcut the update added goes";
         const auto version = FKey.Raw(L"App", L"DisplayVersion");
         EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(version.second.data())), L"1.1.0");
         EXPECT_EQ(FKey.Raw(L"App", L"Extra").first, static_cast<DWORD>(REG_NONE));
-        EXPECT_TRUE(fs::is_empty(FPlaces.AsideRoot->Text())) << "nothing kept is left behind";
+        EXPECT_FALSE(fs::exists(FPlaces.StateFolder->Text())) << "nothing kept is left behind, nor the state folder";
+    }
+
+    std::wstring StringValue(const std::wstring& name) const {
+        const auto raw = FKey.Raw(L"App", name);
+        return raw.first == REG_SZ ? std::wstring(reinterpret_cast<const wchar_t*>(raw.second.data())) : std::wstring();
     }
 
     testsupport::ScratchKey FKey{HKEY_CURRENT_USER};
-    std::wstring FRoot, FApp;
+    std::wstring FRoot, FApp, FJournal;
     TRollbackPlaces FPlaces;
 };
 
@@ -108,9 +115,9 @@ TEST_F(Rollback, AKilledUpdateIsRolledBackFromItsJournal) {
         Update(r);
     }
     std::wstring why;
-    EXPECT_EQ(RollBackFolder(Folder(FApp), L"App", FPlaces, why), TRollbackResult::RolledBack);
+    EXPECT_EQ(RollBackUnfinished(L"App", FPlaces, why), TRollbackResult::RolledBack);
     ExpectEarlierVersion();
-    EXPECT_EQ(RollBackFolder(Folder(FApp), L"App", FPlaces, why), TRollbackResult::Nothing);
+    EXPECT_EQ(RollBackUnfinished(L"App", FPlaces, why), TRollbackResult::Nothing);
 }
 
 // Killed between the journal line and the move: the file in place is still the earlier one.
@@ -118,10 +125,10 @@ TEST_F(Rollback, AKeepAsideThatNeverHappenedLeavesTheEarlierFile) {
     EarlierVersion();
     TInstallRollback r;
     ASSERT_TRUE(r.Begin(Folder(FApp), L"App", false, FPlaces));
-    std::ofstream(fs::path(FApp + L"\\" + kInstallJournalName), std::ios::app | std::ios::binary)
+    std::ofstream(fs::path(FJournal), std::ios::app | std::ios::binary)
         << JournalKeptLine(7, L"App.exe") << JournalPlacedLine(L"App.exe");
     std::wstring why;
-    EXPECT_EQ(RollBackFolder(Folder(FApp), L"App", FPlaces, why), TRollbackResult::RolledBack);
+    EXPECT_EQ(RollBackUnfinished(L"App", FPlaces, why), TRollbackResult::RolledBack);
     EXPECT_EQ(Get(FApp + L"\\App.exe"), "old exe");
 }
 
@@ -158,31 +165,74 @@ TEST_F(Rollback, ACompleteInstallDropsWhatItKept) {
     r.Commit();
     EXPECT_EQ(Get(FApp + L"\\App.exe"), "new exe");
     EXPECT_EQ(Get(FPlaces.DesktopLink), "new link");
-    EXPECT_FALSE(fs::exists(FApp + L"\\" + kInstallJournalName));
-    EXPECT_TRUE(fs::is_empty(FPlaces.AsideRoot->Text()));
+    EXPECT_FALSE(fs::exists(FJournal));
+    EXPECT_FALSE(fs::exists(FPlaces.StateFolder->Text())) << "nothing kept is left behind, nor the state folder";
     std::wstring why;
-    EXPECT_EQ(RollBackFolder(Folder(FApp), L"App", FPlaces, why), TRollbackResult::Nothing);
+    EXPECT_EQ(RollBackUnfinished(L"App", FPlaces, why), TRollbackResult::Nothing);
 }
 
 // A journal that names something outside, or is another application's, touches nothing.
 TEST_F(Rollback, ARefusedJournalDeletesNothing) {
     Put(FRoot + L"\\outside.txt", "outside");
     Put(FApp + L"\\App.exe", "exe");
+    FKey.PutString(L"App", L"DisplayName", L"Real");
+    const auto app = Folder(FApp);
+    const std::string planted = JournalRecordLines(L"HKEY_LOCAL_MACHINE", true, {{L"DisplayName", REG_SZ, {'P', 0, 0, 0}}});
     const struct {
         const char* what;
         std::string text;
     } cases[] = {
-        {"outside", JournalHeaderLines(L"App", true, L"App-1") + JournalPlacedLine(L"App.exe") +
+        {"outside", JournalHeaderLines(L"App", app, true, L"App-1") + JournalPlacedLine(L"App.exe") +
                         "placed\t..\\outside.txt\r\n"},
-        {"another application", JournalHeaderLines(L"Other", true, L"Other-1") + JournalPlacedLine(L"App.exe")},
+        {"another application", JournalHeaderLines(L"Other", app, true, L"Other-1") + JournalPlacedLine(L"App.exe")},
+        {"the other install type's record", JournalHeaderLines(L"App", app, false, L"App-1") + planted},
+        {"a protected install folder",
+         JournalHeaderLines(L"App", Folder(testsupport::Env(L"SystemRoot")), false, L"App-1") + JournalPlacedLine(L"win.ini")},
         {"damaged", "\x01\x02garbage\r\n"},
     };
     for (const auto& c : cases) {
-        Put(FApp + L"\\" + kInstallJournalName, c.text);
+        Put(FJournal, c.text);
         std::wstring why;
-        EXPECT_EQ(RollBackFolder(Folder(FApp), L"App", FPlaces, why), TRollbackResult::Refused) << c.what;
+        EXPECT_EQ(RollBackUnfinished(L"App", FPlaces, why), TRollbackResult::Refused) << c.what;
         EXPECT_FALSE(why.empty()) << c.what;
         EXPECT_EQ(Get(FRoot + L"\\outside.txt"), "outside") << c.what;
         EXPECT_EQ(Get(FApp + L"\\App.exe"), "exe") << c.what;
+        EXPECT_EQ(StringValue(L"DisplayName"), L"Real") << c.what;
     }
+}
+
+// Whoever can write the install folder may put a journal there: it is neither read, nor acted
+// on, nor deleted, and the rollback restores the record only from the one in the state folder.
+TEST_F(Rollback, AJournalInTheInstallFolderIsIgnored) {
+    EarlierVersion();
+    const std::string planted = JournalHeaderLines(L"App", Folder(FApp), false, L"App-1") + JournalPlacedLine(L"App.exe") +
+                                JournalRecordLines(L"HKEY_CURRENT_USER", true, {{L"UninstallString", REG_SZ, {'e', 0, 0, 0}}});
+    Put(FApp + L"\\" + kInstallJournalName, planted);
+    std::wstring why;
+    EXPECT_EQ(RollBackUnfinished(L"App", FPlaces, why), TRollbackResult::Nothing);
+    EXPECT_EQ(Get(FApp + L"\\App.exe"), "old exe");
+    EXPECT_EQ(Get(FApp + L"\\" + kInstallJournalName), planted);
+
+    TInstallRollback r;
+    Update(r);
+    EXPECT_EQ(r.RollBack(why), TRollbackResult::RolledBack);
+    EXPECT_EQ(FKey.Raw(L"App", L"UninstallString").first, static_cast<DWORD>(REG_NONE)) << "no planted value";
+    EXPECT_EQ(Get(FApp + L"\\" + kInstallJournalName), planted) << "not ours to delete";
+    fs::remove(FApp + L"\\" + kInstallJournalName);
+    ExpectEarlierVersion();
+}
+
+// An uninstall after a rollback that could not finish: the journal and every kept copy go.
+TEST_F(Rollback, RemovingTheUnfinishedInstallLeavesNothingKept) {
+    EarlierVersion();
+    {
+        TInstallRollback r;
+        Update(r);
+    }
+    ASSERT_FALSE(fs::is_empty(FPlaces.AsideRoot->Text()));
+    EXPECT_TRUE(RemoveUnfinished(FPlaces));
+    EXPECT_FALSE(fs::exists(FJournal));
+    EXPECT_FALSE(fs::exists(FPlaces.AsideRoot->Text()));
+    std::wstring why;
+    EXPECT_EQ(RollBackUnfinished(L"App", FPlaces, why), TRollbackResult::Nothing);
 }

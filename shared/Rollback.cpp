@@ -1,4 +1,4 @@
-#include "installer/Rollback.h"
+#include "shared/Rollback.h"
 
 #include <windows.h>
 
@@ -176,6 +176,12 @@ bool RollBackLinks(const TInstallJournal& journal, const TRollbackPlaces& places
     return ok;
 }
 
+// Nothing pending: the application's state folder goes when nothing else lies in it.
+void RemoveEmptyState(const TRollbackPlaces& places) {
+    if (places.AsideRoot) RemoveDirectoryW(places.AsideRoot->LongForm().c_str());
+    if (places.StateFolder) RemoveDirectoryW(places.StateFolder->LongForm().c_str());
+}
+
 } // namespace
 
 bool TInstallRollback::Begin(const tav::FolderPath& folder, const std::wstring& appName, bool createdFolder,
@@ -187,6 +193,8 @@ bool TInstallRollback::Begin(const tav::FolderPath& folder, const std::wstring& 
     FPlaces = places;
     FAppName = appName;
     FCreatedFolder = createdFolder;
+    FJournal = JournalFile(places);
+    if (FJournal.empty()) return SetLastError(ERROR_BAD_PATHNAME), false;
     // A fresh name each time: kept files of an install whose journal could not be read stay untouched.
     wchar_t stamp[64];
     swprintf(stamp, 64, L"%ls-%lu-%llx", appName.c_str(), GetCurrentProcessId(),
@@ -196,11 +204,10 @@ bool TInstallRollback::Begin(const tav::FolderPath& folder, const std::wstring& 
     if (!FAsideFolder) return SetLastError(ERROR_BAD_PATHNAME), false;
     if (FAsideFolder->CreateFolderTree() != ERROR_SUCCESS) return false;
     FAside = FAsideFolder->WithDelimiter();
-    const std::wstring base = folder.WithDelimiter();
-    DeletePlainFile(base + kInstallJournalName);
+    DeletePlainFile(FJournal);
     FRoot = folder;
-    FFolder = base;
-    if (!Append(JournalHeaderLines(appName, createdFolder, asideName))) {
+    FFolder = folder.WithDelimiter();
+    if (!Append(JournalHeaderLines(appName, folder, createdFolder, asideName))) {
         FRoot.reset();
         FFolder.clear();
         return false;
@@ -213,7 +220,7 @@ bool TInstallRollback::Begin(const tav::FolderPath& folder, const std::wstring& 
 // file; losing one that announces a kept file or the saved record would lose the earlier version.
 // So the journal goes to the disk only before a change that moves or overwrites what was there.
 bool TInstallRollback::Append(const std::string& lines, bool toDisk) {
-    base::UniqueFile f(CreateFileW(LongPathForm(FFolder + kInstallJournalName).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ,
+    base::UniqueFile f(CreateFileW(LongPathForm(FJournal).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ,
                                        nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
     return f && WriteFile(f.get(), lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr) &&
@@ -286,38 +293,44 @@ bool TInstallRollback::WillWriteRecord(const std::wstring& hiveName) {
 
 void TInstallRollback::Commit() {
     if (!Active()) return;
-    DeletePlainFile(FFolder + kInstallJournalName);
+    DeletePlainFile(FJournal);
     // Nothing kept: the keep-aside folder is empty and this install made it, so the guarded tree
     // deletion (it asks the shell for every protected folder) has nothing to do.
     if (FAsideFolder && (FNext > 0 || !RemoveDirectoryW(FAsideFolder->LongForm().c_str())))
         tav::DeleteFolderTree(*FAsideFolder);
+    RemoveEmptyState(FPlaces);
     FRoot.reset();
     FFolder.clear();
 }
 
 TRollbackResult TInstallRollback::RollBack(std::wstring& why) {
     if (!Active()) return TRollbackResult::Nothing;
-    const tav::FolderPath root = *FRoot;
     FRoot.reset();
     FFolder.clear();
-    return RollBackFolder(root, FAppName, FPlaces, why);
+    return RollBackUnfinished(FAppName, FPlaces, why);
 }
 
-TRollbackResult RollBackFolder(const tav::FolderPath& root, const std::wstring& appName,
-                               const TRollbackPlaces& places, std::wstring& why) {
-    const std::wstring folder = root.WithDelimiter();
-    const std::wstring journalFile = folder + kInstallJournalName;
-    if (!IsFile(journalFile)) return TRollbackResult::Nothing;
+std::wstring JournalFile(const TRollbackPlaces& places) {
+    return places.StateFolder ? places.StateFolder->WithDelimiter() + kInstallJournalName : std::wstring();
+}
+
+TRollbackResult RollBackUnfinished(const std::wstring& appName, const TRollbackPlaces& places, std::wstring& why) {
+    const std::wstring journalFile = JournalFile(places);
+    if (journalFile.empty() || !IsFile(journalFile)) return TRollbackResult::Nothing;
     tav::shared::LogLine(L"rollback of the install recorded in " + journalFile);
     std::string text;
     TInstallJournal journal;
     if (!ReadJournal(journalFile, text)) return why = L"it could not be read", TRollbackResult::Refused;
     if (!ParseInstallJournal(text, journal, why)) return TRollbackResult::Refused;
     if (journal.AppName != appName) return why = L"it belongs to another application", TRollbackResult::Refused;
-    if (tav::IsProtectedFolder(root)) return why = L"its folder is protected", TRollbackResult::Refused;
+    if (journal.RecordSaved && journal.RecordHive != places.RecordHive)
+        return why = L"it names the record of the other install type", TRollbackResult::Refused;
     const auto asideFolder = places.AsideRoot ? places.AsideRoot->Child(journal.AsideName) : std::nullopt;
     if (!asideFolder) return why = L"it names no keep-aside folder", TRollbackResult::Refused;
 
+    const tav::FolderPath& root = *journal.InstallFolder;
+    const std::wstring folder = root.WithDelimiter();
+    tav::shared::LogLine(L"rollback: install folder: " + root.Text());
     const std::wstring aside = asideFolder->WithDelimiter();
     bool ok = RollBackFiles(journal, folder, aside);
     ok = RollBackLinks(journal, places, aside) && ok;
@@ -325,9 +338,20 @@ TRollbackResult RollBackFolder(const tav::FolderPath& root, const std::wstring& 
     if (!ok) return why = L"some of what it changed could not be put back", TRollbackResult::Incomplete;
     DeletePlainFile(journalFile);
     tav::DeleteFolderTree(*asideFolder);
+    RemoveEmptyState(places);
     if (journal.CreatedFolder && RemoveDirectoryW(root.LongForm().c_str()))
         tav::shared::LogLine(L"rollback: install folder removed: " + folder);
     return TRollbackResult::RolledBack;
+}
+
+bool RemoveUnfinished(const TRollbackPlaces& places) {
+    const std::wstring journalFile = JournalFile(places);
+    bool ok = journalFile.empty() || DeletePlainFile(journalFile);
+    if (places.AsideRoot) {
+        const tav::TDeleteResult r = tav::DeleteFolderTree(*places.AsideRoot);
+        ok = (r == tav::TDeleteResult::Deleted || r == tav::TDeleteResult::Missing) && ok;
+    }
+    return ok;
 }
 
 } // namespace installer

@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "installer/InstallJournal.h"
+#include "shared/InstallJournal.h"
 #include "utilities/FolderPath.h"
 
 namespace installer {
@@ -20,10 +20,12 @@ struct TRollbackPlaces {
     std::wstring StartMenuLink;
     std::wstring DesktopLink;
     std::wstring RecordKey;       // the uninstall record's key below its hive
+    std::optional<tav::FolderPath> StateFolder;  // where the journal lies (InstallState.h)
+    std::wstring RecordHive;      // the install type's hive: the only one a journal may name
 };
 
 enum class TRollbackResult {
-    Nothing,      // no journal in the folder
+    Nothing,      // no journal in the state folder
     RolledBack,   // everything is as it was
     Incomplete,   // something could not be put back: the journal and the kept files stay for another try
     Refused,      // the journal could not be read or names what it must not: nothing was touched
@@ -31,7 +33,8 @@ enum class TRollbackResult {
 
 class TInstallRollback {
 public:
-    // Starts an empty journal in `folder` and a new keep-aside folder below places.AsideRoot.
+    // Starts an empty journal for an install into `folder` in places.StateFolder and a new
+    // keep-aside folder below places.AsideRoot.
     bool Begin(const tav::FolderPath& folder, const std::wstring& appName, bool createdFolder, const TRollbackPlaces& places);
     bool Active() const { return FRoot.has_value(); }
 
@@ -45,7 +48,7 @@ public:
 
     // The install is complete: the kept files and the journal go.
     void Commit();
-    // Puts everything back (see RollBackFolder).
+    // Puts everything back (see RollBackUnfinished).
     TRollbackResult RollBack(std::wstring& why);
 
 private:
@@ -54,6 +57,7 @@ private:
     std::optional<tav::FolderPath> FRoot;   // the install folder, while a journal is kept
     std::optional<tav::FolderPath> FAsideFolder;
     std::wstring FFolder;    // FRoot with a trailing delimiter
+    std::wstring FJournal;   // the journal's file
     std::wstring FAside;     // FAsideFolder with a trailing delimiter
     std::wstring FAppName;
     bool FCreatedFolder = false;
@@ -62,9 +66,15 @@ private:
     std::unordered_set<std::wstring> FKept;  // names already moved aside
 };
 
-// Rolls back the unfinished install whose journal lies in `folder`, if there is one: a killed
-// run's as well as this run's. `why` tells why it was refused or is incomplete.
-TRollbackResult RollBackFolder(const tav::FolderPath& folder, const std::wstring& appName, const TRollbackPlaces& places,
-                               std::wstring& why);
+// Rolls back the unfinished install of the application whose journal lies in places.StateFolder,
+// if there is one: a killed run's as well as this run's. `why` tells why it was refused or is
+// incomplete. A journal in an install folder is never looked at: anybody who can write that
+// folder could have put it there.
+TRollbackResult RollBackUnfinished(const std::wstring& appName, const TRollbackPlaces& places, std::wstring& why);
+// The journal and everything kept aside for the application go, whatever they hold (an
+// uninstall after a rollback that could not finish: nothing of the application is to come back).
+bool RemoveUnfinished(const TRollbackPlaces& places);
+// The journal's file in places.StateFolder; empty without one.
+std::wstring JournalFile(const TRollbackPlaces& places);
 
 } // namespace installer

@@ -1,15 +1,20 @@
 #pragma once
 // What an unfinished install has changed, written ahead of each change so that a rollback (by
-// this run after a failure, or by the next run after the process was killed) undoes exactly
-// that. A UTF-8 text file beside the install manifest; lines are only ever appended, so a line
-// cut short by a crash is the only damage a crash can do, and it is ignored.
+// this run after a failure, or by the next install or uninstall after the process was killed)
+// undoes exactly that. A UTF-8 text file in the installer's own state folder for the application
+// (InstallState.h), never in the install folder; lines are only ever appended, so a line cut
+// short by a crash is the only damage a crash can do, and it is ignored.
 //
-// Nothing in it is trusted: every path is relative to the folder the journal lies in and must be
-// a plain relative name, the keep-aside folder is one name below the installer's own rollback
-// folder, and the shortcut and record places are not named at all (the installer knows them).
+// Nothing in it is trusted all the same: the install folder it names must be an absolute,
+// normalised path that is no protected folder, every other path is relative to that folder and
+// must be a plain relative name, the keep-aside folder is one name below the installer's own
+// rollback folder, and the shortcut and record places are not named at all (the installer knows them).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "utilities/FolderPath.h"
 
 namespace installer {
 
@@ -25,6 +30,7 @@ struct TJournalValue {
 
 struct TInstallJournal {
     std::wstring AppName;
+    std::optional<tav::FolderPath> InstallFolder;
     bool CreatedFolder = false;  // the install folder did not exist before
     std::wstring AsideName;      // the keep-aside folder's name below the rollback folder
     struct Kept {
@@ -47,7 +53,8 @@ struct TInstallJournal {
 };
 
 // One line each (with its line end), appended before the change it announces.
-std::string JournalHeaderLines(const std::wstring& appName, bool createdFolder, const std::wstring& asideName);
+std::string JournalHeaderLines(const std::wstring& appName, const tav::FolderPath& installFolder, bool createdFolder,
+                               const std::wstring& asideName);
 std::string JournalKeptLine(unsigned number, const std::wstring& relative);
 std::string JournalPlacedLine(const std::wstring& relative);
 std::string JournalFolderLine(const std::wstring& relative);

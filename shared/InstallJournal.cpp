@@ -1,5 +1,6 @@
-#include "installer/InstallJournal.h"
+#include "shared/InstallJournal.h"
 
+#include "utilities/SafeDelete.h"
 #include "utilities/Utf8.h"
 #include "zip/EntryName.h"
 
@@ -66,6 +67,14 @@ bool ParseLine(const std::vector<std::string>& f, TInstallJournal& journal, std:
     unsigned long n = 0;
     if (key == "app" && f.size() == 2) {
         journal.AppName = tav::Utf8ToWide(f[1]);
+    } else if (key == "install" && f.size() == 2) {
+        // Only the one form the installer writes: anything else was not written by it.
+        const std::wstring text = tav::Utf8ToWide(f[1]);
+        journal.InstallFolder = tav::FolderPath::FromSystem(text);
+        if (!journal.InstallFolder || journal.InstallFolder->Text() != text)
+            return why = L"it names an install folder that is no absolute path: " + text, false;
+        if (tav::IsProtectedFolder(*journal.InstallFolder))
+            return why = L"it names a protected install folder: " + text, false;
     } else if (key == "created-folder" && f.size() == 2) {
         journal.CreatedFolder = f[1] == "1";
     } else if (key == "aside" && f.size() == 2) {
@@ -109,8 +118,10 @@ bool ParseLine(const std::vector<std::string>& f, TInstallJournal& journal, std:
 
 } // namespace
 
-std::string JournalHeaderLines(const std::wstring& appName, bool createdFolder, const std::wstring& asideName) {
-    return std::string(kHeader) + "\r\napp\t" + tav::WideToUtf8(appName) + "\r\ncreated-folder\t" +
+std::string JournalHeaderLines(const std::wstring& appName, const tav::FolderPath& installFolder, bool createdFolder,
+                               const std::wstring& asideName) {
+    return std::string(kHeader) + "\r\napp\t" + tav::WideToUtf8(appName) + "\r\ninstall\t" +
+           tav::WideToUtf8(installFolder.Text()) + "\r\ncreated-folder\t" +
            (createdFolder ? "1" : "0") + "\r\naside\t" + tav::WideToUtf8(asideName) + "\r\n";
 }
 
@@ -155,7 +166,8 @@ bool ParseInstallJournal(const std::string& text, TInstallJournal& journal, std:
         if (!ParseLine(Fields(line), journal, why)) return false;
     }
     if (first) return why = L"it is empty", false;
-    if (journal.AppName.empty() || journal.AsideName.empty()) return why = L"its beginning is missing", false;
+    if (journal.AppName.empty() || !journal.InstallFolder || journal.AsideName.empty())
+        return why = L"its beginning is missing", false;
     // Record values without the line that closes them were never followed by a write.
     if (!journal.RecordSaved) journal.RecordValues.clear();
     return true;
