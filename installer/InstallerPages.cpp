@@ -332,6 +332,11 @@ void TInstaller::StartInstallTimer() { InstallTick.SetEnabled(true); }
 void TInstaller::InstallTickTimer() {
     Install_Progress->SetValue(static_cast<float>(std::lround(StepCounter / 5.0 * 100)));
     ++StepCounter;
+    if (StepCounter == 1) {
+        // No tick while another install is waited for or its message is shown.
+        InstallTick.SetEnabled(false);
+        if (TakeInstallLock()) InstallTick.SetEnabled(true);
+    }
     if (StepCounter > 5 || Failed) {
         Finish();
         return;
