@@ -110,11 +110,6 @@ void SayWhatIsGoneAlready(const std::vector<std::wstring>& files) {
 
 // Everything the manifest lists but what goes last, and the folders that became empty.
 bool DeleteInstalledFiles(const std::vector<std::wstring>& files) {
-    // A test may hold the uninstall after the first files, to end it there as a crash would.
-    if (const auto n = tav::testhooks::HoldAfterFiles(); n && *n < files.size()) {
-        if (!Removed(tav::DeleteListedEntries(InstallFolder(), {files.begin(), files.begin() + *n}, {}))) return false;
-        tav::testhooks::HoldAt(L"files:" + std::to_wstring(*n));
-    }
     return Removed(tav::DeleteListedEntries(InstallFolder(), files, gManifest->Folders));
 }
 
@@ -129,9 +124,14 @@ bool DeleteInstallFolder() {
     if (!ReadManifest()) return false;
     const std::vector<std::wstring> files = InstalledFiles();
     SayWhatIsGoneAlready(files);
+    // A test may hold the uninstall after the first files, to end it there as a crash would.
+    if (const auto n = tav::testhooks::HoldAfterFiles(); n && *n < files.size()) {
+        if (!Removed(tav::DeleteListedEntries(InstallFolder(), {files.begin(), files.begin() + *n}, {}))) return false;
+        tav::testhooks::HoldAt(L"files:" + std::to_wstring(*n));
+    }
     if (!DeleteInstalledFiles(files)) return false;
-    tav::shared::LogLine(L"the manifest's entries removed from the install folder, the uninstaller, the report and "
-                         L"the manifest still to go: " + AppOptions.InstallPath);
+    tav::shared::LogLine(L"the manifest's entries removed from the install folder: " + AppOptions.InstallPath +
+                         L" (the uninstaller, the report and the manifest go last)");
     return true;
 }
 
