@@ -348,6 +348,8 @@ void TInstaller::Finish() {
     InstallTick.SetEnabled(false);
     EndInstall();
     if (Visible()) ShowPage(Failed ? 9 : 8);
+    // A caller that waits for the window learns that another install or uninstall was at work.
+    if (AnotherInstallRunning()) FEndStatus = tav::shared::kStatusAnotherInstallRunning;
     EndWhenAsked(RunFinishAction());
 }
 

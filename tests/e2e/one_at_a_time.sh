@@ -74,6 +74,11 @@ run_full_status "$(dirname "$SETUP")" "$(tav_winpath "$SETUP")" -silent
 [ "$STATUS" = 1618 ] && pass "install during an uninstall: status 1618" || fail "install during an uninstall: status '$STATUS'"
 expect_out_line "$BUSY" "install during an uninstall: says why"
 expect_unchanged "install during an uninstall"
+# The window, started on its installing page: a message says why, and it ends on its failure page.
+TAV_TEST_NO_WINDOW=0 run_full_status "$(dirname "$SETUP")" "$(tav_winpath "$SETUP")" -start -closeafterfinish
+[ "$STATUS" = 1618 ] && pass "window install during an uninstall: status 1618" || fail "window install during an uninstall: status '$STATUS'"
+expect_log_line "$DIALOG_LOG" "Error|${BUSY#<!> Error: }|OK" "window install during an uninstall: a message says why"
+expect_unchanged "window install during an uninstall"
 touch "$RELEASE"
 wait "$held"
 [ "$(cat "$SCRATCH/uninstall.status")" = 0 ] && pass "the held uninstall then finishes" || fail "the held uninstall: status $(cat "$SCRATCH/uninstall.status")"
