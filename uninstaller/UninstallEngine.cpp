@@ -62,11 +62,14 @@ bool GoesLast(const std::wstring& entry) {
     return false;
 }
 
+// Read once per manifest: the last files go after it is gone.
 bool ReadManifest() {
-    if (gManifest) return true;
+    static std::wstring readFrom;
+    if (gManifest && readFrom == ManifestPath()) return true;
+    gManifest.reset();
+    readFrom = ManifestPath();
     tav::TInstallManifest manifest;
-    if (tav::ReadInstallManifest(ManifestPath(), manifest) && manifest.AppName == AppOptions.AppName)
-        gManifest = manifest;
+    if (tav::ReadInstallManifest(readFrom, manifest) && manifest.AppName == AppOptions.AppName) gManifest = manifest;
     tav::shared::MarkPhase(L"manifest read");
     if (!gManifest)
         Fail(L"The install manifest could not be read, so nothing of the install folder was deleted: " + ManifestPath());
