@@ -87,6 +87,12 @@ const wchar_t* InstallTypeName(TInstallPick pick) {
 }
 
 TProgramEnd RunSilentInstall() {
+    // Before anything is changed, the temporary folder included; no finish action follows, so
+    // "-ad" keeps the installer for another try.
+    if (!TakeInstallLock()) {
+        ConsoleLine(L"(!) Installation has failed");
+        return TProgramEnd::EndNow(tav::shared::kStatusAnotherInstallRunning);
+    }
     MakeTempFolder();
     for (int step = 1; step <= 5 && !Failed; ++step) {
         StepCounter = step;
@@ -170,7 +176,7 @@ TProgramEnd CloseInstaller() {
     // With the window shown, its close handling ends the program; without one the program ends.
     // A failed install reports status 1.
     if (CloseMainWindow()) return TProgramEnd::GoOn();
-    return TProgramEnd::EndNow(Failed ? 1 : 0);
+    return TProgramEnd::EndNow(AnotherInstallRunning() ? tav::shared::kStatusAnotherInstallRunning : Failed ? 1 : 0);
 }
 
 } // namespace installer

@@ -204,7 +204,10 @@ void DeleteTemporaryFiles() {
     if (ShowMessageDialog(L"Are you sure?", L"Are you sure you want to delete all the temporary files",
                           TDialogButtons::YesNo) != TModalResult::Yes)
         return;
+    // Another install of the application may be at work on the same folder by now.
+    if (!TakeLockForCleanUp()) return;
     RemoveInstallLeftovers();
+    ReleaseInstallLock();
 }
 
 // Once the install was rolled back nothing of it is left; an earlier version that was put back is
@@ -249,6 +252,7 @@ void EndInstall() {
     if (Failed) RollBackInstall();
     else gRollback.Commit();
     tav::shared::LogLine(Failed ? L"the installation failed" : L"the installation succeeded");
+    ReleaseInstallLock();
 }
 
 bool RunStep(int step) {

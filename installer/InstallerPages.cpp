@@ -337,6 +337,11 @@ void TInstaller::StartInstallTimer() { InstallTick.SetEnabled(true); }
 void TInstaller::InstallTickTimer() {
     Install_Progress->SetValue(static_cast<float>(std::lround(StepCounter / 5.0 * 100)));
     ++StepCounter;
+    if (StepCounter == 1) {
+        // No tick while another install is waited for or its message is shown.
+        InstallTick.SetEnabled(false);
+        if (TakeInstallLock()) InstallTick.SetEnabled(true);
+    }
     if (StepCounter > 5 || Failed) {
         Finish();
         return;
@@ -348,6 +353,8 @@ void TInstaller::Finish() {
     InstallTick.SetEnabled(false);
     EndInstall();
     if (Visible()) ShowPage(Failed ? 9 : 8);
+    // A caller that waits for the window learns that another install or uninstall was at work.
+    if (AnotherInstallRunning()) FEndStatus = tav::shared::kStatusAnotherInstallRunning;
     EndWhenAsked(RunFinishAction());
 }
 

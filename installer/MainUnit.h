@@ -145,8 +145,16 @@ void DeleteTemporaryFiles();
 // rollback has not put back yet (it rolls back when that has not happened).
 void RemoveInstallLeftovers();
 // After the last step or the first failure: a failed install is rolled back, a complete one
-// drops what it kept of the earlier installation.
+// drops what it kept of the earlier installation; then the application's lock is let go.
 void EndInstall();
+// Before step 1: the application's lock (one install, update or uninstall of it at a time),
+// waited for briefly. False when another holds it: said so, Failed set, nothing changed.
+bool TakeInstallLock();
+// The install ended before step 1 because another install or uninstall held the lock.
+bool AnotherInstallRunning();
+void ReleaseInstallLock();
+// The lock again, for a clean-up after the install has ended; false (said so) when another holds it.
+bool TakeLockForCleanUp();
 // Puts back what this install replaced and removes what it added; says so on the console.
 void RollBackInstall();
 // Rolls back an install of this application that never finished (the process was killed), if

@@ -3,6 +3,10 @@
 // on, or end the process now with a status. Only the program's main ends the process.
 namespace tav::shared {
 
+// Another install, update or uninstall of the same application was running, so nothing was done
+// (Windows' ERROR_INSTALL_ALREADY_RUNNING, which package managers know).
+inline constexpr int kStatusAnotherInstallRunning = 1618;
+
 class TProgramEnd {
 public:
     static TProgramEnd GoOn() { return TProgramEnd(); }

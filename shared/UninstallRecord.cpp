@@ -1,5 +1,6 @@
 #include "shared/UninstallRecord.h"
 
+#include "base/UniqueHandle.h"
 #include "utilities/Paths.h"
 #include "utilities/Registry.h"
 #include "utilities/RegistryObject.h"
@@ -18,6 +19,13 @@ bool RemoveRecord(const std::wstring& hiveName, const std::wstring& keyPath) {
     const size_t cut = path.find_last_of(L'\\');
     if (!parent.OpenKey(cut == std::wstring::npos ? L"" : path.substr(0, cut), false)) return false;
     return parent.DeleteKey(cut == std::wstring::npos ? path : path.substr(cut + 1));
+}
+
+bool RecordExists(const std::wstring& hiveName, const std::wstring& keyPath) {
+    if (keyPath.empty()) return false;
+    base::UniqueRegKey key;
+    return RegOpenKeyExW(RecordHive(hiveName), keyPath.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, key.put()) ==
+           ERROR_SUCCESS;
 }
 
 std::wstring ShortcutPath(TShortcutFolder folder, const std::wstring& appName) {

@@ -19,6 +19,8 @@ HKEY RecordHive(const std::wstring& hiveName);
 // Deletes the record with everything below it; a missing record, or one the system refuses to
 // delete, simply stays (false).
 bool RemoveRecord(const std::wstring& hiveName, const std::wstring& keyPath);
+// Whether the record is there (in the 64-bit view, as written); false for an empty key path.
+bool RecordExists(const std::wstring& hiveName, const std::wstring& keyPath);
 
 enum class TShortcutFolder { StartMenuPrograms, Desktop };
 // The application's shortcut file in the current user's folder of that kind.

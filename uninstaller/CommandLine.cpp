@@ -22,12 +22,16 @@ TProgramEnd AnswerHelp(bool fromConsole) {
 TProgramEnd RunSilentUninstall() {
     ConsoleLine(L"(!) Uninstall type: silent");
     CloseAfterFinish = true;
-    // As in the window, a failed step ends the run: the record stays for a retry.
-    for (int step = 1; step <= 3 && !Failed; ++step) RunStep(step);
+    // Nothing is changed while another install or uninstall of the application runs, nor while
+    // the application does: nobody is there to press Terminate All, so it is ended here. As in
+    // the window, a failed step ends the run: the record stays for a retry.
+    if (BeginUninstall() && EndRunningApplication())
+        for (int step = 1; step <= 3 && !Failed; ++step) RunStep(step);
     ConsoleLine(Failed ? L"<!> Error: an error occured" : L"(!) Successfully uninstalled!");
-    // A failed silent uninstall ends with status 1, so that scripts can tell; a launcher that
-    // waits ends with it, and its executable goes afterwards.
-    const int status = Failed ? 1 : 0;
+    // A failed silent uninstall ends with status 1, so that scripts can tell (one that found
+    // another at work, with the status package managers know); a launcher that waits ends with
+    // it, and its executable goes afterwards.
+    const int status = AnotherInstallRunning() ? tav::shared::kStatusAnotherInstallRunning : Failed ? 1 : 0;
     // The launcher ends on this result, and with it the terminal that started it may close its
     // console and end every process still attached: the clean-up below must not be one of them.
     tav::sysconsole::Disconnect();
@@ -38,7 +42,8 @@ TProgramEnd RunSilentUninstall() {
         tav::shared::MarkPhase(L"launcher ended");
         if (!Failed) RemoveInstallFolderRest();
     }
-    return TProgramEnd::EndNow(status);
+    // The launcher has its result already; this process's own status tells the log what came after.
+    return TProgramEnd::EndNow(Failed && status == 0 ? 1 : status);
 }
 
 } // namespace

@@ -77,12 +77,21 @@ bool RunningAsTemporaryCopy();
 [[nodiscard]] TProgramEnd RestartElevated(std::wstring prefix);
 using tav::shared::ConsoleLine;
 
+// Before anything is changed: the whole report checked and the application's lock held (waited
+// for briefly); false, and said why, when the uninstall must not go on. Every step asks it.
+bool BeginUninstall();
+// The uninstall did not go on because another install or uninstall of the application held its lock.
+bool AnotherInstallRunning();
+// Before a silent uninstall changes anything: ends every running instance of the application as
+// Terminate All does and waits for them; false, and said which one, when one is still running.
+bool EndRunningApplication();
 // Runs uninstall step `step` (1 to 3); false when it failed, which it also records in Failed.
 bool RunStep(int step);
 // Before the first step: an install of this application that was killed is rolled back, and
 // what it kept aside goes (UnfinishedInstall.cpp).
 void RollBackUnfinishedInstall();
-// Step 2's removal of the install folder once more, for what a process still running kept in it.
+// Once a launcher that waited has ended: what step 2 could not remove while it ran, then the
+// uninstaller, the report and the manifest, which go last.
 void RemoveInstallFolderRest();
 void RemoveRegistryRecord();
 // Why the uninstall failed, as its console line said; empty when nothing said why.

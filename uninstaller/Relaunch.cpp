@@ -57,7 +57,10 @@ base::UniqueFile HoldVerifiedCopy(const std::wstring& copy) {
 
 // Events a waiting launcher makes, one per result, named after its process id.
 std::wstring ResultEventName(DWORD launcher, int status) {
-    return L"Local\\TavrenUninstaller." + std::to_wstring(launcher) + (status == 0 ? L".Succeeded" : L".Failed");
+    const wchar_t* const result = status == 0                                         ? L".Succeeded"
+                                  : status == tav::shared::kStatusAnotherInstallRunning ? L".AnotherRunning"
+                                                                                      : L".Failed";
+    return L"Local\\TavrenUninstaller." + std::to_wstring(launcher) + result;
 }
 
 // The processes this one descends from, nearest first: the copy's launcher may be its parent, or,
@@ -97,14 +100,17 @@ int RunCopyAndWait(const std::wstring& copy, const std::wstring& params, const s
         CreateEventW(nullptr, TRUE, FALSE, ResultEventName(GetCurrentProcessId(), 0).c_str()));
     const base::UniqueKernelHandle failed(
         CreateEventW(nullptr, TRUE, FALSE, ResultEventName(GetCurrentProcessId(), 1).c_str()));
+    const base::UniqueKernelHandle busy(CreateEventW(
+        nullptr, TRUE, FALSE, ResultEventName(GetCurrentProcessId(), tav::shared::kStatusAnotherInstallRunning).c_str()));
     if (tav::sysconsole::ConsoleCalled()) tav::sysconsole::HandOn();
     const base::UniqueKernelHandle child = tav::StartWithOwnConsole(copy, params, folder);
     if (!child) return 0;  // a test run that only logs starts
     tav::shared::MarkPhase(L"copy started");
-    const HANDLE waits[] = {succeeded.get(), failed.get(), child.get()};
-    switch (WaitForMultipleObjects(3, waits, FALSE, INFINITE)) {
+    const HANDLE waits[] = {succeeded.get(), failed.get(), busy.get(), child.get()};
+    switch (WaitForMultipleObjects(4, waits, FALSE, INFINITE)) {
     case WAIT_OBJECT_0: return 0;
     case WAIT_OBJECT_0 + 1: return 1;
+    case WAIT_OBJECT_0 + 2: return tav::shared::kStatusAnotherInstallRunning;
     default: return tav::WaitForExitStatus(child.get());
     }
 }
@@ -150,7 +156,7 @@ bool HandResultToLauncher(int status) {
     const DWORD launcher = WaitingLauncher();
     if (!launcher) return false;
     const base::UniqueKernelHandle event(
-        OpenEventW(EVENT_MODIFY_STATE, FALSE, ResultEventName(launcher, status == 0 ? 0 : 1).c_str()));
+        OpenEventW(EVENT_MODIFY_STATE, FALSE, ResultEventName(launcher, status).c_str()));
     return event && SetEvent(event.get());
 }
 

@@ -1,10 +1,14 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "uninstaller/MainUnit.h"
 #include "uninstaller/ReportCheck.h"
+#include "uninstaller/RunningApplication.h"
+#include "shared/ApplicationLock.h"
 #include "shared/PhaseTimes.h"
 #include "shared/RunLog.h"
 #include "shared/UninstallRecord.h"
@@ -12,6 +16,8 @@
 #include "shared/InstallReport.h"
 #include "utilities/Paths.h"
 #include "utilities/SafeDelete.h"
+#include "utilities/TestHooks.h"
+#include "utilities/TextFunctions.h"
 
 namespace uninstaller {
 namespace {
@@ -38,35 +44,42 @@ void Fail(const std::wstring& why) {
 
 // What step 2 learnt of the install folder, for the removal of what a running launcher kept.
 std::optional<tav::TInstallManifest> gManifest;
+bool gAnotherInstallRunning = false;
 
 // The steps that use it run only once the check has found the folder usable.
 const tav::FolderPath& InstallFolder() { return *AppOptions.Folders.Install; }
 
 std::wstring ManifestPath() { return InstallFolder().WithDelimiter() + tav::kInstallManifestName; }
 
-// Only what the installation placed goes, whoever made the folder: the manifest says what that
-// is. Without it nothing of the folder is deleted; the folder itself goes when it is empty.
-bool DeleteInstallFolder() {
-    if (!InstallFolder().IsFolder()) {
-        if (tav::DeleteFolderTree(InstallFolder()) == tav::TDeleteResult::Missing) return true;
-        Fail(L"The install folder cannot be used: " + AppOptions.InstallPath);
-        return false;
-    }
-    if (!gManifest) {
-        tav::TInstallManifest manifest;
-        if (tav::ReadInstallManifest(ManifestPath(), manifest) && manifest.AppName == AppOptions.AppName)
-            gManifest = manifest;
-        tav::shared::MarkPhase(L"manifest read");
-    }
-    if (!gManifest) {
+// What a later run needs, the list of programs to start it and the uninstaller to know what to
+// remove, in the order it goes: as long as the uninstaller is there, so are the report and the
+// manifest, and a run killed at any point can be finished by the next.
+const wchar_t* const kLastToGo[] = {tav::shared::UninstallerName, tav::kInstallManifestName, tav::InstallReportName};
+
+bool GoesLast(const std::wstring& entry) {
+    for (const wchar_t* name : kLastToGo)
+        if (tav::LowerCase(entry) == tav::LowerCase(name)) return true;
+    return false;
+}
+
+// Read once per manifest: the last files go after it is gone.
+bool ReadManifest() {
+    static std::wstring readFrom;
+    if (gManifest && readFrom == ManifestPath()) return true;
+    gManifest.reset();
+    readFrom = ManifestPath();
+    tav::TInstallManifest manifest;
+    if (tav::ReadInstallManifest(readFrom, manifest) && manifest.AppName == AppOptions.AppName) gManifest = manifest;
+    tav::shared::MarkPhase(L"manifest read");
+    if (!gManifest)
         Fail(L"The install manifest could not be read, so nothing of the install folder was deleted: " + ManifestPath());
-        return false;
-    }
-    switch (tav::DeleteListedEntries(InstallFolder(), gManifest->Files, gManifest->Folders)) {
+    return gManifest.has_value();
+}
+
+bool Removed(tav::TDeleteResult result) {
+    switch (result) {
     case tav::TDeleteResult::Deleted:
-    case tav::TDeleteResult::Missing:
-        tav::shared::LogLine(L"the manifest's entries removed from the install folder: " + AppOptions.InstallPath);
-        return true;
+    case tav::TDeleteResult::Missing: return true;
     case tav::TDeleteResult::Linked:
         Fail(L"A folder in the install folder is a link, so nothing of the install folder was deleted: " +
              AppOptions.InstallPath);
@@ -77,6 +90,87 @@ bool DeleteInstallFolder() {
         return false;
     default: Fail(L"The install folder cannot be used: " + AppOptions.InstallPath); return false;
     }
+}
+
+std::vector<std::wstring> InstalledFiles() {
+    std::vector<std::wstring> files;
+    for (const auto& f : gManifest->Files)
+        if (!GoesLast(f)) files.push_back(f);
+    return files;
+}
+
+// An earlier uninstall that was killed leaves part of the files; so does a user who deleted some.
+void SayWhatIsGoneAlready(const std::vector<std::wstring>& files) {
+    size_t gone = 0;
+    for (const auto& f : files)
+        if (!tav::FileExists(InstallFolder().WithDelimiter() + f)) ++gone;
+    if (gone == 0) return;
+    tav::shared::LogLine(std::to_wstring(gone) + L" of the " + std::to_wstring(files.size()) +
+                         L" installed files were gone already");
+    ConsoleLine(L"(!) Part of the installation was removed before (by an uninstall that did not finish, or by "
+                L"hand): the rest is removed now");
+}
+
+// Everything the manifest lists but what goes last, and the folders that became empty.
+bool DeleteInstalledFiles(const std::vector<std::wstring>& files) {
+    return Removed(tav::DeleteListedEntries(InstallFolder(), files, gManifest->Folders));
+}
+
+// Only what the installation placed goes, whoever made the folder: the manifest says what that
+// is. Without it nothing of the folder is deleted; the folder itself goes when it is empty.
+bool DeleteInstallFolder() {
+    if (!InstallFolder().IsFolder()) {
+        if (tav::DeleteFolderTree(InstallFolder()) == tav::TDeleteResult::Missing) return true;
+        Fail(L"The install folder cannot be used: " + AppOptions.InstallPath);
+        return false;
+    }
+    if (!ReadManifest()) return false;
+    const std::vector<std::wstring> files = InstalledFiles();
+    SayWhatIsGoneAlready(files);
+    // A test may hold the uninstall after the first files, to end it there as a crash would.
+    if (const auto n = tav::testhooks::HoldAfterFiles(); n && *n < files.size()) {
+        if (!Removed(tav::DeleteListedEntries(InstallFolder(), {files.begin(), files.begin() + *n}, {}))) return false;
+        tav::testhooks::HoldAt(L"files:" + std::to_wstring(*n));
+    }
+    if (!DeleteInstalledFiles(files)) return false;
+    tav::shared::LogLine(L"the manifest's entries removed from the install folder: " + AppOptions.InstallPath +
+                         L" (the uninstaller, the report and the manifest go last)");
+    return true;
+}
+
+// The uninstaller, the manifest and the report, in that order, then the folders that are empty
+// and the install folder itself.
+bool RemoveLastFiles() {
+    if (!AppOptions.Folders.Install || !InstallFolder().IsFolder()) return true;
+    if (!ReadManifest()) return false;
+    for (const wchar_t* name : kLastToGo) {
+        const auto listed = std::find_if(gManifest->Files.begin(), gManifest->Files.end(),
+                                         [name](const std::wstring& f) { return tav::LowerCase(f) == tav::LowerCase(name); });
+        if (listed == gManifest->Files.end()) continue;
+        const std::wstring file = InstallFolder().WithDelimiter() + *listed;
+        if (!Removed(tav::DeleteListedEntries(InstallFolder(), {*listed}, {}))) return false;
+        if (tav::FileExists(file)) {
+            Fail(L"A file the uninstall needs to be finished later could not be removed, so it stays for another "
+                 L"try: " + file);
+            return false;
+        }
+    }
+    if (!Removed(tav::DeleteListedEntries(InstallFolder(), {}, gManifest->Folders))) return false;
+    tav::shared::LogLine(L"the uninstaller, the report and the manifest removed: " + AppOptions.InstallPath);
+    return true;
+}
+
+// After the record: the files a later run would need go last. A launcher in the install folder
+// that waits for the result runs from Uninstall.exe; they go once it has ended.
+bool StepRemoveRecords() {
+    RemoveRegistryRecord();
+    if (tav::shared::RecordExists(AppOptions.RegistryHIVE, AppOptions.RegistryRecord)) {
+        Fail(L"The uninstall record could not be removed, so the uninstaller stays for another try: " +
+             AppOptions.RegistryHIVE + L"\\" + AppOptions.RegistryRecord);
+        return false;
+    }
+    tav::testhooks::HoldAt(L"record");
+    return LauncherWaits() || RemoveLastFiles();
 }
 
 // The data folder goes whole, but never through a link on its way down from the maker's folder.
@@ -132,11 +226,36 @@ void RemoveRegistryRecord() {
         tav::shared::LogLine(L"uninstall record not removed (missing, or refused by the system): " + key);
 }
 
+bool BeginUninstall() {
+    if (!ReportAccepted()) return false;
+    switch (tav::shared::ApplicationLock().Take(AppOptions.AppName)) {
+    case tav::shared::TLockResult::Taken: return true;
+    case tav::shared::TLockResult::Abandoned:
+        tav::shared::LogLine(L"an earlier install or uninstall of " + AppOptions.AppName + L" ended without finishing");
+        return true;
+    default:
+        gAnotherInstallRunning = true;
+        Fail(tav::shared::AnotherInstallRunningText(AppOptions.AppName));
+        return false;
+    }
+}
+
+bool AnotherInstallRunning() { return gAnotherInstallRunning; }
+
+bool EndRunningApplication() {
+    const std::optional<tav::TProcess> survivor = EndEveryInstance();
+    if (!survivor) return true;
+    Fail(L"The application " + AppOptions.AppName + L" is still running (" + survivor->Module + L", process " +
+         std::to_wstring(survivor->PID) + L") and could not be ended, so nothing was removed");
+    return false;
+}
+
 bool RunStep(int step) {
     static const wchar_t* const names[] = {L"Prepare", L"Delete Files", L"Remove Records"};
     if (step < 1 || step > 3) return true;
     return tav::shared::RunLoggedStep(step, names[step - 1], [step] {
-        if (!ReportAccepted()) return false;
+        if (!BeginUninstall()) return false;
+        tav::testhooks::HoldBeforeStep(step);
         switch (step) {
         case 1:
             RollBackUnfinishedInstall();
@@ -144,14 +263,14 @@ bool RunStep(int step) {
             DeleteShortcut(AppOptions.CreateDesktop, tav::shared::TShortcutFolder::Desktop);
             return true;
         case 2: return StepDeleteFolders();
-        default: RemoveRegistryRecord(); return true;
+        default: return StepRemoveRecords();
         }
     });
 }
 
 void RemoveInstallFolderRest() {
-    if (!AppOptions.Folders.Install || !ReportAccepted()) return;
-    DeleteInstallFolder();
+    if (!AppOptions.Folders.Install || !ReportAccepted() || !InstallFolder().IsFolder() || !ReadManifest()) return;
+    if (!DeleteInstalledFiles(InstalledFiles()) || !RemoveLastFiles()) return;
     // The command interpreter that started the launcher may stay in the folder a moment longer
     // than the launcher: the folder, empty by now, goes once it has left. Nobody waits for this.
     const std::wstring folder = InstallFolder().LongForm();

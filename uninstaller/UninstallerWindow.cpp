@@ -170,9 +170,8 @@ void TUninstaller::FormCloseQuery(platform::Form*, bool& CanClose) {
     CanClose = true;
     if (IsClosing) return;
     IsClosing = true;
-    // Closed between "Delete Files" and "Remove Records": the folders, and with them this
-    // program, are gone, so no later start could remove the record; remove it now.
-    if (UninstallTick->Enabled() && StepCounter == 2 && !Failed) RunStep(3);
+    // The steps still to come do not run: what a later start needs to finish the uninstall goes
+    // last, so it is still there.
     UninstallTick->SetEnabled(false);
     CloseApp();
 }

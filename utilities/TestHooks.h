@@ -17,9 +17,14 @@
 //                           keeps it off whatever is set)
 //   TAV_TEST_HOLD_UNTIL     file: like TAV_TEST_NO_WINDOW, but first waits until the file exists,
 //                           so a test can keep a running instance around
-//   TAV_TEST_HOLD_BEFORE_STEP  install step number: the installer logs "hold|N" to
-//                           TAV_TEST_DIALOG_LOG before that step and then waits until it is
-//                           killed, so a test can end an install halfway as a crash would
+//   TAV_TEST_HOLD_BEFORE_STEP  step number: the installer (or the uninstaller, once it holds the
+//                           application's lock) logs "hold|N" to TAV_TEST_DIALOG_LOG before that
+//                           step and then waits until it is killed, so a test can end an install
+//                           halfway as a crash would, or until the file TAV_TEST_HOLD_UNTIL names
+//                           exists, when that is set
+//   TAV_TEST_HOLD_AT        a point of the uninstall: "files:N" (N of the listed files removed) or
+//                           "record" (the uninstall record removed); held there as above, logged
+//                           as "hold|POINT"
 //   TAV_TEST_REPLACE_COPY   file: copied over the uninstaller's temporary copy right after it was
 //                           made, as another program in the temporary folder could do
 //   TAV_TEST_FIRST_PAINT    file that gets the milliseconds from the process's start to the main
@@ -45,8 +50,12 @@ bool InterceptShellRun(const std::wstring& verb, const std::wstring& file,
 // True when the main window must not open; `state` describes what it would show.
 bool SuppressMainWindow(const std::wstring& state);
 
-// Waits for ever before install step `step` when a test asks for it (see above).
+// Waits before step `step` when a test asks for it (see above).
 void HoldBeforeStep(int step);
+// Waits at a named point of the uninstall when a test asks for it (see above).
+void HoldAt(const std::wstring& point);
+// The N of a "files:N" hold, when a test asks for one.
+std::optional<size_t> HoldAfterFiles();
 
 // The uninstaller made its temporary copy: a test may replace it (see above).
 void AfterTemporaryCopy(const std::wstring& copy);

@@ -16,6 +16,8 @@ bool InterceptShellRun(const std::wstring&, const std::wstring&, const std::wstr
 bool SuppressMainWindow(const std::wstring&) { return false; }
 bool FirstPaint() { return false; }
 void HoldBeforeStep(int) {}
+void HoldAt(const std::wstring&) {}
+std::optional<size_t> HoldAfterFiles() { return std::nullopt; }
 void AfterTemporaryCopy(const std::wstring&) {}
 
 } // namespace tav::testhooks

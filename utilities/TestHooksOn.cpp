@@ -96,10 +96,32 @@ bool SuppressMainWindow(const std::wstring& state) {
     return true;
 }
 
+namespace {
+
+void Hold(const std::wstring& what) {
+    AppendLine(Env(L"TAV_TEST_DIALOG_LOG"), L"hold|" + what);
+    const std::wstring until = Env(L"TAV_TEST_HOLD_UNTIL");
+    while (until.empty() || GetFileAttributesW(until.c_str()) == INVALID_FILE_ATTRIBUTES) Sleep(100);
+}
+
+} // namespace
+
 void HoldBeforeStep(int step) {
-    if (Env(L"TAV_TEST_HOLD_BEFORE_STEP") != std::to_wstring(step)) return;
-    AppendLine(Env(L"TAV_TEST_DIALOG_LOG"), L"hold|" + std::to_wstring(step));
-    for (;;) Sleep(1000);
+    if (Env(L"TAV_TEST_HOLD_BEFORE_STEP") == std::to_wstring(step)) Hold(std::to_wstring(step));
+}
+
+void HoldAt(const std::wstring& point) {
+    if (Env(L"TAV_TEST_HOLD_AT") == point) Hold(point);
+}
+
+std::optional<size_t> HoldAfterFiles() {
+    const std::wstring at = Env(L"TAV_TEST_HOLD_AT");
+    if (at.rfind(L"files:", 0) != 0) return std::nullopt;
+    try {
+        return static_cast<size_t>(std::stoul(at.substr(6)));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 void AfterTemporaryCopy(const std::wstring& copy) {

@@ -10,6 +10,7 @@
 
 #include "tests/utilities/RegistryTestSupport.h"
 #include "uninstaller/MainUnit.h"
+#include "shared/InstallManifest.h"
 #include "shared/InstallReport.h"
 
 using namespace uninstaller;
@@ -227,4 +228,45 @@ TEST(ReadReport, EndsTheProgramOnlyForAnUnreadableReport) {
                 testing::ElementsAre(L"The installer report version is mismatched. Installation cannot continue"));
     DeleteFileW(file.c_str());
     RemoveDirectoryW(folder.c_str());
+}
+
+namespace {
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+void PutFile(const std::wstring& path) { std::ofstream(std::filesystem::path(path)) << "x"; }
+
+} // namespace
+
+// What a later run needs to finish the uninstall goes last: after "Delete Files" the uninstaller,
+// the report and the manifest are still there beside the record; "Remove Records" takes the
+// record, then them and the folder.
+TEST(RunStep, TheUninstallersOwnFilesGoLastAfterTheRecord) {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + L"tav-order-" + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(folder.c_str(), nullptr);
+    CreateDirectoryW((folder + L"\\docs").c_str(), nullptr);
+    const std::vector<std::wstring> last = {L"Uninstall.exe", L"InstallReport.ini", L"InstallManifest.txt"};
+    tav::TInstallManifest manifest;
+    manifest.AppName = L"TavUninstallerTestApp";
+    manifest.AddFile(L"InstallManifest.txt");
+    manifest.AddFile(L"InstallReport.ini");
+    manifest.AddFolder(L"docs");
+    for (const wchar_t* f : {L"App.exe", L"docs\\readme.txt", L"Uninstall.exe"}) manifest.AddFile(f);
+    for (const auto& f : manifest.Files)
+        if (f != L"InstallManifest.txt") PutFile(folder + L"\\" + f);
+    ASSERT_TRUE(tav::WriteInstallManifest(folder + L"\\InstallManifest.txt", manifest));
+
+    PrepareUninstall(folder);
+    EXPECT_TRUE(RunStep(1));
+    EXPECT_TRUE(RunStep(2));
+    EXPECT_FALSE(Exists(folder + L"\\App.exe"));
+    EXPECT_FALSE(Exists(folder + L"\\docs"));
+    for (const auto& f : last) EXPECT_TRUE(Exists(folder + L"\\" + f)) << "gone before the record: " << f;
+    EXPECT_TRUE(RecordExists());
+    EXPECT_TRUE(RunStep(3));
+    EXPECT_FALSE(RecordExists());
+    EXPECT_FALSE(Exists(folder)) << "the folder, its last files included";
+    EXPECT_FALSE(Failed);
 }
