@@ -43,11 +43,21 @@ std::vector<uint8_t> TokenUser() {
     return user;
 }
 
-// The accounts that may own or write the folder: SYSTEM, the Administrators, and the running
-// administrator itself (the owner of what it makes where the system does not take the
-// Administrators as owner; Wine keeps no other owner).
+// Wine keeps no security descriptor of a file: it shows the running user as the owner and derives
+// the entries from the file's mode, so there the descriptor set above can never be read back.
+bool RunningUnderWine() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+// The accounts that may own or write the folder: SYSTEM and the Administrators. On Windows never
+// the running user itself: a process of that user without elevation (UAC's split token) could have
+// made the folder and, as its owner, change its entries at any time. Under Wine, which shows no
+// other owner, the running administrator too.
 bool Allowed(PSID sid) {
     if (IsWellKnownSid(sid, WinLocalSystemSid) || IsWellKnownSid(sid, WinBuiltinAdministratorsSid)) return true;
+    static const bool wine = RunningUnderWine();
+    if (!wine) return false;
     static const std::vector<uint8_t> user = TokenUser();
     return !user.empty() && EqualSid(sid, reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid);
 }
