@@ -36,25 +36,11 @@ std::wstring FormatName(std::wstring pattern, const std::wstring& value) {
     return pattern;
 }
 
-std::string ResourceBytes(const wchar_t* name) {
-    if (std::string part = PackagePartBytes(name); !part.empty()) return part;
-    HMODULE module = ::GetModuleHandleW(nullptr);
-    HRSRC res = ::FindResourceW(module, name, RT_RCDATA);
-    if (!res) return {};
-    HGLOBAL data = ::LoadResource(module, res);
-    const void* p = data ? ::LockResource(data) : nullptr;
-    return p ? std::string(static_cast<const char*>(p), ::SizeofResource(module, res)) : std::string();
-}
-
 void LoadPicture(tav::CImage* image, const wchar_t* resource) {
     platform::Picture picture;
-    if (const std::string part = PackagePartBytes(resource); !part.empty()) {
-        if (picture.LoadFromBytes(part.data(), part.size())) image->SetPicture(picture);
-        return;
-    }
-    if (picture.LoadFromResource(::GetModuleHandleW(nullptr), resource)) image->SetPicture(picture);
+    const std::string part = PackagePartBytes(resource);
+    if (!part.empty() && picture.LoadFromBytes(part.data(), part.size())) image->SetPicture(picture);
 }
-
 
 } // namespace
 
@@ -107,7 +93,7 @@ void TInstaller::SetUpPage(int Number) {
         break;
     case 4:
         ThemeChange(this, orva::FXThemeType::Redraw, orva::ThemeManager->DarkTheme(), orva::ThemeManager->AccentColor());
-        EULA->SetPlainText(tav::Utf8ToWide(ResourceBytes(L"LICENSE")));
+        EULA->SetPlainText(tav::Utf8ToWide(PackagePartBytes(L"LICENSE")));
         break;
     case 5: SetUpSettingsPage(); break;
     case 8: Navigation_Run->SetVisible(InstallOptions.CanBeRun); break;

@@ -14,43 +14,9 @@
 
 namespace installer {
 
-namespace {
-
-// File offset of an address inside this executable's image, through its section table.
-bool ImageFileOffset(const void* address, DWORD& offset) {
-    const auto* base = reinterpret_cast<const BYTE*>(GetModuleHandleW(nullptr));
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const auto rva = static_cast<DWORD>(static_cast<const BYTE*>(address) - base);
-    const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(nt);
-    for (WORD i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++section) {
-        if (rva >= section->VirtualAddress && rva < section->VirtualAddress + section->SizeOfRawData) {
-            offset = rva - section->VirtualAddress + section->PointerToRawData;
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
-// The bytes are read from the executable file through one buffer rather than copied out of the
-// mapped image: touching the image would grow the process's memory with the payload's size.
-bool LocateResource(const wchar_t* name, tav::ZipArchiveSource& source) {
-    // A packed installer carries its package after the image; only a build with the package
-    // linked in (the wizard's own test) still finds it among the resources.
-    if (FindPackagePart(name, source)) return true;
-    HRSRC res = FindResourceW(nullptr, name, MAKEINTRESOURCEW(10) /* RT_RCDATA */);
-    HGLOBAL data = res ? LoadResource(nullptr, res) : nullptr;
-    const void* bytes = data ? LockResource(data) : nullptr;
-    DWORD offset = 0;
-    if (!bytes || !ImageFileOffset(bytes, offset)) return false;
-    wchar_t self[MAX_PATH * 4];
-    const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH * 4);
-    if (n == 0 || n >= MAX_PATH * 4) return false;
-    source = tav::ZipArchiveSource{tav::LongPathForm(std::wstring(self, n)), offset, SizeofResource(nullptr, res)};
-    return true;
-}
+// The bytes are read from the executable file rather than copied out of a mapped image, so the
+// process's memory does not grow with the payload's size.
+bool LocateResource(const wchar_t* name, tav::ZipArchiveSource& source) { return FindPackagePart(name, source); }
 
 bool SaveResourceToFile(const wchar_t* name, const std::wstring& file) {
     tav::ZipArchiveSource resource;
