@@ -42,7 +42,7 @@ void LoadAddedPackage(const std::wstring& installer) {
     if (const std::wstring why = OpenPackageData(installer); !why.empty()) RefuseDamaged(why);
     tav::pack::PackageSettings s;
     std::string error;
-    if (!tav::pack::ParsePackageIni(PackagePartBytes(L"CONFIG"), s, error))
+    if (!tav::pack::ParsePackageIni(PackagePartBytes(tav::pack::kPartConfig), s, error))
         RefuseDamaged(L"its configuration: " + tav::Utf8ToWide(error));
     AddedConfig& added = Added();
     const std::string* texts[] = {&s.AppName,     &s.AppFullName,   &s.Publisher,     &s.HelpLink,      &s.UpdateLink,

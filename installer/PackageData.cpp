@@ -2,10 +2,8 @@
 
 #include <windows.h>
 
-#include <cstring>
 #include <vector>
 
-#include "pack/PackageBlock.h"
 #include "base/UniqueHandle.h"
 #include "utilities/Paths.h"
 #include "utilities/Utf8.h"
@@ -28,17 +26,6 @@ struct OpenedPackage {
 OpenedPackage& Package() {
     static OpenedPackage package;
     return package;
-}
-
-const char* TagOf(const wchar_t* name) {
-    static const struct {
-        const wchar_t* Name;
-        const char* Tag;
-    } names[] = {{L"CONFIG", "CONF"}, {L"APPLOGO", "LOGO"}, {L"LICENSE", "LICE"},
-                 {L"COVER", "COVR"},  {L"UNINSTALL", "UNIN"}, {L"PROGRAM", "PROG"}};
-    for (const auto& n : names)
-        if (std::wcscmp(n.Name, name) == 0) return n.Tag;
-    return nullptr;
 }
 
 } // namespace
@@ -78,25 +65,25 @@ std::wstring OpenPackageData(const std::wstring& installer) {
     };
     const std::string why = tav::pack::ReadAddedData(read, static_cast<uint64_t>(size.QuadPart), package.Data);
     if (!why.empty()) return tav::Utf8ToWide(why);
-    if (!tav::pack::FindPart(package.Data, "CONF") || !tav::pack::FindPart(package.Data, "PROG") ||
-        !tav::pack::FindPart(package.Data, "UNIN"))
+    namespace pack = tav::pack;
+    if (!pack::FindPart(package.Data, pack::kPartConfig) || !pack::FindPart(package.Data, pack::kPartProgram) ||
+        !pack::FindPart(package.Data, pack::kPartUninstaller))
         return L"the package data is incomplete or altered";
     package.Sound = true;
     return {};
 }
 
-bool FindPackagePart(const wchar_t* name, tav::ZipArchiveSource& part) {
+bool FindPackagePart(const char* tag, tav::ZipArchiveSource& part) {
     const OpenedPackage& package = Package();
-    const char* tag = TagOf(name);
-    const tav::pack::PackagePart* found = package.Sound && tag ? tav::pack::FindPart(package.Data, tag) : nullptr;
+    const tav::pack::PackagePart* found = package.Sound ? tav::pack::FindPart(package.Data, tag) : nullptr;
     if (!found) return false;
     part = tav::ZipArchiveSource{package.File, found->Offset, found->Length};
     return true;
 }
 
-std::string PackagePartBytes(const wchar_t* name) {
+std::string PackagePartBytes(const char* tag) {
     tav::ZipArchiveSource part;
-    if (!FindPackagePart(name, part) || part.Length > (64u << 20)) return {};
+    if (!FindPackagePart(tag, part) || part.Length > (64u << 20)) return {};
     base::UniqueFile file(CreateFileW(part.Path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                           OPEN_EXISTING, 0, nullptr));
     LARGE_INTEGER at{};

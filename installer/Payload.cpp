@@ -1,7 +1,5 @@
 #include "installer/Payload.h"
 
-#include "installer/PackageData.h"
-
 #include <windows.h>
 
 #include <algorithm>
@@ -14,13 +12,9 @@
 
 namespace installer {
 
-// The bytes are read from the executable file rather than copied out of a mapped image, so the
-// process's memory does not grow with the payload's size.
-bool LocateResource(const wchar_t* name, tav::ZipArchiveSource& source) { return FindPackagePart(name, source); }
-
-bool SaveResourceToFile(const wchar_t* name, const std::wstring& file) {
+bool SavePackagePart(const char* tag, const std::wstring& file) {
     tav::ZipArchiveSource resource;
-    if (!LocateResource(name, resource)) return false;
+    if (!FindPackagePart(tag, resource)) return false;
     const auto size = static_cast<DWORD>(resource.Length);
     base::UniqueFile in(CreateFileW(resource.Path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                         OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
