@@ -2,11 +2,10 @@
 
 #include <windows.h>
 
-#include <vector>
-
 #include "base/UniqueHandle.h"
 #include "utilities/Paths.h"
 #include "utilities/Utf8.h"
+#include "zip/FileSeam.h"
 
 namespace installer {
 
@@ -46,24 +45,13 @@ std::wstring OpenPackageData(const std::wstring& installer) {
         if (package.Held || GetLastError() != ERROR_SHARING_VIOLATION) break;
         Sleep(100);
     }
-    const base::UniqueFile& file = package.Held;
-    LARGE_INTEGER size{};
-    if (!file || !GetFileSizeEx(file.get(), &size)) return L"its own file cannot be read";
+    // Read by name while held: the name cannot lead to other bytes meanwhile.
+    tav::zipfs::SourceFile file;
+    if (!package.Held || file.Open(package.File) != 0) return L"its own file cannot be read";
     auto read = [&file](uint64_t offset, void* buffer, size_t count) {
-        LARGE_INTEGER at{};
-        at.QuadPart = static_cast<LONGLONG>(offset);
-        if (!SetFilePointerEx(file.get(), at, nullptr, FILE_BEGIN)) return false;
-        auto* p = static_cast<char*>(buffer);
-        while (count > 0) {
-            DWORD got = 0;
-            const DWORD want = static_cast<DWORD>(std::min<size_t>(count, 1u << 30));
-            if (!ReadFile(file.get(), p, want, &got, nullptr) || got == 0) return false;
-            p += got;
-            count -= got;
-        }
-        return true;
+        return file.ReadAt(offset, buffer, count) == count;
     };
-    const std::string why = tav::pack::ReadAddedData(read, static_cast<uint64_t>(size.QuadPart), package.Data);
+    const std::string why = tav::pack::ReadAddedData(read, file.Size(), package.Data);
     if (!why.empty()) return tav::Utf8ToWide(why);
     namespace pack = tav::pack;
     if (!pack::FindPart(package.Data, pack::kPartConfig) || !pack::FindPart(package.Data, pack::kPartProgram) ||
@@ -84,14 +72,9 @@ bool FindPackagePart(const char* tag, tav::ZipArchiveSource& part) {
 std::string PackagePartBytes(const char* tag) {
     tav::ZipArchiveSource part;
     if (!FindPackagePart(tag, part) || part.Length > (64u << 20)) return {};
-    base::UniqueFile file(CreateFileW(part.Path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                          OPEN_EXISTING, 0, nullptr));
-    LARGE_INTEGER at{};
-    at.QuadPart = static_cast<LONGLONG>(part.Offset);
+    tav::zipfs::SourceFile file;
     std::string bytes(static_cast<size_t>(part.Length), '\0');
-    DWORD got = 0;
-    if (!file || !SetFilePointerEx(file.get(), at, nullptr, FILE_BEGIN) ||
-        !ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) || got != bytes.size())
+    if (file.Open(part.Path, part.Offset, part.Length) != 0 || file.ReadAt(0, bytes.data(), bytes.size()) != bytes.size())
         return {};
     return bytes;
 }

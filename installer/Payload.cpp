@@ -2,37 +2,33 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "base/UniqueHandle.h"
 #include "utilities/Processes.h"
+#include "zip/FileSeam.h"
 #include "zip/ZipExtractor.h"
 #include "utilities/Paths.h"
 
 namespace installer {
 
 bool SavePackagePart(const char* tag, const std::wstring& file) {
-    tav::ZipArchiveSource resource;
-    if (!FindPackagePart(tag, resource)) return false;
-    const auto size = static_cast<DWORD>(resource.Length);
-    base::UniqueFile in(CreateFileW(resource.Path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                        OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    LARGE_INTEGER at{};
-    at.QuadPart = static_cast<LONGLONG>(resource.Offset);
-    if (!in || !SetFilePointerEx(in.get(), at, nullptr, FILE_BEGIN)) return false;
+    tav::ZipArchiveSource part;
+    tav::zipfs::SourceFile in;
+    if (!FindPackagePart(tag, part) || in.Open(part.Path, part.Offset, part.Length) != 0) return false;
     const std::wstring target = tav::LongPathForm(file);
     SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
     base::UniqueFile out(
         CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!out) return false;
     std::vector<char> buffer(1u << 20);
-    for (DWORD done = 0; done < size;) {
-        const DWORD chunk = std::min<DWORD>(size - done, static_cast<DWORD>(buffer.size()));
-        DWORD got = 0, written = 0;
-        if (!ReadFile(in.get(), buffer.data(), chunk, &got, nullptr) || got != chunk) return false;
-        if (!WriteFile(out.get(), buffer.data(), chunk, &written, nullptr) || written != chunk) return false;
-        done += chunk;
+    for (uint64_t done = 0; done < in.Size();) {
+        const size_t got = in.ReadAt(done, buffer.data(), buffer.size());
+        DWORD written = 0;
+        if (got == 0 || !WriteFile(out.get(), buffer.data(), static_cast<DWORD>(got), &written, nullptr) ||
+            written != got)
+            return false;
+        done += got;
     }
     return true;
 }
