@@ -111,7 +111,7 @@ bool StepPrepare() {
 // Export only finds the package inside this executable; Extract reads it from there.
 bool StepExport() {
     gPayload = {};
-    if (!LocateResource(L"PROGRAM", gPayload))
+    if (!FindPackagePart(tav::pack::kPartProgram, gPayload))
         return StepFailed(L"The package could not be found in the installer", GetLastError());
     return true;
 }
@@ -148,7 +148,7 @@ bool StepWrite() {
             return StepFailed(L"The install manifest could not be written: " + ManifestFile(), GetLastError());
         if (!gRollback.WillPlace(tav::shared::UninstallerName))
             return StepFailed(L"The earlier Uninstall.exe could not be kept aside", GetLastError());
-        if (!SaveResourceToFile(L"UNINSTALL", uninstaller))
+        if (!SavePackagePart(tav::pack::kPartUninstaller, uninstaller))
             return StepFailed(L"Uninstall.exe could not be written", GetLastError());
         tav::shared::LogLine(L"uninstaller written: " + uninstaller);
     }

@@ -36,25 +36,11 @@ std::wstring FormatName(std::wstring pattern, const std::wstring& value) {
     return pattern;
 }
 
-std::string ResourceBytes(const wchar_t* name) {
-    if (std::string part = PackagePartBytes(name); !part.empty()) return part;
-    HMODULE module = ::GetModuleHandleW(nullptr);
-    HRSRC res = ::FindResourceW(module, name, RT_RCDATA);
-    if (!res) return {};
-    HGLOBAL data = ::LoadResource(module, res);
-    const void* p = data ? ::LockResource(data) : nullptr;
-    return p ? std::string(static_cast<const char*>(p), ::SizeofResource(module, res)) : std::string();
-}
-
-void LoadPicture(tav::CImage* image, const wchar_t* resource) {
+void LoadPicture(tav::CImage* image, const char* part) {
     platform::Picture picture;
-    if (const std::string part = PackagePartBytes(resource); !part.empty()) {
-        if (picture.LoadFromBytes(part.data(), part.size())) image->SetPicture(picture);
-        return;
-    }
-    if (picture.LoadFromResource(::GetModuleHandleW(nullptr), resource)) image->SetPicture(picture);
+    const std::string bytes = PackagePartBytes(part);
+    if (!bytes.empty() && picture.LoadFromBytes(bytes.data(), bytes.size())) image->SetPicture(picture);
 }
-
 
 } // namespace
 
@@ -86,7 +72,7 @@ void TInstaller::FormCreate() {
     // The theme was applied before the handler was bound: the sheets' colours follow it now.
     ThemeChange(this, orva::FXThemeType::Redraw, orva::ThemeManager->DarkTheme(), orva::ThemeManager->AccentColor());
     tav::shared::MarkPhase(L"FormCreate: caption, temp folder, theme");
-    LoadPicture(Cover_Image, L"COVER");
+    LoadPicture(Cover_Image, tav::pack::kPartCover);
     tav::shared::MarkPhase(L"FormCreate: cover");
 
     if (StartPage == 2 && InstallOptions.InstallSupport == TInstallSupport::Both &&
@@ -103,11 +89,11 @@ void TInstaller::SetUpPage(int Number) {
     case 2:
         Program_Title->SetText(FormatName(Program_Title->Text(), AppOptions.AppName));
         Program_Install_Description->SetText(FormatName(Program_Install_Description->Text(), AppOptions.AppName));
-        LoadPicture(Installer_Logo, L"APPLOGO");
+        LoadPicture(Installer_Logo, tav::pack::kPartLogo);
         break;
     case 4:
         ThemeChange(this, orva::FXThemeType::Redraw, orva::ThemeManager->DarkTheme(), orva::ThemeManager->AccentColor());
-        EULA->SetPlainText(tav::Utf8ToWide(ResourceBytes(L"LICENSE")));
+        EULA->SetPlainText(tav::Utf8ToWide(PackagePartBytes(tav::pack::kPartLicense)));
         break;
     case 5: SetUpSettingsPage(); break;
     case 8: Navigation_Run->SetVisible(InstallOptions.CanBeRun); break;

@@ -2,13 +2,10 @@
 
 #include <windows.h>
 
-#include <cstring>
-#include <vector>
-
-#include "pack/PackageBlock.h"
 #include "base/UniqueHandle.h"
 #include "utilities/Paths.h"
 #include "utilities/Utf8.h"
+#include "zip/FileSeam.h"
 
 namespace installer {
 
@@ -30,17 +27,6 @@ OpenedPackage& Package() {
     return package;
 }
 
-const char* TagOf(const wchar_t* name) {
-    static const struct {
-        const wchar_t* Name;
-        const char* Tag;
-    } names[] = {{L"CONFIG", "CONF"}, {L"APPLOGO", "LOGO"}, {L"LICENSE", "LICE"},
-                 {L"COVER", "COVR"},  {L"UNINSTALL", "UNIN"}, {L"PROGRAM", "PROG"}};
-    for (const auto& n : names)
-        if (std::wcscmp(n.Name, name) == 0) return n.Tag;
-    return nullptr;
-}
-
 } // namespace
 
 std::wstring OpenPackageData(const std::wstring& installer) {
@@ -59,52 +45,36 @@ std::wstring OpenPackageData(const std::wstring& installer) {
         if (package.Held || GetLastError() != ERROR_SHARING_VIOLATION) break;
         Sleep(100);
     }
-    const base::UniqueFile& file = package.Held;
-    LARGE_INTEGER size{};
-    if (!file || !GetFileSizeEx(file.get(), &size)) return L"its own file cannot be read";
+    // Read by name while held: the name cannot lead to other bytes meanwhile.
+    tav::zipfs::SourceFile file;
+    if (!package.Held || file.Open(package.File) != 0) return L"its own file cannot be read";
     auto read = [&file](uint64_t offset, void* buffer, size_t count) {
-        LARGE_INTEGER at{};
-        at.QuadPart = static_cast<LONGLONG>(offset);
-        if (!SetFilePointerEx(file.get(), at, nullptr, FILE_BEGIN)) return false;
-        auto* p = static_cast<char*>(buffer);
-        while (count > 0) {
-            DWORD got = 0;
-            const DWORD want = static_cast<DWORD>(std::min<size_t>(count, 1u << 30));
-            if (!ReadFile(file.get(), p, want, &got, nullptr) || got == 0) return false;
-            p += got;
-            count -= got;
-        }
-        return true;
+        return file.ReadAt(offset, buffer, count) == count;
     };
-    const std::string why = tav::pack::ReadAddedData(read, static_cast<uint64_t>(size.QuadPart), package.Data);
+    const std::string why = tav::pack::ReadAddedData(read, file.Size(), package.Data);
     if (!why.empty()) return tav::Utf8ToWide(why);
-    if (!tav::pack::FindPart(package.Data, "CONF") || !tav::pack::FindPart(package.Data, "PROG") ||
-        !tav::pack::FindPart(package.Data, "UNIN"))
+    namespace pack = tav::pack;
+    if (!pack::FindPart(package.Data, pack::kPartConfig) || !pack::FindPart(package.Data, pack::kPartProgram) ||
+        !pack::FindPart(package.Data, pack::kPartUninstaller))
         return L"the package data is incomplete or altered";
     package.Sound = true;
     return {};
 }
 
-bool FindPackagePart(const wchar_t* name, tav::ZipArchiveSource& part) {
+bool FindPackagePart(const char* tag, tav::ZipArchiveSource& part) {
     const OpenedPackage& package = Package();
-    const char* tag = TagOf(name);
-    const tav::pack::PackagePart* found = package.Sound && tag ? tav::pack::FindPart(package.Data, tag) : nullptr;
+    const tav::pack::PackagePart* found = package.Sound ? tav::pack::FindPart(package.Data, tag) : nullptr;
     if (!found) return false;
     part = tav::ZipArchiveSource{package.File, found->Offset, found->Length};
     return true;
 }
 
-std::string PackagePartBytes(const wchar_t* name) {
+std::string PackagePartBytes(const char* tag) {
     tav::ZipArchiveSource part;
-    if (!FindPackagePart(name, part) || part.Length > (64u << 20)) return {};
-    base::UniqueFile file(CreateFileW(part.Path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                          OPEN_EXISTING, 0, nullptr));
-    LARGE_INTEGER at{};
-    at.QuadPart = static_cast<LONGLONG>(part.Offset);
+    if (!FindPackagePart(tag, part) || part.Length > (64u << 20)) return {};
+    tav::zipfs::SourceFile file;
     std::string bytes(static_cast<size_t>(part.Length), '\0');
-    DWORD got = 0;
-    if (!file || !SetFilePointerEx(file.get(), at, nullptr, FILE_BEGIN) ||
-        !ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) || got != bytes.size())
+    if (file.Open(part.Path, part.Offset, part.Length) != 0 || file.ReadAt(0, bytes.data(), bytes.size()) != bytes.size())
         return {};
     return bytes;
 }

@@ -3,6 +3,7 @@
 // uninstaller and payload, found and checked whole once at start-up.
 #include <string>
 
+#include "pack/PackageBlock.h"
 #include "zip/ZipExtractor.h"
 
 namespace installer {
@@ -11,10 +12,10 @@ namespace installer {
 // installer's code in its own process) and checks its digest. Empty text when it is sound;
 // otherwise what is wrong (a truncated or altered file), and nothing of it is used.
 std::wstring OpenPackageData(const std::wstring& installer = {});
-// Where a part of the checked package lies in the executable's file ("PROGRAM", "UNINSTALL",
-// "APPLOGO", "LICENSE", "COVER", "CONFIG"); false when there is no such part.
-bool FindPackagePart(const wchar_t* name, tav::ZipArchiveSource& part);
+// Where the part of the checked package with this tag (tav::pack::kPart...) lies in the
+// executable's file; false when there is no such part.
+bool FindPackagePart(const char* tag, tav::ZipArchiveSource& part);
 // A small part's bytes (empty when there is none).
-std::string PackagePartBytes(const wchar_t* name);
+std::string PackagePartBytes(const char* tag);
 
 } // namespace installer

@@ -1,7 +1,8 @@
 #pragma once
-// The installer's embedded resources and the payload archive.
+// The package's parts copied out of the installer, and the payload archive extracted.
 #include <string>
 
+#include "installer/PackageData.h"
 #include "shared/Rollback.h"
 #include "utilities/FolderPath.h"
 #include "shared/InstallManifest.h"
@@ -9,10 +10,8 @@
 
 namespace installer {
 
-// Saves all bytes of the raw data resource `name` to `file`, replacing it.
-bool SaveResourceToFile(const wchar_t* name, const std::wstring& file);
-// Where the raw data resource `name` lies in this executable's file, to be read there.
-bool LocateResource(const wchar_t* name, tav::ZipArchiveSource& source);
+// Saves all bytes of the package's part `tag` to `file`, replacing it.
+bool SavePackagePart(const char* tag, const std::wstring& file);
 // Extracts every entry of the archive into `folder`. What it is about to place goes into
 // `manifest`, which is written to `manifestFile` before the first entry is, and into the
 // rollback's journal, which keeps aside the files it replaces. `bytes`: the sizes

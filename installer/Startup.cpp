@@ -8,6 +8,7 @@
 #include "utilities/Paths.h"
 #include "utilities/SingleInstance.h"
 #include "utilities/TestHooks.h"
+#include "utilities/Utf8.h"
 
 namespace installer {
 
@@ -55,25 +56,33 @@ std::optional<TInstallFolder> InstallFolderFromOutside(const std::wstring& text)
 
 std::wstring InstallPathText() { return InstallOptions.InstallPath ? InstallOptions.InstallPath->Text() : L""; }
 
+namespace {
+
+tav::TVersionRec PackageVersion(const tav::pack::PackageSettings& pkg, int32_t build) {
+    return tav::MakeVersion(static_cast<int32_t>(pkg.Version[0]), static_cast<int32_t>(pkg.Version[1]),
+                            static_cast<int32_t>(pkg.Version[2]), build);
+}
+
+} // namespace
+
 void ConfigureInstaller() {
-    const PackageConfig& pkg = BuiltPackage();
-    AppOptions.AppName = pkg.AppName;
-    AppOptions.AppFullName = pkg.AppFullName;
+    const tav::pack::PackageSettings& pkg = BuiltPackage();
+    AppOptions.AppName = tav::Utf8ToWide(pkg.AppName);
+    AppOptions.AppFullName = tav::Utf8ToWide(pkg.AppFullName);
     InstallOptions.InstallPathAll = InstallFolderFromOutside(L"%PROGRAMFILES%\\" + AppOptions.AppName + L"\\");
     InstallOptions.InstallPathUser =
         InstallFolderFromOutside(tav::AppDataFolder(AppOptions.AppFullName, true, false, tav::AppDataKind::Local));
     AppOptions.AppDataPath = tav::AppDataFolder(AppOptions.AppName, true, false, tav::AppDataKind::Local);
-    AppOptions.Publisher = pkg.Publisher;
-    AppOptions.ProgramVersion =
-        tav::MakeVersion(pkg.VersionMajor, pkg.VersionMinor, pkg.VersionMaintenance, pkg.VersionBuild);
-    AppOptions.HelpLink = pkg.HelpLink;
-    AppOptions.SupportLink = pkg.SupportLink;
-    AppOptions.UpdateLink = pkg.UpdateLink;
+    AppOptions.Publisher = tav::Utf8ToWide(pkg.Publisher);
+    AppOptions.ProgramVersion = PackageVersion(pkg, static_cast<int32_t>(pkg.Version[3]));
+    AppOptions.HelpLink = tav::Utf8ToWide(pkg.HelpLink);
+    AppOptions.SupportLink = tav::Utf8ToWide(pkg.SupportLink);
+    AppOptions.UpdateLink = tav::Utf8ToWide(pkg.UpdateLink);
     InstallOptions.CanBeRun = true;
-    AppOptions.ExeOfPath = pkg.ExeOfPath;
+    AppOptions.ExeOfPath = tav::Utf8ToWide(pkg.Executable);
     for (int i = 0; i < 3; ++i) {
-        AppOptions.OptionCaptions[i] = pkg.OptionCaptions[i];
-        AppOptions.ExtensionCaptions[i] = pkg.ExtensionCaptions[i];
+        AppOptions.OptionCaptions[i] = tav::Utf8ToWide(pkg.Options[i]);
+        AppOptions.ExtensionCaptions[i] = tav::Utf8ToWide(pkg.Extensions[i]);
     }
     InstallOptions.InstallSupport = static_cast<TInstallSupport>(pkg.InstallSupport);
     InstallOptions.EnableUninstaller = pkg.EnableUninstaller;
@@ -82,7 +91,7 @@ void ConfigureInstaller() {
     InstallOptions.AllowOptions = pkg.AllowOptions;
     InstallOptions.AllowExtensions = pkg.AllowExtensions;
     InstallOptions.AllowCreateShortcut = pkg.AllowCreateShortcut;
-    InstallOptions.HasEULA = pkg.HasEULA;
+    InstallOptions.HasEULA = pkg.HasEula;
     if (InstallOptions.AllowCreateShortcut) {
         InstallOptions.CreateDesktop = true;
         InstallOptions.CreateStartMenu = true;
@@ -145,9 +154,9 @@ std::wstring WindowStateText() {
 int InstallerMain() {
     tav::shared::StartPhaseTimes(L"install");
     tav::shared::MarkPhase(L"main entered");
-    const PackageConfig& pkg = BuiltPackage();
-    tav::shared::StartRunLog(L"Tavren Installer " + InstallerVersion.ToString() + L" for " + pkg.AppFullName + L" " +
-                             tav::MakeVersion(pkg.VersionMajor, pkg.VersionMinor, pkg.VersionMaintenance, 0).ToString());
+    const tav::pack::PackageSettings& pkg = BuiltPackage();
+    tav::shared::StartRunLog(L"Tavren Installer " + InstallerVersion.ToString() + L" for " +
+                             tav::Utf8ToWide(pkg.AppFullName) + L" " + PackageVersion(pkg, 0).ToString());
     if (const TProgramEnd end = StartUp()) EndProgram(end.Status());
     tav::shared::MarkPhase(L"start-up checks");
     if (tav::testhooks::SuppressMainWindow(WindowStateText())) return Ends(0);

@@ -21,8 +21,16 @@ namespace tav::pack {
 constexpr char kBlockMagic[8] = {'T', 'a', 'v', 'P', 'a', 'c', 'k', '1'};
 constexpr size_t kTrailerSize = 64;
 
+// The parts' tags. Every package has a configuration, an uninstaller and a payload.
+inline constexpr char kPartConfig[] = "CONF";
+inline constexpr char kPartLogo[] = "LOGO";
+inline constexpr char kPartLicense[] = "LICE";
+inline constexpr char kPartCover[] = "COVR";
+inline constexpr char kPartUninstaller[] = "UNIN";
+inline constexpr char kPartProgram[] = "PROG";
+
 struct PackagePart {
-    std::string Tag;  // four characters: CONF, LOGO, LICE, COVR, UNIN, PROG
+    std::string Tag;  // one of the kPart tags
     uint64_t Offset = 0;  // from the block's start
     uint64_t Length = 0;
 };

@@ -105,16 +105,16 @@ void WriteInstaller(const PackRequest& request, const CheckedPackage& package, c
         parts.push_back(p);
     };
     const std::string config = CanonicalPackageIni(package.Settings);
-    part("CONF", [&](uint64_t& n) {
+    part(kPartConfig, [&](uint64_t& n) {
         if (std::fwrite(config.data(), 1, config.size(), out.get()) != config.size())
             throw Failure{"the output cannot be written"};
         n = config.size();
     });
-    if (package.Logo) part("LOGO", [&](uint64_t& n) { CopyInto(out.get(), *package.Logo, n); });
-    if (package.License) part("LICE", [&](uint64_t& n) { CopyInto(out.get(), *package.License, n); });
-    if (package.Cover) part("COVR", [&](uint64_t& n) { CopyInto(out.get(), *package.Cover, n); });
-    part("UNIN", [&](uint64_t& n) { CopyInto(out.get(), uninstaller, n); });
-    part("PROG", [&](uint64_t& n) {
+    if (package.Logo) part(kPartLogo, [&](uint64_t& n) { CopyInto(out.get(), *package.Logo, n); });
+    if (package.License) part(kPartLicense, [&](uint64_t& n) { CopyInto(out.get(), *package.License, n); });
+    if (package.Cover) part(kPartCover, [&](uint64_t& n) { CopyInto(out.get(), *package.Cover, n); });
+    part(kPartUninstaller, [&](uint64_t& n) { CopyInto(out.get(), uninstaller, n); });
+    part(kPartProgram, [&](uint64_t& n) {
         if (request.PayloadArchive) {
             std::cout << "Payload: the archive " << PathToUtf8(*request.PayloadArchive) << ", as it is\n";
             CopyInto(out.get(), *request.PayloadArchive, n);

@@ -22,11 +22,25 @@ using testsupport::ScratchKey;
 
 // The engine's steps run here without a package executable: the configuration is this one, and
 // the steps that need the executable's resources are not run.
-const PackageConfig& installer::BuiltPackage() {
-    static const PackageConfig config{L"Enginetest", L"Engine Test App", L"Tavren Software", 1, 2, 0, 0,
-                                      L"https://example.invalid/apps", L"", L"https://example.invalid/contact",
-                                      L"Engine.exe", 2, true, true, true, false, false, true, true,
-                                      {L"", L"", L""}, {L"", L"", L""}};
+const tav::pack::PackageSettings& installer::BuiltPackage() {
+    static const tav::pack::PackageSettings config{.AppName = "Enginetest",
+                                                   .AppFullName = "Engine Test App",
+                                                   .Publisher = "Tavren Software",
+                                                   .Version = {1, 2, 0, 0},
+                                                   .HelpLink = "https://example.invalid/apps",
+                                                   .UpdateLink = "",
+                                                   .SupportLink = "https://example.invalid/contact",
+                                                   .Executable = "Engine.exe",
+                                                   .InstallSupport = 2,
+                                                   .EnableUninstaller = true,
+                                                   .AddRecordToRegistry = true,
+                                                   .AllowCustomPath = true,
+                                                   .AllowOptions = false,
+                                                   .AllowExtensions = false,
+                                                   .AllowCreateShortcut = true,
+                                                   .HasEula = true,
+                                                   .Options = {"", "", ""},
+                                                   .Extensions = {"", "", ""}};
     return config;
 }
 
