@@ -8,7 +8,7 @@ export TAV_TEST_NO_WINDOW=1
 C=$WINEPREFIX/drive_c
 LOCAL=$(find "$C/users" -maxdepth 4 -type d -path '*/AppData/Local' | head -1)
 INSTALL=$LOCAL/TavrenSoftware/Quillfetcher
-KEY='HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Quillfetch'
+KEY=$SAMPLE_KEY
 # "    Name    REG_TYPE    data" -> data
 reg_value() {
   tav_wine reg query "$KEY" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^    $1    REG_[A-Z_]*    //p"

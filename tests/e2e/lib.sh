@@ -23,6 +23,9 @@ if [ -f "$TAV_TEST_BIN/tools/timeout.exe" ] && [ ! -f "$WINEPREFIX/drive_c/windo
   cp "$TAV_TEST_BIN/tools/timeout.exe" "$WINEPREFIX/drive_c/windows/system32/timeout.exe"
 fi
 
+# The sample package's record among the installing user's uninstall entries.
+SAMPLE_KEY='HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Quillfetch'
+
 fail() { echo "FAIL: $*"; FAILURES=$((FAILURES + 1)); }
 pass() { echo "ok: $*"; }
 

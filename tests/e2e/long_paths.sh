@@ -4,7 +4,7 @@ source "$(dirname "$0")/lib.sh"
 export TAV_TEST_NO_WINDOW=1
 SETUP=$TAV_TEST_BIN/QuillfetchSetup.exe
 C=$WINEPREFIX/drive_c
-KEY='HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Quillfetch'
+KEY=$SAMPLE_KEY
 PROFILE=$(find "$C/users" -maxdepth 1 -mindepth 1 -type d ! -name Public | head -1)
 deep='Deep'
 for _ in $(seq 11); do deep+='\Segment-0123456789-abcdefghij'; done

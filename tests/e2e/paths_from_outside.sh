@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh"
 export TAV_TEST_NO_WINDOW=1
 C=$WINEPREFIX/drive_c
 WORK=$C/PathWork
-KEY='HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Quillfetch'
+KEY=$SAMPLE_KEY
 LOCAL_WIN=$(tav_wine cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')
 LOCAL=$(tav_wine winepath -u "$LOCAL_WIN" 2>/dev/null | tr -d '\r')
 PROFILE=$(dirname "$(dirname "$LOCAL")")

@@ -9,7 +9,7 @@ C=$WINEPREFIX/drive_c
 LOCAL=$(find "$C/users" -maxdepth 4 -type d -path '*/AppData/Local' | head -1)
 INSTALL=$LOCAL/TavrenSoftware/Quillfetcher
 REPORT=$INSTALL/InstallReport.ini
-KEY='HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Quillfetch'
+KEY=$SAMPLE_KEY
 QUESTION='Installed version is newer|The version of this application you are installing is older than the present version on this computer. Continue anyways?|YesNo'
 cleanup() { tav_wine reg delete "$KEY" /f >/dev/null 2>&1; rm -rf "$INSTALL"; }
 cleanup

@@ -9,7 +9,7 @@ source "$(dirname "$0")/support/window.sh"
 SETUP=$TAV_DIST/QuillfetchSetup.exe
 C=$WINEPREFIX/drive_c
 INSTALL=$C/Shipped/Quillfetcher
-KEY='HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Quillfetch'
+KEY=$SAMPLE_KEY
 rm -rf "$C/Shipped" && mkdir -p "$C/Shipped"
 tav_wine reg delete "$KEY" /f >/dev/null 2>&1
 

@@ -30,7 +30,7 @@ LOCAL_REL=$PROFILE_REL/AppData/Local
 INSTALL_REL=$LOCAL_REL/TavrenSoftware/Quillfetcher
 INSTALL_WIN="$PROFILE_WIN\\AppData\\Local\\TavrenSoftware\\Quillfetcher"
 MENU_REL="$PROFILE_REL/AppData/Roaming/Microsoft/Windows/Start Menu"
-KEY='HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Quillfetch'
+KEY=$SAMPLE_KEY
 OTHER_KEY='HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\TavOtherApp'
 SENTINEL_KEY='HKCU\Software\TavSentinel'
 

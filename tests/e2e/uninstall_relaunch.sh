@@ -8,7 +8,7 @@ LOCAL=$(find "$C/users" -maxdepth 4 -type d -path '*/AppData/Local' | head -1)
 INSTALL=$LOCAL/TavrenSoftware/Quillfetcher
 PROFILE=$(dirname "$(dirname "$LOCAL")")
 COPY=$PROFILE/Temp/uninstaller_temp.exe
-KEY='HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Quillfetch'
+KEY=$SAMPLE_KEY
 # Started the way the list of programs starts it: its Windows path, from the install folder.
 uninstall_from_install_folder() {
   (cd "$INSTALL" && tav_wine cmd /c "$(tav_winpath "$INSTALL/Uninstall.exe")" "$@" >"$SCRATCH/out" 2>/dev/null </dev/null)

@@ -15,7 +15,7 @@ uninstall_from() { # folder args...
   local dir=$1; shift
   (cd "$dir" && tav_wine "$(tav_winpath "$dir/Uninstall.exe")" "$@" >/dev/null 2>&1)
 }
-KEY='HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Quillfetch'
+KEY=$SAMPLE_KEY
 
 snapshot() { # file: the user's folders and the user's software registry
   { find "$C/users" "$HOME" -mindepth 1 2>/dev/null | grep -v -e '/Tavren Installer' -e 'uninstaller_temp.exe' \

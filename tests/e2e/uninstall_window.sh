@@ -18,7 +18,7 @@ DATA=$LOCAL/TavrenSoftware/Quillfetch
 COPY=$PROFILE/Temp/uninstaller_temp.exe
 MENU_LINK="$PROFILE/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Quillfetch.lnk"
 DESK_LINK=$PROFILE/Desktop/Quillfetch.lnk
-KEY='HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Quillfetch'
+KEY=$SAMPLE_KEY
 SHOTS=${TAV_BUILD:-$SCRATCH}/screenshots/uninstall-window
 mkdir -p "$SHOTS"
 

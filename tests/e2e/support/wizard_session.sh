@@ -13,5 +13,5 @@ C=$WINEPREFIX/drive_c
 LOCAL=$(find "$C/users" -maxdepth 4 -type d -path '*/AppData/Local' | head -1)
 PROFILE=$(dirname "$(dirname "$LOCAL")")
 INSTALL=$LOCAL/TavrenSoftware/Quillfetcher
-KEY='HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Quillfetch'
+KEY=$SAMPLE_KEY
 LINKS=("$PROFILE/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Quillfetch.lnk" "$PROFILE/Desktop/Quillfetch.lnk")
