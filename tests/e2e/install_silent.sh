@@ -6,7 +6,7 @@ UNINSTALL_RES=$TAV_TEST_BIN/Uninstall.exe
 export TAV_TEST_NO_WINDOW=1
 
 C=$WINEPREFIX/drive_c
-LOCAL=$(find "$C/users" -maxdepth 4 -type d -path '*/AppData/Local' | head -1)
+LOCAL=$(local_appdata)
 INSTALL=$LOCAL/TavrenSoftware/Quillfetcher
 KEY=$SAMPLE_KEY
 # "    Name    REG_TYPE    data" -> data

@@ -26,6 +26,9 @@ fi
 # The sample package's record among the installing user's uninstall entries.
 SAMPLE_KEY='HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Quillfetch'
 
+# local_appdata: the prefix user's local application-data folder (a Unix path), where the sample installs.
+local_appdata() { find "$WINEPREFIX/drive_c/users" -maxdepth 4 -type d -path '*/AppData/Local' | head -1; }
+
 fail() { echo "FAIL: $*"; FAILURES=$((FAILURES + 1)); }
 pass() { echo "ok: $*"; }
 

@@ -6,7 +6,7 @@ SETUP=$TAV_TEST_BIN/QuillfetchSetup.exe
 export TAV_TEST_NO_WINDOW=1 TAV_TEST_DIALOG_ANSWER=yes
 
 C=$WINEPREFIX/drive_c
-LOCAL=$(find "$C/users" -maxdepth 4 -type d -path '*/AppData/Local' | head -1)
+LOCAL=$(local_appdata)
 INSTALL=$LOCAL/TavrenSoftware/Quillfetcher
 REPORT=$INSTALL/InstallReport.ini
 KEY=$SAMPLE_KEY

@@ -4,7 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 SETUP=$TAV_TEST_BIN/QuillfetchSetup.exe
 C=$WINEPREFIX/drive_c
-LOCAL=$(find "$C/users" -maxdepth 4 -type d -path '*/AppData/Local' | head -1)
+LOCAL=$(local_appdata)
 INSTALL=$LOCAL/TavrenSoftware/Quillfetcher
 PROFILE=$(dirname "$(dirname "$LOCAL")")
 COPY=$PROFILE/Temp/uninstaller_temp.exe

@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh"
 export TAV_TEST_NO_WINDOW=1
 SETUP=$TAV_TEST_BIN/QuillfetchSetup.exe
 C=$WINEPREFIX/drive_c
-LOCAL=$(find "$C/users" -maxdepth 4 -type d -path '*/AppData/Local' | head -1)
+LOCAL=$(local_appdata)
 INSTALL=$LOCAL/TavrenSoftware/Quillfetcher
 DATA=$LOCAL/TavrenSoftware/Quillfetch
 TEMP_UNIX=$C/users/$(basename "$(dirname "$(dirname "$LOCAL")")")/Temp

@@ -11,7 +11,7 @@ trap 'un_stop; kill $TAV_XVFB_PID 2>/dev/null || true' EXIT
 
 SETUP=$TAV_TEST_BIN/QuillfetchSetup.exe
 C=$WINEPREFIX/drive_c
-LOCAL=$(find "$C/users" -maxdepth 4 -type d -path '*/AppData/Local' | head -1)
+LOCAL=$(local_appdata)
 PROFILE=$(dirname "$(dirname "$LOCAL")")
 INSTALL=$LOCAL/TavrenSoftware/Quillfetcher
 DATA=$LOCAL/TavrenSoftware/Quillfetch

@@ -33,7 +33,7 @@ INI
   "$TAV_BUILD/host-packer/pack/tavpack" "$pkg" -o "$SETUP" --stub "$TAV_TEST_BIN/packer/Setup.exe" \
     --uninstaller "$TAV_TEST_BIN/Uninstall.exe" >"$SCRATCH/pack.out" 2>&1 || { fail "packing $APP: $(cat "$SCRATCH/pack.out")"; finish; }
   local local_dir profile
-  local_dir=$(find "$WINEPREFIX/drive_c/users" -maxdepth 4 -type d -path '*/AppData/Local' | head -1)
+  local_dir=$(local_appdata)
   profile=$(dirname "$(dirname "$local_dir")")
   INSTALL="$local_dir/TavrenSoftware/$APP App"
   DATA=$local_dir/TavrenSoftware/$APP

@@ -10,7 +10,7 @@ SETUP=$TAV_TEST_BIN/QuillfetchSetup.exe
 export TAV_TEST_SHELL_LOG=$(tav_winpath "$SHELL_LOG")
 
 C=$WINEPREFIX/drive_c
-LOCAL=$(find "$C/users" -maxdepth 4 -type d -path '*/AppData/Local' | head -1)
+LOCAL=$(local_appdata)
 PROFILE=$(dirname "$(dirname "$LOCAL")")
 INSTALL=$LOCAL/TavrenSoftware/Quillfetcher
 KEY=$SAMPLE_KEY
