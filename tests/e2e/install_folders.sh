@@ -16,9 +16,6 @@ PROFILE=$(dirname "$(dirname "$LOCAL")")
 TEMP_UNIX=$(tav_wine winepath -u "$(tav_wine cmd /c echo %TEMP% 2>/dev/null | tr -d '\r')" 2>/dev/null | tr -d '\r')
 DEFAULT=$LOCAL/TavrenSoftware/Quillfetcher
 MARKERS=$C/planted-markers
-reg_value() { # key value
-  tav_wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
-}
 has_key() { tav_wine reg query "$1" >/dev/null 2>&1; }
 clean() {
   local name

@@ -9,10 +9,6 @@ C=$WINEPREFIX/drive_c
 LOCAL=$(local_appdata)
 INSTALL=$LOCAL/TavrenSoftware/Quillfetcher
 KEY=$SAMPLE_KEY
-# "    Name    REG_TYPE    data" -> data
-reg_value() {
-  tav_wine reg query "$KEY" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^    $1    REG_[A-Z_]*    //p"
-}
 
 run_console "$SETUP" -silent
 expect_status 0 "silent install"
@@ -44,10 +40,10 @@ declare -A want=(
   [URLUpdateInfo]="https://www.tavrensoftware.com/apps/"
 )
 for name in "${!want[@]}"; do
-  got=$(reg_value "$name")
+  got=$(reg_value "$KEY" "$name")
   [ "$got" = "${want[$name]}" ] && pass "record $name" || fail "record $name: expected '${want[$name]}', got '$got'"
 done
-size=$(reg_value EstimatedSize)
+size=$(reg_value "$KEY" EstimatedSize)
 [ -n "$size" ] && [ $((size)) -gt 0 ] && pass "record EstimatedSize $size" || fail "EstimatedSize '$size'"
 
 # A second install replaces the files and rewrites the record in place.
@@ -56,7 +52,7 @@ tav_wine reg add "$KEY" /v DisplayName /d "Tampered" /f >/dev/null 2>&1
 run_console "$SETUP" -silent
 expect_status 0 "second install"
 grep -q "Quillfetcher fetches" "$INSTALL/docs/readme.txt" && pass "files replaced" || fail "readme not replaced"
-[ "$(reg_value DisplayName)" = "Quillfetcher" ] && pass "record rewritten" || fail "record not rewritten"
+[ "$(reg_value "$KEY" DisplayName)" = "Quillfetcher" ] && pass "record rewritten" || fail "record not rewritten"
 
 # -installpath into a folder whose parent exists.
 TARGET='C:\Apps\Quill'
@@ -64,7 +60,7 @@ mkdir -p "$C/Apps"
 run_console "$SETUP" -silent -installpath "$TARGET"
 expect_status 0 "install with -installpath"
 [ -f "$C/Apps/Quill/Quillrun.exe" ] && pass "installed into the given folder" || fail "not in C:\\Apps\\Quill"
-[ "$(reg_value InstallLocation)" = "$TARGET" ] && pass "record follows the given folder" || fail "InstallLocation $(reg_value InstallLocation)"
+[ "$(reg_value "$KEY" InstallLocation)" = "$TARGET" ] && pass "record follows the given folder" || fail "InstallLocation $(reg_value "$KEY" InstallLocation)"
 
 tav_wine reg delete "$KEY" /f >/dev/null 2>&1
 rm -rf "$INSTALL" "$C/Apps"

@@ -95,6 +95,11 @@ key_exists() {
   return 1
 }
 
+# reg_value KEY NAME: the data of one value of a registry key ("    Name    REG_TYPE    data" -> data).
+reg_value() {
+  tav_wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
+}
+
 clear_logs() { rm -f "$DIALOG_LOG" "$SHELL_LOG"; }
 
 finish() {

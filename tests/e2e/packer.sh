@@ -87,9 +87,6 @@ cmp -s "$SCRATCH/want" "$SCRATCH/got" && pass "nothing else installed" || fail "
 cmp -s "$INSTALL/Uninstall.exe" "$UNINSTALLER" && pass "Uninstall.exe is the packed uninstaller" || fail "Uninstall.exe differs"
 
 KEY='HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Packtest'
-reg_value() {
-  tav_wine reg query "$KEY" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^    $1    REG_[A-Z_]*    //p"
-}
 install_win=$(tav_winpath "$INSTALL")
 declare -A want=(
   [DisplayName]="Pack Test App" [DisplayVersion]="3.4.5" [Publisher]="Pack Publisher"
@@ -97,11 +94,11 @@ declare -A want=(
   [UninstallString]="\"$install_win\\Uninstall.exe\"" [URLInfoAbout]="https://example.invalid/help"
 )
 for name in "${!want[@]}"; do
-  got=$(reg_value "$name")
+  got=$(reg_value "$KEY" "$name")
   [ "$got" = "${want[$name]}" ] && pass "record $name" || fail "record $name: expected '${want[$name]}', got '$got'"
 done
 for name in HelpLink URLUpdateInfo; do
-  [ -z "$(reg_value "$name")" ] && pass "record has no $name (empty link)" || fail "record $name should be absent"
+  [ -z "$(reg_value "$KEY" "$name")" ] && pass "record has no $name (empty link)" || fail "record $name should be absent"
 done
 tav_wine "$INSTALL/Uninstall.exe" -silent >/dev/null 2>&1
 

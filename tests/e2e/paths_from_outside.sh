@@ -13,7 +13,6 @@ PROFILE=$(dirname "$(dirname "$LOCAL")")
 rm -rf "$WORK" "$LOCAL/Quill2"; mkdir -p "$WORK"
 tav_wine reg delete "$KEY" /f >/dev/null 2>&1
 cp "$TAV_TEST_BIN/QuillfetchSetup.exe" "$WORK/"
-reg_value() { tav_wine reg query "$KEY" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 *REG_[A-Z_]* *//p"; }
 
 # A relative folder would land wherever the installer runs: an invalid command line.
 mkdir -p "$WORK/sub"
@@ -28,10 +27,10 @@ cd "$WORK" && run_desktop "$WORK/QuillfetchSetup.exe" -silent -installpath '%LOC
 expect_status 0 "-installpath with a variable"
 [ -f "$LOCAL/Quill2/Quillrun.exe" ] && pass "installed into the expanded folder" || fail "not in $LOCAL/Quill2"
 [ -z "$(find "$WORK" -name '%*')" ] && pass "no folder named after the variable" || fail "a '%' folder was made"
-[ "$(reg_value InstallLocation)" = "$LOCAL_WIN\\Quill2" ] && pass "record holds the absolute folder" ||
-  fail "InstallLocation '$(reg_value InstallLocation)'"
-[ "$(reg_value UninstallString)" = "\"$LOCAL_WIN\\Quill2\\Uninstall.exe\"" ] && [ "$(reg_value DisplayIcon)" = "$LOCAL_WIN\\Quill2\\Quillrun.exe" ] &&
-  pass "uninstall command and icon are absolute" || fail "UninstallString '$(reg_value UninstallString)', DisplayIcon '$(reg_value DisplayIcon)'"
+[ "$(reg_value "$KEY" InstallLocation)" = "$LOCAL_WIN\\Quill2" ] && pass "record holds the absolute folder" ||
+  fail "InstallLocation '$(reg_value "$KEY" InstallLocation)'"
+[ "$(reg_value "$KEY" UninstallString)" = "\"$LOCAL_WIN\\Quill2\\Uninstall.exe\"" ] && [ "$(reg_value "$KEY" DisplayIcon)" = "$LOCAL_WIN\\Quill2\\Quillrun.exe" ] &&
+  pass "uninstall command and icon are absolute" || fail "UninstallString '$(reg_value "$KEY" UninstallString)', DisplayIcon '$(reg_value "$KEY" DisplayIcon)'"
 grep -qF "Install Path=$LOCAL_WIN\\Quill2" "$LOCAL/Quill2/InstallReport.ini" && pass "report holds the absolute folder" ||
   fail "report: $(grep 'Install Path' "$LOCAL/Quill2/InstallReport.ini")"
 
