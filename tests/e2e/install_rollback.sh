@@ -21,10 +21,6 @@ if ! mount -t tmpfs -o size=1M tmpfs "$DRIVE" 2>"$SCRATCH/mount.err"; then
   echo "FAIL: a small drive could not be mounted (run as root): $(cat "$SCRATCH/mount.err")"; rmdir "$DRIVE"; exit 1
 fi
 ln -sfn "$DRIVE" "$WINEPREFIX/dosdevices/x:"
-forget() {
-  tav_wine reg delete "$KEY" /f >/dev/null 2>&1
-  rm -rf "$INSTALL" "${LINKS[@]}"
-}
 cleanup() {
   for p in $(prefix_pids 'Setup\.exe|Quillrun\.exe'); do kill -9 "$p" 2>/dev/null; done
   wiz_stop

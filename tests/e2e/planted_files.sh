@@ -19,10 +19,6 @@ CMD='C:\windows\system32\cmd.exe'
 PROGRAMS=(cmd.exe taskkill.exe timeout.exe)
 LIBRARIES=(gdiplus oleacc comctl32 msftedit riched20 uxtheme dwmapi msimg32 winhttp)
 
-forget() {
-  tav_wine reg delete "$KEY" /f >/dev/null 2>&1
-  rm -rf "$INSTALL" "${LINKS[@]}"
-}
 plant() { # folder
   mkdir -p "$1"
   for p in "${PROGRAMS[@]}"; do cp "$TOOLS/planted.exe" "$1/$p"; done

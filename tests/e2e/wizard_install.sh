@@ -11,10 +11,6 @@ snapshot() {
   # A shell link carries times of its own: compare where it points.
   for l in "${LINKS[@]}"; do [ -f "$l" ] && echo "link $(basename "$(dirname "$l")") $(grep -ao 'Quillfetcher.Quillrun\.exe' "$l" | head -1)"; done
 }
-forget() {
-  tav_wine reg delete "$KEY" /f >/dev/null 2>&1
-  rm -rf "$INSTALL" "${LINKS[@]}"
-}
 
 forget
 TAV_TEST_NO_WINDOW=1 run_desktop "$SETUP" -silent

@@ -4,10 +4,6 @@
 # and closing the window while the install runs: what the install placed so far is taken away again.
 source "$(dirname "$0")/support/wizard_session.sh"
 
-forget() {
-  tav_wine reg delete "$KEY" /f >/dev/null 2>&1
-  rm -rf "$INSTALL" "${LINKS[@]}"
-}
 expect_nothing_left() { # what
   [ ! -e "$INSTALL" ] && pass "$1: no install folder" || fail "$1: left $(find "$INSTALL" | head -5)"
   tav_wine reg query "$KEY" >/dev/null 2>&1 && fail "$1: the record is left" || pass "$1: no record"

@@ -15,3 +15,9 @@ PROFILE=$(dirname "$(dirname "$LOCAL")")
 INSTALL=$LOCAL/TavrenSoftware/Quillfetcher
 KEY=$SAMPLE_KEY
 LINKS=("$PROFILE/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Quillfetch.lnk" "$PROFILE/Desktop/Quillfetch.lnk")
+
+# forget: takes the sample's install away again (its record, folder and shortcuts).
+forget() {
+  tav_wine reg delete "$KEY" /f >/dev/null 2>&1
+  rm -rf "$INSTALL" "${LINKS[@]}"
+}
