@@ -100,6 +100,13 @@ reg_value() {
   tav_wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
 }
 
+# wait_for_chain [WHAT [PATTERN]]: the uninstaller's temporary copy (by default any) ends on its own.
+wait_for_chain() {
+  local pattern=${2:-'uninstaller_temp\.exe'}
+  for _ in $(seq 150); do [ -n "$(prefix_pids "$pattern")" ] || return 0; sleep 0.2; done
+  fail "${1:+$1: }the uninstaller's temporary copy did not end"
+}
+
 clear_logs() { rm -f "$DIALOG_LOG" "$SHELL_LOG"; }
 
 finish() {

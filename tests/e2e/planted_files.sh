@@ -33,10 +33,6 @@ expect_no_markers() { # what
   else fail "$1: planted files ran:"$'\n'"$(cat "$MARKERS"/* | iconv -f UTF-16LE -t UTF-8 | tr -d '\r')"; fi
   rm -rf "$MARKERS"
 }
-wait_for_chain() { # the uninstaller's copy ends on its own
-  for _ in $(seq 150); do [ -n "$(prefix_pids 'uninstaller_temp\.exe')" ] || return 0; sleep 0.2; done
-  fail "the uninstaller's temporary copy did not end"
-}
 wait_gone() { # file what: -ad deletes the installer three seconds after it ends
   for _ in $(seq 150); do [ -e "$1" ] || { pass "$2"; return; }; sleep 0.2; done
   fail "$2: $1 is still there"

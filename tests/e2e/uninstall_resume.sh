@@ -9,11 +9,8 @@ export TAV_TEST_NO_WINDOW=1
 packed_app Resumetest 3000
 
 # The copy in %TEMP% that runs this application's uninstall (its command line names the folder).
-copy_pids() { prefix_pids "uninstaller_temp\.exe.*$APP App"; }
-wait_for_chain() {
-  for _ in $(seq 150); do [ -n "$(copy_pids)" ] || return 0; sleep 0.2; done
-  fail "$1: the uninstaller's temporary copy did not end"
-}
+COPY_PATTERN="uninstaller_temp\.exe.*$APP App"
+copy_pids() { prefix_pids "$COPY_PATTERN"; }
 count_files() { find "$INSTALL" -type f 2>/dev/null | wc -l; }
 
 # point  hook                          what must be there when it is killed
@@ -42,7 +39,7 @@ for c in "${cases[@]}"; do
     fail "$what: the uninstall never reached the point"
   fi
   wait "$launcher"
-  wait_for_chain "$what, killed"
+  wait_for_chain "$what, killed" "$COPY_PATTERN"
   n=$(count_files)
   case $left in
     partway) [ "$n" -gt 3 ] && [ "$n" -lt 3004 ] && record_exists ;;
@@ -60,7 +57,7 @@ for c in "${cases[@]}"; do
   expect_out_line "(!) Part of the installation was removed before (by an uninstall that did not finish, or by hand): the rest is removed now" \
     "$what: the second run says part was gone"
   expect_out_line "(!) Successfully uninstalled!" "$what: the second run says it is done"
-  wait_for_chain "$what, second run"
+  wait_for_chain "$what, second run" "$COPY_PATTERN"
   [ ! -e "$INSTALL" ] && pass "$what: the install folder is gone" || fail "$what: left: $(find "$INSTALL" | head -5)"
   [ ! -e "$DATA" ] && pass "$what: the data folder is gone" || fail "$what: the data folder remains"
   record_exists && fail "$what: the record remains" || pass "$what: the record is gone"
@@ -75,7 +72,7 @@ STATUS=$?
 OUT=$(tr -d '\r' <"$SCRATCH/out")
 expect_status 0 "a whole uninstall"
 grep -qF "Part of the installation" <<<"$OUT" && fail "a whole uninstall says part was gone" || pass "a whole uninstall says nothing of parts gone"
-wait_for_chain "a whole uninstall"
+wait_for_chain "a whole uninstall" "$COPY_PATTERN"
 [ ! -e "$INSTALL" ] && ! record_exists && pass "a whole uninstall leaves nothing" || fail "a whole uninstall left something"
 forget_app
 finish

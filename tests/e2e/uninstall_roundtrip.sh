@@ -26,10 +26,6 @@ snapshot() { # file: the user's folders and the user's software registry
     iconv -f UTF-16LE -t UTF-8 "$SCRATCH/reg.txt" 2>/dev/null | tr -d '\r' |
       awk '/^\[/ { skip = tolower($0) ~ /\\software\\wine(\\|\])/ } !skip && NF && !/^"MRU/' ; } >"$1"
 }
-wait_for_chain() { # the relaunched copy ends on its own
-  for _ in $(seq 150); do [ -n "$(prefix_pids 'uninstaller_temp\.exe')" ] || return 0; sleep 0.2; done
-  fail "the uninstaller's temporary copy did not end"
-}
 
 # Start from a prefix without the sample installed (other scripts share it).
 PROFILE=$(dirname "$(dirname "$LOCAL")")
