@@ -63,6 +63,7 @@ expect_status 0 "install over a record naming C:\\Windows\\Quill"
   pass "the record names the folder used" || fail "InstallLocation '$(reg_value "$KEY" InstallLocation)'"
 run_desktop "$DEFAULT/Uninstall.exe" -silent
 expect_status 0 "which uninstalls"
+wait_for_chain
 
 # Two applications, one folder: the second is refused, from the command line and from a record,
 # and the first still uninstalls whole.
@@ -82,8 +83,10 @@ cmp -s "$SCRATCH/report" "$C/Shared/InstallReport.ini" && pass "the first applic
   fail "C:\\Shared\\InstallReport.ini changed"
 run_desktop "$LOCAL/TavrenSoftware/Bothtypes Test App/Uninstall.exe" -silent
 expect_status 0 "the second application uninstalls"
+wait_for_chain
 run_desktop "$C/Shared/Uninstall.exe" -silent
 expect_status 0 "the first application uninstalls"
+wait_for_chain
 [ -z "$(ls -A "$C/Shared" 2>/dev/null)" ] && pass "nothing of it is left in C:\\Shared" ||
   fail "left in C:\\Shared: $(ls -A "$C/Shared")"
 has_key "$KEY" && fail "its record stays" || pass "its record is gone"
@@ -97,6 +100,7 @@ run_desktop "$TAV_TEST_BIN/QuillfetcherSetup.exe" -silent
 expect_status 0 "the package named Quillfetcher"
 run_console "$LOCAL/TavrenSoftware/Quillfetcher Collide Test/Uninstall.exe" -silent
 expect_status 0 "its uninstall"
+wait_for_chain
 grep -qF "(!) The data folder was kept, because it is or holds or lies in" <<<"$OUT" &&
   pass "says that the data folder was kept" || fail "no word of the data folder:"$'\n'"$OUT"
 find "$DEFAULT" -type f | sort | cmp -s - "$SCRATCH/sample" && pass "the sample's installation stays whole" ||
@@ -105,6 +109,7 @@ has_key "$KEY" && pass "the sample's record stays" || fail "the sample's record 
 has_key "$UNINSTALL\\Quillfetcher" && fail "the package's own record stays" || pass "the package's own record is gone"
 run_desktop "$DEFAULT/Uninstall.exe" -silent
 expect_status 0 "the sample still uninstalls"
+wait_for_chain
 
 # The list of programs runs the record's command: quoted, the planted C:\My.exe does not run.
 mkdir -p "$C/My Apps"
@@ -121,6 +126,7 @@ grep -q '^window|' "$DIALOG_LOG" 2>/dev/null && pass "the uninstaller ran and ca
 for _ in $(seq 100); do [ -n "$(prefix_pids 'uninstaller_temp\.exe')" ] || break; sleep 0.2; done
 run_desktop "$C/My Apps/Quill/Uninstall.exe" -silent
 expect_status 0 "which uninstalls"
+wait_for_chain
 
 clean
 finish
