@@ -17,5 +17,9 @@ source scripts/wine-env.sh
 rm -rf "$TAV_WINE_ROOT"
 source scripts/xvfb.sh
 tav_wine_init
-trap 'wineserver -k 2>/dev/null || true; [ -n "${TAV_XVFB_PID:-}" ] && kill $TAV_XVFB_PID 2>/dev/null || true' EXIT
+# At the end the prefix goes too (some 700 MB): the next run makes a fresh one anyway. Every part
+# of the clean-up may fail without changing the tests' status.
+trap 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true
+  [ -n "${TAV_XVFB_PID:-}" ] && kill $TAV_XVFB_PID 2>/dev/null || true
+  rm -rf "$TAV_WINE_ROOT" 2>/dev/null || true' EXIT
 ctest --preset windows
