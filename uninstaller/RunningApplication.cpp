@@ -13,7 +13,8 @@ namespace {
 // How long the ended instances are waited for, all together.
 constexpr ULONGLONG kEndWait = 10000;
 
-// Every instance, found as AppRunning finds the first.
+} // namespace
+
 std::vector<tav::TProcess> RunningInstances() {
     std::vector<tav::TProcess> found;
     if (!tav::FileExists(AppOptions.ExeLocation)) return found;
@@ -23,8 +24,6 @@ std::vector<tav::TProcess> RunningInstances() {
         if (p.Module == name) found.push_back(std::move(p));
     return found;
 }
-
-} // namespace
 
 std::optional<tav::TProcess> EndEveryInstance() {
     const std::vector<tav::TProcess> running = RunningInstances();

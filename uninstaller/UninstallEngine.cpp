@@ -283,15 +283,10 @@ void RemoveInstallFolderRest() {
 const std::wstring& FailureReason() { return gFailure; }
 
 bool AppRunning() {
-    if (!tav::FileExists(AppOptions.ExeLocation)) return false;
-    const std::wstring name = tav::ExtractFileName(AppOptions.ExeLocation);
-    if (name.empty()) return false;
-    for (const auto& p : tav::GetProcesses())
-        if (p.Module == name) {
-            FoundProcess = p;
-            return true;
-        }
-    return false;
+    const std::vector<tav::TProcess> running = RunningInstances();
+    if (running.empty()) return false;
+    FoundProcess = running.front();
+    return true;
 }
 
 void Navigation_TerminateClick() { FoundProcess.KillProcess(); }
