@@ -56,10 +56,11 @@ std::wstring ManifestPath() { return InstallFolder().WithDelimiter() + tav::kIns
 // manifest, and a run killed at any point can be finished by the next.
 const wchar_t* const kLastToGo[] = {tav::shared::UninstallerName, tav::kInstallManifestName, tav::InstallReportName};
 
+// Manifest entries name files as the installer wrote them; Windows ignores the letter case.
+bool SameEntry(const std::wstring& entry, const wchar_t* name) { return tav::LowerCase(entry) == tav::LowerCase(name); }
+
 bool GoesLast(const std::wstring& entry) {
-    for (const wchar_t* name : kLastToGo)
-        if (tav::LowerCase(entry) == tav::LowerCase(name)) return true;
-    return false;
+    return std::any_of(std::begin(kLastToGo), std::end(kLastToGo), [&](const wchar_t* name) { return SameEntry(entry, name); });
 }
 
 // Read once per manifest: the last files go after it is gone.
@@ -145,7 +146,7 @@ bool RemoveLastFiles() {
     if (!ReadManifest()) return false;
     for (const wchar_t* name : kLastToGo) {
         const auto listed = std::find_if(gManifest->Files.begin(), gManifest->Files.end(),
-                                         [name](const std::wstring& f) { return tav::LowerCase(f) == tav::LowerCase(name); });
+                                         [name](const std::wstring& f) { return SameEntry(f, name); });
         if (listed == gManifest->Files.end()) continue;
         const std::wstring file = InstallFolder().WithDelimiter() + *listed;
         if (!Removed(tav::DeleteListedEntries(InstallFolder(), {*listed}, {}))) return false;
