@@ -5,6 +5,7 @@
 #include "shared/PhaseTimes.h"
 #include "shared/ProgramConsole.h"
 #include "shared/RunLog.h"
+#include "shared/UninstallRecord.h"
 #include "utilities/Paths.h"
 #include "utilities/SingleInstance.h"
 #include "utilities/TestHooks.h"
@@ -72,7 +73,7 @@ void ConfigureInstaller() {
     InstallOptions.InstallPathAll = InstallFolderFromOutside(L"%PROGRAMFILES%\\" + AppOptions.AppName + L"\\");
     InstallOptions.InstallPathUser =
         InstallFolderFromOutside(tav::AppDataFolder(AppOptions.AppFullName, true, false, tav::AppDataKind::Local));
-    AppOptions.AppDataPath = tav::AppDataFolder(AppOptions.AppName, true, false, tav::AppDataKind::Local);
+    AppOptions.AppDataPath = tav::shared::DataFolderPath(AppOptions.AppName);
     AppOptions.Publisher = tav::Utf8ToWide(pkg.Publisher);
     AppOptions.ProgramVersion = PackageVersion(pkg, static_cast<int32_t>(pkg.Version[3]));
     AppOptions.HelpLink = tav::Utf8ToWide(pkg.HelpLink);
