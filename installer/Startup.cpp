@@ -3,6 +3,7 @@
 #include "installer/MainUnit.h"
 #include "installer/PackageConfig.h"
 #include "shared/PhaseTimes.h"
+#include "shared/ProgramCommandLine.h"
 #include "shared/ProgramConsole.h"
 #include "shared/RunLog.h"
 #include "shared/UninstallRecord.h"
@@ -33,17 +34,17 @@ tav::TProcess FoundProcess;
 
 // Fifteen lines, each ended by a carriage return: split at them, the text gives sixteen pieces,
 // the second and the last empty. "-log" is this installer's own, after the original fourteen.
-const std::wstring HelpText =
-    std::wstring(tav::shared::HelpTextOpening) +
-    L"-startafterfinish -> Starts the program after the installation is finished\r"
-    L"-closeafterfinish -> Close the installer after the installation is finnished\r"
-    L"-installpath <PATH> -> Set the install path\r"
-    L"-option <ID> TRUE/FALSE -> Set a option to a boolean value\r"
-    L"-user -> Install application for this user\r"
-    L"-force -> Force multiple instances of the installer, also bypasses dialog confirmations\r"
-    L"-alluser -> Install application for all users\r"
-    L"-ad -> Auto-delete installer when closed\r"
-    L"-log <FILE> -> Append a log of the installation to FILE\r";
+const std::wstring HelpText = tav::shared::HelpTextOf({
+    L"-startafterfinish -> Starts the program after the installation is finished",
+    tav::shared::HelpLineCloseAfterFinish,
+    L"-installpath <PATH> -> Set the install path",
+    L"-option <ID> TRUE/FALSE -> Set a option to a boolean value",
+    L"-user -> Install application for this user",
+    L"-force -> Force multiple instances of the installer, also bypasses dialog confirmations",
+    L"-alluser -> Install application for all users",
+    tav::shared::HelpLineAutoDelete,
+    L"-log <FILE> -> Append a log of the installation to FILE",
+});
 
 std::wstring TAppOptions::ExeLocation() const {
     return tav::IncludeTrailingPathDelimiter(InstallPathText()) + ExeOfPath;
