@@ -55,7 +55,8 @@ public:
 
     // Walks the arguments in order: "-ad" sets `autoDelete`, "-help" answers with `helpText` (its
     // lines on the console, or the "Help" dialog) and asks for the end; every argument but "-help"
-    // then goes to `own`, which ends the walk when it asks for the end.
+    // then goes to `own`, which ends the walk when it asks for the end. The value of "-log" goes
+    // to neither.
     [[nodiscard]] TProgramEnd Walk(const std::wstring& helpText, bool& autoDelete, const TOwnOption& own) const;
     // After the walk: the mode's log line; an installation for all users without administrator
     // rights restarts elevated (said on the console) and asks for the end; with a mode, its first
