@@ -2,27 +2,17 @@
 
 #include "installer/InstallFolderCheck.h"
 #include "installer/MainUnit.h"
+#include "shared/ProgramCommandLine.h"
 #include "shared/Restarts.h"
 #include "shared/RunLog.h"
-#include "utilities/Console.h"
 #include "utilities/Paths.h"
 #include "utilities/TextFunctions.h"
 
 namespace installer {
 namespace {
 
-enum class InstallMode { None, Normal, Silent };
-
 // An invalid command line ends the program with status 2, so that scripts can tell it apart.
 constexpr int kInvalidCommandLine = 2;
-
-TProgramEnd PrintHelp(bool fromConsole) {
-    if (fromConsole)
-        tav::shared::PrintHelpLines(HelpText);
-    else
-        ShowMessageDialog(L"Help", HelpText, TDialogButtons::Ok);
-    return TProgramEnd::EndNow();
-}
 
 void PickInstallType(TInstallPick pick) {
     if (InstallOptions.InstallSupport != TInstallSupport::Both) {
@@ -70,14 +60,6 @@ TProgramEnd ApplyOption(const std::wstring& id, const std::wstring& value, bool 
     return TProgramEnd::GoOn();
 }
 
-const wchar_t* ModeName(InstallMode mode) {
-    switch (mode) {
-    case InstallMode::Normal: return L"window, installing at once (-start)";
-    case InstallMode::Silent: return L"silent";
-    default: return L"window";
-    }
-}
-
 const wchar_t* InstallTypeName(TInstallPick pick) {
     switch (pick) {
     case TInstallPick::User: return L"this user";
@@ -105,18 +87,12 @@ TProgramEnd RunSilentInstall() {
     return TProgramEnd::EndNow(Failed ? 1 : 0);
 }
 
-// One argument at position `i`; what it says that ends the program, in the order given.
-TProgramEnd ApplyArgument(int i, bool fromConsole, InstallMode& mode) {
-    if (tav::shared::IsLogValue(i)) return TProgramEnd::GoOn();
-    const std::wstring t = tav::ParamText(i);
-    if (t == L"-ad") AutoDelete = true;
-    if (t == L"-help") return PrintHelp(fromConsole);
+// The installer's own option at position `i`; what it says that ends the program, in the order given.
+TProgramEnd ApplyArgument(int i, const std::wstring& t, bool fromConsole) {
     if (t == L"-startafterfinish") FinishAction = TFinishAction::StartApp;
     if (t == L"-user") PickInstallType(TInstallPick::User);
     if (t == L"-alluser") PickInstallType(TInstallPick::AllUser);
     if (t == L"-closeafterfinish") FinishAction = TFinishAction::Close;
-    if (t == L"-start") mode = InstallMode::Normal;
-    if (t == L"-silent") mode = InstallMode::Silent;
     if (t == L"-installpath") return ApplyInstallPath(tav::ParamStr(i + 1), fromConsole);
     if (t == L"-option") return ApplyOption(tav::ParamStr(i + 1), tav::ParamStr(i + 2), fromConsole);
     return TProgramEnd::GoOn();
@@ -125,20 +101,18 @@ TProgramEnd ApplyArgument(int i, bool fromConsole, InstallMode& mode) {
 } // namespace
 
 TProgramEnd ParseCommandLine() {
-    const bool fromConsole = tav::sysconsole::ConsoleCalled();
-    InstallMode mode = InstallMode::None;
-    const int count = tav::ParamCount();
-    for (int i = 1; i <= count; ++i)
-        if (const TProgramEnd end = ApplyArgument(i, fromConsole, mode)) return end;
-    tav::shared::LogLine(std::wstring(L"mode: ") + ModeName(mode) + L"; install type: " +
-                         InstallTypeName(InstallOptions.InstallPick) + L"; administrator: " + (IsAdmin ? L"yes" : L"no"));
-    if (InstallOptions.InstallPick == TInstallPick::AllUser && !IsAdmin) {
-        ConsoleLine(L"(!) Restarting as administrator");
-        return RestartElevated(L"-alluser");
-    }
-    if (mode == InstallMode::None) return TProgramEnd::GoOn();
-    ConsoleLine(L"(!) Beginning instalation");
-    if (mode == InstallMode::Normal) {
+    const auto line = tav::shared::TCommandLine::OfProcess();
+    const auto own = [&line](int i, const std::wstring& t) { return ApplyArgument(i, t, line.FromConsole()); };
+    if (const TProgramEnd end = line.Walk(HelpText, AutoDelete, own)) return end;
+    if (const TProgramEnd end = line.Begin({.WorkAtOnce = L"installing",
+                                            .Beginning = L"(!) Beginning instalation",
+                                            .InstallType = InstallTypeName(InstallOptions.InstallPick),
+                                            .ForAllUsers = InstallOptions.InstallPick == TInstallPick::AllUser,
+                                            .IsAdmin = IsAdmin}))
+        return end;
+    const tav::shared::TRunMode mode = line.Mode();
+    if (mode == tav::shared::TRunMode::None) return TProgramEnd::GoOn();
+    if (mode == tav::shared::TRunMode::Normal) {
         ConsoleLine(L"(!) Installation type: normal");
         StartPage = 7;
         return TProgramEnd::GoOn();
@@ -146,11 +120,6 @@ TProgramEnd ParseCommandLine() {
     ConsoleLine(L"(!) Installation type: silent");
     FinishAction = TFinishAction::Close;
     return RunSilentInstall();
-}
-
-// The new process gets ForceMode: this one still holds the single-instance marker meanwhile.
-TProgramEnd RestartElevated(std::wstring prefix) {
-    return TProgramEnd::EndNow(tav::shared::RestartElevated(std::move(prefix)));
 }
 
 TProgramEnd RunFinishAction() {

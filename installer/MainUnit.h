@@ -10,6 +10,7 @@
 #include "shared/MessageDialog.h"
 #include "shared/ProgramConsole.h"
 #include "shared/ProgramEnd.h"
+#include "shared/Restarts.h"
 #include "utilities/FolderPath.h"
 #include "utilities/Processes.h"
 #include "utilities/Version.h"
@@ -119,7 +120,7 @@ void ConfigureInstaller();
 // In silent mode runs the whole install and asks for the end with its status.
 [[nodiscard]] TProgramEnd ParseCommandLine();
 // Always asks for the end: the elevated process carries on (its status, in silent mode).
-[[nodiscard]] TProgramEnd RestartElevated(std::wstring prefix);
+using tav::shared::RestartElevated;
 [[nodiscard]] TProgramEnd RunFinishAction();
 [[nodiscard]] TProgramEnd StartAppAndClose();
 [[nodiscard]] TProgramEnd CloseInstaller();

@@ -3,8 +3,10 @@
 #include "installer/MainUnit.h"
 #include "installer/PackageConfig.h"
 #include "shared/PhaseTimes.h"
+#include "shared/ProgramCommandLine.h"
 #include "shared/ProgramConsole.h"
 #include "shared/RunLog.h"
+#include "shared/UninstallRecord.h"
 #include "utilities/Paths.h"
 #include "utilities/SingleInstance.h"
 #include "utilities/TestHooks.h"
@@ -32,17 +34,17 @@ tav::TProcess FoundProcess;
 
 // Fifteen lines, each ended by a carriage return: split at them, the text gives sixteen pieces,
 // the second and the last empty. "-log" is this installer's own, after the original fourteen.
-const std::wstring HelpText =
-    std::wstring(tav::shared::HelpTextOpening) +
-    L"-startafterfinish -> Starts the program after the installation is finished\r"
-    L"-closeafterfinish -> Close the installer after the installation is finnished\r"
-    L"-installpath <PATH> -> Set the install path\r"
-    L"-option <ID> TRUE/FALSE -> Set a option to a boolean value\r"
-    L"-user -> Install application for this user\r"
-    L"-force -> Force multiple instances of the installer, also bypasses dialog confirmations\r"
-    L"-alluser -> Install application for all users\r"
-    L"-ad -> Auto-delete installer when closed\r"
-    L"-log <FILE> -> Append a log of the installation to FILE\r";
+const std::wstring HelpText = tav::shared::HelpTextOf({
+    L"-startafterfinish -> Starts the program after the installation is finished",
+    tav::shared::HelpLineCloseAfterFinish,
+    L"-installpath <PATH> -> Set the install path",
+    L"-option <ID> TRUE/FALSE -> Set a option to a boolean value",
+    L"-user -> Install application for this user",
+    L"-force -> Force multiple instances of the installer, also bypasses dialog confirmations",
+    L"-alluser -> Install application for all users",
+    tav::shared::HelpLineAutoDelete,
+    L"-log <FILE> -> Append a log of the installation to FILE",
+});
 
 std::wstring TAppOptions::ExeLocation() const {
     return tav::IncludeTrailingPathDelimiter(InstallPathText()) + ExeOfPath;
@@ -72,7 +74,7 @@ void ConfigureInstaller() {
     InstallOptions.InstallPathAll = InstallFolderFromOutside(L"%PROGRAMFILES%\\" + AppOptions.AppName + L"\\");
     InstallOptions.InstallPathUser =
         InstallFolderFromOutside(tav::AppDataFolder(AppOptions.AppFullName, true, false, tav::AppDataKind::Local));
-    AppOptions.AppDataPath = tav::AppDataFolder(AppOptions.AppName, true, false, tav::AppDataKind::Local);
+    AppOptions.AppDataPath = tav::shared::DataFolderPath(AppOptions.AppName);
     AppOptions.Publisher = tav::Utf8ToWide(pkg.Publisher);
     AppOptions.ProgramVersion = PackageVersion(pkg, static_cast<int32_t>(pkg.Version[3]));
     AppOptions.HelpLink = tav::Utf8ToWide(pkg.HelpLink);

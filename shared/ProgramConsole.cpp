@@ -1,5 +1,6 @@
 #include "shared/ProgramConsole.h"
 
+#include "shared/ProgramCommandLine.h"
 #include "shared/RunLog.h"
 #include "utilities/Console.h"
 #include "utilities/Processes.h"
@@ -24,15 +25,6 @@ void PrintHelpLines(const std::wstring& helpText) {
     sysconsole::Disconnect();
 }
 
-bool SilentRequested() {
-    bool silent = false;
-    for (int i = 1; i <= ParamCount(); ++i) {
-        if (IsLogValue(i)) continue;
-        const std::wstring t = ParamText(i);
-        if (t == L"-silent") silent = true;
-        if (t == L"-start") silent = false;
-    }
-    return silent;
-}
+bool SilentRequested() { return RunModeOf(ProgramArguments()) == TRunMode::Silent; }
 
 } // namespace tav::shared

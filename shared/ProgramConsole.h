@@ -4,16 +4,6 @@
 
 namespace tav::shared {
 
-// The lines both programs' help texts open with, each ended by a carriage return; the options
-// that differ follow in each program's own text.
-inline constexpr wchar_t HelpTextOpening[] =
-    L"Avalabile Parameters:\r"
-    L"\r"
-    L"------------------------\r"
-    L"-help -> Shows this information\r"
-    L"-silent -> Installs the program in the background with no GUI\r"
-    L"-start -> Starts the instalation process after opening the program\r";
-
 // The release both programs belong to: the installer's version, which its uninstaller shares.
 inline constexpr int ReleaseVersion[3] = {1, 8, 0};
 

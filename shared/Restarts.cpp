@@ -10,7 +10,7 @@
 
 namespace tav::shared {
 
-int RestartElevated(std::wstring prefix) {
+TProgramEnd RestartElevated(std::wstring prefix) {
     if (!prefix.empty()) prefix += L" ";
     const std::wstring params = prefix + L"-force " + ArgumentsPassedOn();
     const bool wait = SilentRequested();
@@ -21,16 +21,16 @@ int RestartElevated(std::wstring prefix) {
     if (wait && elevated) {
         const int status = WaitForExitStatus(elevated.get());
         LogLine(L"the elevated process ended with status " + std::to_wstring(status));
-        return status;
+        return TProgramEnd::EndNow(status);
     }
     // A refused prompt: nothing was installed or removed, which a script must not read as success.
     if (wait && startError != ERROR_SUCCESS) {
         LogFailure(L"the elevated process could not be started", ExecutablePath(), startError);
         ConsoleLine(L"<!> Error: The restart as administrator was refused or failed, so nothing was done");
-        return 1;
+        return TProgramEnd::EndNow(1);
     }
     Sleep(500);
-    return 0;
+    return TProgramEnd::EndNow();
 }
 
 void ScheduleSelfDeletion() {

@@ -7,6 +7,7 @@
 #include "base/UniqueHandle.h"
 #include "shared/MessageDialog.h"
 #include "shared/PhaseTimes.h"
+#include "shared/ProgramCommandLine.h"
 #include "shared/ProgramConsole.h"
 #include "utilities/Console.h"
 #include "utilities/Paths.h"
@@ -147,6 +148,6 @@ std::wstring ArgumentsPassedOn() {
     return out;
 }
 
-bool IsLogValue(int i) { return i >= 2 && ParamText(i - 1) == L"-log"; }
+bool IsLogValue(int i) { return i >= 1 && IsLogValueAt(ProgramArguments(), static_cast<size_t>(i - 1)); }
 
 } // namespace tav::shared

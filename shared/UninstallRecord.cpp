@@ -1,5 +1,8 @@
 #include "shared/UninstallRecord.h"
 
+#include <exception>
+#include <optional>
+
 #include "base/UniqueHandle.h"
 #include "utilities/Paths.h"
 #include "utilities/Registry.h"
@@ -8,6 +11,20 @@
 namespace tav::shared {
 
 std::wstring RecordKeyPath(const std::wstring& appName) { return UninstallKeyPath + appName; }
+
+std::wstring DataFolderPath(const std::wstring& appName) {
+    return AppDataFolder(appName, true, false, AppDataKind::Local);
+}
+
+bool IsDataFolderOf(const FolderPath& folder, const std::wstring& appName) {
+    std::optional<FolderPath> expected;
+    try {
+        expected = FolderPath::FromOutside(DataFolderPath(appName));
+    } catch (const std::exception&) {
+        return false;
+    }
+    return expected && folder == *expected;
+}
 
 HKEY RecordHive(const std::wstring& hiveName) { return TWinRegistry::StringToHive(hiveName, HKEY_CURRENT_USER); }
 

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "utilities/FolderPath.h"
+
 namespace tav::shared {
 
 inline constexpr wchar_t UninstallKeyPath[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
@@ -14,6 +16,12 @@ inline constexpr REGSAM RecordAccess = KEY_ALL_ACCESS | KEY_WOW64_64KEY;
 
 // The record's key below its hive: the uninstall key followed by the application's short name.
 std::wstring RecordKeyPath(const std::wstring& appName);
+// The application's data folder, with a trailing delimiter: its name in the maker's folder of the
+// user's local application data. The installer names it in the report.
+std::wstring DataFolderPath(const std::wstring& appName);
+// Whether `folder` is exactly that folder (in any spelling of it): the only data folder the
+// uninstaller removes; false when that folder cannot be made out.
+bool IsDataFolderOf(const FolderPath& folder, const std::wstring& appName);
 // The hive a report or the installer names; an unknown or empty name is the current user's.
 HKEY RecordHive(const std::wstring& hiveName);
 // Deletes the record with everything below it; a missing record, or one the system refuses to

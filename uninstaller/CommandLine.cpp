@@ -2,22 +2,13 @@
 
 #include "uninstaller/MainUnit.h"
 #include "shared/PhaseTimes.h"
+#include "shared/ProgramCommandLine.h"
 #include "shared/RunLog.h"
 #include "utilities/Console.h"
 #include "utilities/TextFunctions.h"
 
 namespace uninstaller {
 namespace {
-
-enum class UninstallMode { None, Normal, Silent };
-
-TProgramEnd AnswerHelp(bool fromConsole) {
-    if (fromConsole)
-        tav::shared::PrintHelpLines(HelpText);
-    else
-        ShowMessageDialog(L"Help", HelpText);
-    return TProgramEnd::EndNow();
-}
 
 TProgramEnd RunSilentUninstall() {
     ConsoleLine(L"(!) Uninstall type: silent");
@@ -46,43 +37,31 @@ TProgramEnd RunSilentUninstall() {
     return TProgramEnd::EndNow(Failed && status == 0 ? 1 : status);
 }
 
-} // namespace
-
-TProgramEnd ParseCommandLine() {
-    const bool fromConsole = tav::sysconsole::ConsoleCalled();
-    UninstallMode mode = UninstallMode::None;
-    const int count = tav::ParamCount();
-    for (int i = 1; i <= count; ++i) {
-        if (tav::shared::IsLogValue(i)) continue;
-        const std::wstring t = tav::ParamText(i);
-        if (t == L"-ad") AutoDelete = true;
-        if (t == L"-help") return AnswerHelp(fromConsole);
-        if (t == L"-start") mode = UninstallMode::Normal;
-        if (t == L"-silent") mode = UninstallMode::Silent;
-        if (t == L"-closeafterfinish") CloseAfterFinish = true;
-        if (t == L"-keepappdata") AppOptions.RemoveProgramData = false;
-    }
-    tav::shared::LogLine(std::wstring(L"mode: ") +
-                         (mode == UninstallMode::Silent   ? L"silent"
-                          : mode == UninstallMode::Normal ? L"window, uninstalling at once (-start)"
-                                                          : L"window") +
-                         L"; install type: " + (AppOptions.UserInstall ? L"this user" : L"all users") +
-                         L"; administrator: " + (IsAdmin ? L"yes" : L"no"));
-    if (!AppOptions.UserInstall && !IsAdmin) {
-        ConsoleLine(L"(!) Restarting as administrator");
-        return RestartElevated(L"-alluser");
-    }
-    if (mode == UninstallMode::None) return TProgramEnd::GoOn();
-    ConsoleLine(L"(!) Beginning uninstalation");
-    if (AppOptions.UserInstall && !IsAdmin) ConsoleLine(L"(!) User Install Type: " + tav::BoolToText(IsAdmin));
-    if (mode == UninstallMode::Silent) return RunSilentUninstall();
-    ConsoleLine(L"(!) Uninstall type: normal");
-    StartPage = 3;
+// The uninstaller's own options; none of them ends the program.
+TProgramEnd ApplyArgument(int, const std::wstring& t) {
+    if (t == L"-closeafterfinish") CloseAfterFinish = true;
+    if (t == L"-keepappdata") AppOptions.RemoveProgramData = false;
     return TProgramEnd::GoOn();
 }
 
-TProgramEnd RestartElevated(std::wstring prefix) {
-    return TProgramEnd::EndNow(tav::shared::RestartElevated(std::move(prefix)));
+} // namespace
+
+TProgramEnd ParseCommandLine() {
+    const auto line = tav::shared::TCommandLine::OfProcess();
+    if (const TProgramEnd end = line.Walk(HelpText, AutoDelete, ApplyArgument)) return end;
+    if (const TProgramEnd end = line.Begin({.WorkAtOnce = L"uninstalling",
+                                            .Beginning = L"(!) Beginning uninstalation",
+                                            .InstallType = AppOptions.UserInstall ? L"this user" : L"all users",
+                                            .ForAllUsers = !AppOptions.UserInstall,
+                                            .IsAdmin = IsAdmin}))
+        return end;
+    const tav::shared::TRunMode mode = line.Mode();
+    if (mode == tav::shared::TRunMode::None) return TProgramEnd::GoOn();
+    if (AppOptions.UserInstall && !IsAdmin) ConsoleLine(L"(!) User Install Type: " + tav::BoolToText(IsAdmin));
+    if (mode == tav::shared::TRunMode::Silent) return RunSilentUninstall();
+    ConsoleLine(L"(!) Uninstall type: normal");
+    StartPage = 3;
+    return TProgramEnd::GoOn();
 }
 
 } // namespace uninstaller

@@ -74,7 +74,7 @@ bool RunningAsTemporaryCopy();
 // In silent mode runs the whole uninstall and asks for the end with its status.
 [[nodiscard]] TProgramEnd ParseCommandLine();
 // Always asks for the end: the elevated process carries on (its status, in silent mode).
-[[nodiscard]] TProgramEnd RestartElevated(std::wstring prefix);
+using tav::shared::RestartElevated;
 using tav::shared::ConsoleLine;
 
 // Before anything is changed: the whole report checked and the application's lock held (waited

@@ -44,13 +44,7 @@ std::wstring RecordOfAnotherFolder(const tav::TInstallReport& report, const tav:
 
 // The data folder is exactly the one the installer names for this application.
 bool DataFolderUsable(const std::optional<tav::FolderPath>& folder, const std::wstring& appName) {
-    std::optional<tav::FolderPath> expected;
-    try {
-        expected = tav::FolderPath::FromOutside(tav::AppDataFolder(appName, true, false, tav::AppDataKind::Local));
-    } catch (const std::exception&) {
-        return false;
-    }
-    return folder && expected && *folder == *expected;
+    return folder && tav::shared::IsDataFolderOf(*folder, appName);
 }
 
 } // namespace

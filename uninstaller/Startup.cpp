@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 #include "base/UniqueHandle.h"
 #include "shared/PhaseTimes.h"
+#include "shared/ProgramCommandLine.h"
 #include "shared/ProgramConsole.h"
 #include "shared/RunLog.h"
 #include "uninstaller/UninstallerWindow.h"
@@ -32,13 +33,13 @@ TUninstallView* View = nullptr;
 
 // Eleven lines, each ended by a carriage return: split at them, twelve pieces, the last empty.
 // "-log" is this uninstaller's own, after the original ten.
-const std::wstring HelpText =
-    std::wstring(tav::shared::HelpTextOpening) +
-    L"-closeafterfinish -> Close the installer after the installation is finnished\r"
-    L"-keepappdata -> Set the install path\r"
-    L"-ad -> Auto-delete installer when closed\r"
-    L"-r <filename> -> Load installer report\r"
-    L"-log <FILE> -> Append a log of the uninstall to FILE\r";
+const std::wstring HelpText = tav::shared::HelpTextOf({
+    tav::shared::HelpLineCloseAfterFinish,
+    L"-keepappdata -> Set the install path",
+    tav::shared::HelpLineAutoDelete,
+    L"-r <filename> -> Load installer report",
+    L"-log <FILE> -> Append a log of the uninstall to FILE",
+});
 
 void ShowMessageDialog(const std::wstring& title, const std::wstring& text) {
     tav::shared::ShowMessageDialog(title, text, tav::shared::TDialogButtons::Ok);

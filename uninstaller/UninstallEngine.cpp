@@ -283,15 +283,6 @@ void RemoveInstallFolderRest() {
 
 const std::wstring& FailureReason() { return gFailure; }
 
-bool AppRunning() {
-    const std::vector<tav::TProcess> running = RunningInstances();
-    if (running.empty()) return false;
-    FoundProcess = running.front();
-    return true;
-}
-
-void Navigation_TerminateClick() { FoundProcess.KillProcess(); }
-
 void UninstallTickTimer() {
     if (View) View->SetProgress(static_cast<int>(std::nearbyint(StepCounter / 3.0 * 100)));
     ++StepCounter;
