@@ -21,17 +21,17 @@ TProgramEnd AnswerHelp(bool fromConsole) {
 
 TProgramEnd RunSilentUninstall() {
     ConsoleLine(L"(!) Uninstall type: silent");
-    CloseAfterFinish = true;
+    State().CloseAfterFinish = true;
     // Nothing is changed while another install or uninstall of the application runs, nor while
     // the application does: nobody is there to press Terminate All, so it is ended here. As in
     // the window, a failed step ends the run: the record stays for a retry.
     if (BeginUninstall() && EndRunningApplication())
-        for (int step = 1; step <= 3 && !Failed; ++step) RunStep(step);
-    ConsoleLine(Failed ? L"<!> Error: an error occured" : L"(!) Successfully uninstalled!");
+        for (int step = 1; step <= 3 && !State().Failed; ++step) RunStep(step);
+    ConsoleLine(State().Failed ? L"<!> Error: an error occured" : L"(!) Successfully uninstalled!");
     // A failed silent uninstall ends with status 1, so that scripts can tell (one that found
     // another at work, with the status package managers know); a launcher that waits ends with
     // it, and its executable goes afterwards.
-    const int status = AnotherInstallRunning() ? tav::shared::kStatusAnotherInstallRunning : Failed ? 1 : 0;
+    const int status = AnotherInstallRunning() ? tav::shared::kStatusAnotherInstallRunning : State().Failed ? 1 : 0;
     // The launcher ends on this result, and with it the terminal that started it may close its
     // console and end every process still attached: the clean-up below must not be one of them.
     tav::sysconsole::Disconnect();
@@ -40,10 +40,10 @@ TProgramEnd RunSilentUninstall() {
         tav::shared::LogLine(L"the result went to the process that started this copy");
         WaitForLauncherInInstallFolder();
         tav::shared::MarkPhase(L"launcher ended");
-        if (!Failed) RemoveInstallFolderRest();
+        if (!State().Failed) RemoveInstallFolderRest();
     }
     // The launcher has its result already; this process's own status tells the log what came after.
-    return TProgramEnd::EndNow(Failed && status == 0 ? 1 : status);
+    return TProgramEnd::EndNow(State().Failed && status == 0 ? 1 : status);
 }
 
 } // namespace
@@ -55,29 +55,30 @@ TProgramEnd ParseCommandLine() {
     for (int i = 1; i <= count; ++i) {
         if (tav::shared::IsLogValue(i)) continue;
         const std::wstring t = tav::ParamText(i);
-        if (t == L"-ad") AutoDelete = true;
+        if (t == L"-ad") State().AutoDelete = true;
         if (t == L"-help") return AnswerHelp(fromConsole);
         if (t == L"-start") mode = UninstallMode::Normal;
         if (t == L"-silent") mode = UninstallMode::Silent;
-        if (t == L"-closeafterfinish") CloseAfterFinish = true;
-        if (t == L"-keepappdata") AppOptions.RemoveProgramData = false;
+        if (t == L"-closeafterfinish") State().CloseAfterFinish = true;
+        if (t == L"-keepappdata") State().AppOptions.RemoveProgramData = false;
     }
     tav::shared::LogLine(std::wstring(L"mode: ") +
                          (mode == UninstallMode::Silent   ? L"silent"
                           : mode == UninstallMode::Normal ? L"window, uninstalling at once (-start)"
                                                           : L"window") +
-                         L"; install type: " + (AppOptions.UserInstall ? L"this user" : L"all users") +
-                         L"; administrator: " + (IsAdmin ? L"yes" : L"no"));
-    if (!AppOptions.UserInstall && !IsAdmin) {
+                         L"; install type: " + (State().AppOptions.UserInstall ? L"this user" : L"all users") +
+                         L"; administrator: " + (State().IsAdmin ? L"yes" : L"no"));
+    if (!State().AppOptions.UserInstall && !State().IsAdmin) {
         ConsoleLine(L"(!) Restarting as administrator");
         return RestartElevated(L"-alluser");
     }
     if (mode == UninstallMode::None) return TProgramEnd::GoOn();
     ConsoleLine(L"(!) Beginning uninstalation");
-    if (AppOptions.UserInstall && !IsAdmin) ConsoleLine(L"(!) User Install Type: " + tav::BoolToText(IsAdmin));
+    if (State().AppOptions.UserInstall && !State().IsAdmin)
+        ConsoleLine(L"(!) User Install Type: " + tav::BoolToText(State().IsAdmin));
     if (mode == UninstallMode::Silent) return RunSilentUninstall();
     ConsoleLine(L"(!) Uninstall type: normal");
-    StartPage = 3;
+    State().StartPage = TPage::Uninstall;
     return TProgramEnd::GoOn();
 }
 

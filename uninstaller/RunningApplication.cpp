@@ -17,8 +17,8 @@ constexpr ULONGLONG kEndWait = 10000;
 
 std::vector<tav::TProcess> RunningInstances() {
     std::vector<tav::TProcess> found;
-    if (!tav::FileExists(AppOptions.ExeLocation)) return found;
-    const std::wstring name = tav::ExtractFileName(AppOptions.ExeLocation);
+    if (!tav::FileExists(State().AppOptions.ExeLocation)) return found;
+    const std::wstring name = tav::ExtractFileName(State().AppOptions.ExeLocation);
     if (name.empty()) return found;
     for (auto& p : tav::GetProcesses())
         if (p.Module == name) found.push_back(std::move(p));
