@@ -88,6 +88,12 @@ tav::CPanel* NewPlainPanel(platform::Component* owner, platform::WinControl* par
     return p;
 }
 
+tav::CPanel* NewPlainPanel(platform::Component* owner, platform::WinControl* parent, RECT r) {
+    auto* p = NewPlainPanel(owner, parent);
+    p->SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    return p;
+}
+
 orva::FXTextBox* NewTopText(platform::Component* owner, platform::WinControl* parent, RECT r, const std::wstring& text,
                             int height, bool wrap, const std::wstring& face) {
     auto* t = NewText(owner, parent, r, text, height, wrap, face);
@@ -123,6 +129,12 @@ std::wstring FormatName(std::wstring pattern, const std::wstring& value) {
     const size_t at = pattern.find(L"%S");
     if (at != std::wstring::npos) pattern.replace(at, 2, value);
     return pattern;
+}
+
+tav::CImage* NewImage(platform::Component* owner, platform::WinControl* parent, RECT r) {
+    auto* image = new tav::CImage(owner);
+    Place(image, parent, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    return image;
 }
 
 void LoadPictureBytes(tav::CImage* image, const std::string& bytes) {

@@ -11,11 +11,6 @@
 #include "base/Liveness.h"
 #include "framework/Button.h"
 
-namespace platform {
-class Component;
-class Control;
-class WinControl;
-} // namespace platform
 namespace orva {
 class FXCheckBox;
 class FXIconView;
@@ -52,6 +47,7 @@ void NewHeader(platform::Component* owner, platform::WinControl* page, std::init
 
 // A panel that only groups: no caption, no bevel, its parent's colour.
 tav::CPanel* NewPlainPanel(platform::Component* owner, platform::WinControl* parent);
+tav::CPanel* NewPlainPanel(platform::Component* owner, platform::WinControl* parent, RECT r);
 // A text that starts at its top, wrapped or not.
 orva::FXTextBox* NewTopText(platform::Component* owner, platform::WinControl* parent, RECT r, const std::wstring& text,
                             int height = 24, bool wrap = true, const std::wstring& face = L"Segoe UI");
@@ -66,6 +62,8 @@ void NewBandHeader(platform::Component* owner, platform::WinControl* page, const
 // The designed texts carry one "%S" for a name.
 std::wstring FormatName(std::wstring pattern, const std::wstring& value);
 
+// An empty image control, placed; a picture goes into it next.
+tav::CImage* NewImage(platform::Component* owner, platform::WinControl* parent, RECT r);
 // A picture from PNG bytes or from the program's own resources; without one the image stays empty.
 void LoadPictureBytes(tav::CImage* image, const std::string& bytes);
 void LoadPictureResource(tav::CImage* image, const wchar_t* name);

@@ -8,7 +8,7 @@ using W = TUninstaller;
 
 // The Processes page is reached only when the Uninstall page diverts to it, and its button
 // leads nowhere while the application still runs.
-const W::TPageRow W::kPages[5] = {
+const W::TPageRow W::kPages[kPageCount] = {
     {.Page = TPage::Welcome,
      .Panel = &W::Page_Welcome,
      .Build = &W::BuildWelcomePage,

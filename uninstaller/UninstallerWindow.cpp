@@ -77,7 +77,7 @@ void TUninstaller::BuildFrame() {
     Navigation_Uninstall = MakeButton(this, L"Uninstall", 0xE101, kUninstallButtonTag);
     Navigation_Close = MakeButton(this, L"Close", 0xE10A, kCloseButtonTag);
     for (orva::FXButton* b : {Navigation_Uninstall, Navigation_Close}) {
-        // The design's texts wrap where they must.
+        // As designed, these keep the button's own text layout, which wraps.
         b->SetWordWrap(true);
         Place(b, this, at.left, at.top, at.right - at.left, at.bottom - at.top);
         b->OnClick = [this](platform::Control* Sender) { NavClicker(Sender); };

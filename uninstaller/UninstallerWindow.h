@@ -84,7 +84,8 @@ private:
         // The button leads nowhere while this holds.
         bool (*Stay)() = nullptr;
     };
-    static const TPageRow kPages[5];
+    static constexpr int kPageCount = 5;
+    static const TPageRow kPages[kPageCount];
     static const TPageRow* RowOf(TPage page);
     tav::CPanel* PanelOf(TPage page) const;
 

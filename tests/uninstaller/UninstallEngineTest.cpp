@@ -73,12 +73,12 @@ namespace {
 // What the window shows, as the engine drives it.
 struct RecordingView : TUninstallView {
     std::vector<int> Progress;
-    int ResultPage = 0;
+    TPage ResultPage = TPage::None;
     bool TimerStopped = false;
     bool IsVisible() const override { return true; }
     void SetProgress(int percent) override { Progress.push_back(percent); }
     void StopTimer() override { TimerStopped = true; }
-    void ShowResultPage(bool failed) override { ResultPage = failed ? 5 : 4; }
+    void ShowResultPage(bool failed) override { ResultPage = failed ? TPage::Fail : TPage::Success; }
     void Close() override {}
 };
 
@@ -113,15 +113,15 @@ void PrepareUninstall(const std::wstring& installPath) {
 TEST(UninstallTickTimer, FourEventsDriveTheStepsToTheirResultPage) {
     struct Case {
         const wchar_t* installPath;
-        int resultPage;
+        TPage resultPage;
         bool recordStays;
         std::vector<int> progress;
     } cases[] = {
         // Nothing left to delete: all three steps run, the bar shows 0, 33, 67, 100.
-        {L"C:\\TavNoSuchFolder\\App", 4, false, {0, 33, 67, 100}},
+        {L"C:\\TavNoSuchFolder\\App", TPage::Success, false, {0, 33, 67, 100}},
         // The Windows folder is refused by the check of the whole report before step 1 removes
         // anything: the Fail page comes after it, and the record stays.
-        {L"C:\\windows", 5, true, {0, 33}},
+        {L"C:\\windows", TPage::Fail, true, {0, 33}},
     };
     for (const auto& c : cases) {
         PrepareUninstall(c.installPath);

@@ -21,6 +21,7 @@ void TUninstaller::BuildProcessesPage() {
     Process_Name =
         NewTopText(this, Page_Processes, RECT{44, 197, 417, 227}, L"application.exe", 24, false, L"Segoe UI Bold");
     Navigation_Terminate = MakeButton(this, L"Terminate All", 0xEA39, kTerminateButtonTag);
+    // As designed, it keeps the button's own text layout, which wraps.
     Navigation_Terminate->SetWordWrap(true);
     Navigation_Terminate->OnClick = [](platform::Control*) { Navigation_TerminateClick(); };
     Place(Navigation_Terminate, Page_Processes, 118, 287, 211, 35);

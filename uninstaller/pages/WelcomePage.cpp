@@ -2,7 +2,6 @@
 // application's data folder goes with it.
 #include "framework/CheckBox.h"
 #include "framework/TextBox.h"
-#include "legacy-visual/Image.h"
 #include "legacy-visual/Panels.h"
 #include "shared/WizardFrame.h"
 #include "uninstaller/UninstallerWindow.h"
@@ -13,12 +12,9 @@ using namespace tav::shared;
 
 void TUninstaller::BuildWelcomePage() {
     Page_Welcome = AddPage(TPage::Welcome);
-    auto* logo = new tav::CImage(this);
-    Place(logo, Page_Welcome, 16, 13, 80, 75);
-    LoadPictureResource(logo, L"APPLOGO");
-    auto* title = NewPlainPanel(this, Page_Welcome);
-    title->SetBounds(115, 14, 350, 74);
-    Program_Title = NewFillingText(this, title, L"Welcome to %S uninstaller", 24, true);
+    LoadPictureResource(NewImage(this, Page_Welcome, RECT{16, 13, 96, 88}), L"APPLOGO");
+    Program_Title = NewFillingText(this, NewPlainPanel(this, Page_Welcome, RECT{115, 14, 465, 88}),
+                                   L"Welcome to %S uninstaller", 24, true);
     // Four lines at this height: the designed 83 pixels clipped the last one.
     NewTopText(this, Page_Welcome, RECT{16, 112, 424, 218},
                L"This application will help you uninstall this program from your computer and automatically "
