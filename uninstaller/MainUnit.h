@@ -1,6 +1,6 @@
 #pragma once
-// The uninstaller's program-wide state and its free functions: start-up, report, command line
-// and the uninstall engine. The window only drives these.
+// The uninstaller's program-wide state (the record of UninstallerState.h) and its free functions:
+// start-up, report, command line and the uninstall engine. The window only drives these.
 #include <cstdint>
 #include <string>
 
@@ -13,7 +13,6 @@
 namespace uninstaller {
 
 extern const std::wstring HelpText;
-
 
 using tav::shared::TProgramEnd;
 
