@@ -1,6 +1,6 @@
 #pragma once
-// The uninstaller's program-wide state and its free functions: start-up, report, command line
-// and the uninstall engine. The window only drives these.
+// The uninstaller's program-wide state (the record of UninstallerState.h) and its free functions:
+// start-up, report, command line and the uninstall engine. The window only drives these.
 #include <cstdint>
 #include <string>
 
@@ -8,45 +8,11 @@
 #include "shared/ProgramEnd.h"
 #include "shared/Restarts.h"
 #include "uninstaller/ReportCheck.h"
-#include "shared/InstallReport.h"
-#include "utilities/Processes.h"
+#include "uninstaller/UninstallerState.h"
 
 namespace uninstaller {
 
-// What the install report says about the installation (its folders in their absolute form), and
-// what the uninstall makes of it.
-struct TAppOptions : tav::TInstallReport {
-    // The folders every step works on, normalised where the report was read.
-    TReportFolders Folders;
-    bool RemoveProgramData = false;
-    // The whole report has been checked, and the value it refused (empty when none).
-    bool Checked = false;
-    std::wstring Refused;
-};
-
-extern TAppOptions AppOptions;
-extern std::wstring ReportPath;
-extern bool AutoDelete;
-extern bool IsAdmin;
-extern bool CloseAfterFinish;
-extern uint8_t StartPage;
-extern uint8_t CurrentPage;
-extern bool Failed;
-extern int StepCounter;
-extern tav::TProcess FoundProcess;
 extern const std::wstring HelpText;
-
-// What the window offers the engine; the window sets View when it exists.
-class TUninstallView {
-public:
-    virtual ~TUninstallView() = default;
-    virtual bool IsVisible() const = 0;
-    virtual void SetProgress(int percent) = 0;
-    virtual void StopTimer() = 0;
-    virtual void ShowResultPage(bool failed) = 0;  // page 5 when failed, else page 4
-    virtual void Close() = 0;                      // the window's close goes through CloseApp
-};
-extern TUninstallView* View;
 
 using tav::shared::TProgramEnd;
 

@@ -142,7 +142,7 @@ TProgramEnd RelaunchFromTemp() {
         return TProgramEnd::EndNow(1);
     }
     tav::shared::MarkPhase(L"copied to temp");
-    const std::wstring params = L"-ad -r \"" + ReportPath + L"\" " + tav::shared::ArgumentsPassedOn();
+    const std::wstring params = L"-ad -r \"" + State().ReportPath + L"\" " + tav::shared::ArgumentsPassedOn();
     tav::shared::LogLine(L"continuing from a copy: " + copy + L" " + params);
     if (tav::shared::SilentRequested()) return TProgramEnd::EndNow(RunCopyAndWait(copy, params, temp));
     tav::ShellRun(copy, true, params, false, temp);

@@ -10,15 +10,15 @@ namespace {
 // The executable file name the instances run under: ExeLocation's; none when that file is
 // missing (an installation without it has nothing left to run).
 std::wstring ApplicationExeName() {
-    if (!tav::FileExists(AppOptions.ExeLocation)) return {};
-    return tav::ExtractFileName(AppOptions.ExeLocation);
+    if (!tav::FileExists(State().AppOptions.ExeLocation)) return {};
+    return tav::ExtractFileName(State().AppOptions.ExeLocation);
 }
 
 } // namespace
 
-bool AppRunning() { return tav::shared::FindRunningInstance(ApplicationExeName(), FoundProcess); }
+bool AppRunning() { return tav::shared::FindRunningInstance(ApplicationExeName(), State().FoundProcess); }
 
-void Navigation_TerminateClick() { FoundProcess.KillProcess(); }
+void Navigation_TerminateClick() { State().FoundProcess.KillProcess(); }
 
 std::optional<tav::TProcess> EndEveryInstance() { return tav::shared::EndEveryInstance(ApplicationExeName()); }
 

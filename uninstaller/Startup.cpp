@@ -19,18 +19,6 @@
 
 namespace uninstaller {
 
-TAppOptions AppOptions;
-std::wstring ReportPath;
-bool AutoDelete = false;
-bool IsAdmin = false;
-bool CloseAfterFinish = false;
-uint8_t StartPage = 1;
-uint8_t CurrentPage = 0;
-bool Failed = false;
-int StepCounter = 0;
-tav::TProcess FoundProcess;
-TUninstallView* View = nullptr;
-
 // Eleven lines, each ended by a carriage return: split at them, twelve pieces, the last empty.
 // "-log" is this uninstaller's own, after the original ten.
 const std::wstring HelpText = tav::shared::HelpTextOf({
@@ -89,15 +77,17 @@ std::wstring FromWorkingFolder(const std::wstring& path) {
 // Folders compare in their one form, so that "C:\App", "c:/app/" and a short name agree.
 bool InInstallFolder(const std::wstring& file) {
     const auto folder = tav::FolderPath::FromSystem(tav::ExtractFileDir(file));
-    return folder && AppOptions.Folders.Install && *folder == *AppOptions.Folders.Install;
+    return folder && State().AppOptions.Folders.Install && *folder == *State().AppOptions.Folders.Install;
 }
 
 namespace {
 
 std::wstring WindowStateText() {
-    return L"StartPage=" + std::to_wstring(StartPage) + L" AutoDelete=" + std::to_wstring(AutoDelete) +
-           L" CloseAfterFinish=" + std::to_wstring(CloseAfterFinish) +
-           L" RemoveProgramData=" + std::to_wstring(AppOptions.RemoveProgramData) + L" Report=" + ReportPath;
+    const auto& state = State();
+    return L"StartPage=" + std::to_wstring(static_cast<int>(state.StartPage)) +
+           L" AutoDelete=" + std::to_wstring(state.AutoDelete) +
+           L" CloseAfterFinish=" + std::to_wstring(state.CloseAfterFinish) +
+           L" RemoveProgramData=" + std::to_wstring(state.AppOptions.RemoveProgramData) + L" Report=" + state.ReportPath;
 }
 
 void RunMainWindow() {
@@ -111,15 +101,15 @@ void RunMainWindow() {
 
 TProgramEnd ReadReport(const std::wstring& path) {
     // Missing installation keys keep what the reader holds already.
-    tav::TInstallReport report = AppOptions;
+    tav::TInstallReport report = State().AppOptions;
     if (!tav::ReadInstallReportFile(path, report))
         return EndWithError(L"The installer report version is mismatched. Installation cannot continue");
-    static_cast<tav::TInstallReport&>(AppOptions) = report;
-    AppOptions.Folders = FoldersOf(report);
+    static_cast<tav::TInstallReport&>(State().AppOptions) = report;
+    State().AppOptions.Folders = FoldersOf(report);
     // Messages and the log show a folder in the form the steps use; text with no absolute form
     // stays as written, so that the check can say which value it refuses.
-    if (AppOptions.Folders.Install) AppOptions.InstallPath = AppOptions.Folders.Install->Text();
-    if (AppOptions.Folders.Data) AppOptions.AppDataPath = AppOptions.Folders.Data->Text();
+    if (State().AppOptions.Folders.Install) State().AppOptions.InstallPath = State().AppOptions.Folders.Install->Text();
+    if (State().AppOptions.Folders.Data) State().AppOptions.AppDataPath = State().AppOptions.Folders.Data->Text();
     return TProgramEnd::GoOn();
 }
 
@@ -127,24 +117,26 @@ TProgramEnd LocateReport() {
     const int count = tav::ParamCount();
     for (int i = 1; i <= count; ++i)
         if (tav::ParamText(i) == L"-r" && !tav::shared::IsLogValue(i)) {
-            ReportPath = tav::ParamText(i + 1);
+            State().ReportPath = tav::ParamText(i + 1);
             break;
         }
-    if (ReportPath.empty())
-        ReportPath = tav::IncludeTrailingPathDelimiter(tav::ExtractFileDir(tav::ExecutablePath())) + tav::InstallReportName;
-    if (!tav::FileExists(ReportPath)) {
+    if (State().ReportPath.empty())
+        State().ReportPath =
+            tav::IncludeTrailingPathDelimiter(tav::ExtractFileDir(tav::ExecutablePath())) + tav::InstallReportName;
+    if (!tav::FileExists(State().ReportPath)) {
         const std::wstring found = ReportInWorkingDirectory();
-        if (!found.empty()) ReportPath = found;
+        if (!found.empty()) State().ReportPath = found;
     }
-    if (!tav::FileExists(ReportPath))
+    if (!tav::FileExists(State().ReportPath))
         return EndWithError(L"The uninstaller cannot start as there is no install report file avalabile");
     // Made absolute where it enters: the relaunched copy works from another folder, and the
     // private-profile functions look for a bare name in the Windows folder.
-    ReportPath = FromWorkingFolder(ReportPath);
-    if (const TProgramEnd end = ReadReport(ReportPath)) return end;
-    tav::shared::LogLine(L"install report: " + ReportPath + L"; install folder: " + AppOptions.InstallPath +
-                         L"; uninstall record: " + AppOptions.RegistryHIVE + L"\\" + AppOptions.RegistryRecord);
-    AppOptions.RemoveProgramData = true;
+    State().ReportPath = FromWorkingFolder(State().ReportPath);
+    if (const TProgramEnd end = ReadReport(State().ReportPath)) return end;
+    const TAppOptions& options = State().AppOptions;
+    tav::shared::LogLine(L"install report: " + State().ReportPath + L"; install folder: " + options.InstallPath +
+                         L"; uninstall record: " + options.RegistryHIVE + L"\\" + options.RegistryRecord);
+    State().AppOptions.RemoveProgramData = true;
     return TProgramEnd::GoOn();
 }
 
@@ -166,7 +158,7 @@ namespace {
 
 // Everything before the window, in the order the uninstaller takes it.
 TProgramEnd StartUp() {
-    IsAdmin = tav::IsAdministrator();
+    State().IsAdmin = tav::IsAdministrator();
     if (const TProgramEnd end = LocateReport()) return end;
     tav::shared::MarkPhase(L"report read");
     if (const TProgramEnd end = RelaunchFromTemp()) return end;

@@ -15,21 +15,21 @@ namespace uninstaller {
 // installation. Whatever the rollback could not put back goes with the application: nothing of
 // it may come back by a later install's rollback.
 void RollBackUnfinishedInstall() {
-    const bool allUsers = !AppOptions.UserInstall;
+    const bool allUsers = !State().AppOptions.UserInstall;
     std::wstring why;
-    const auto state = tav::shared::InstallStateFolder(allUsers, AppOptions.AppName, false, why);
+    const auto state = tav::shared::InstallStateFolder(allUsers, State().AppOptions.AppName, false, why);
     if (!state) {
         tav::shared::LogLine(L"no unfinished installation to roll back: the installer's state folder: " + why);
         return;
     }
     const installer::TRollbackPlaces places{
         state->Child(L"Rollback"),
-        tav::shared::ShortcutPath(tav::shared::TShortcutFolder::StartMenuPrograms, AppOptions.AppName),
-        tav::shared::ShortcutPath(tav::shared::TShortcutFolder::Desktop, AppOptions.AppName),
-        tav::shared::RecordKeyPath(AppOptions.AppName),
+        tav::shared::ShortcutPath(tav::shared::TShortcutFolder::StartMenuPrograms, State().AppOptions.AppName),
+        tav::shared::ShortcutPath(tav::shared::TShortcutFolder::Desktop, State().AppOptions.AppName),
+        tav::shared::RecordKeyPath(State().AppOptions.AppName),
         state,
         allUsers ? L"HKEY_LOCAL_MACHINE" : L"HKEY_CURRENT_USER"};
-    switch (installer::RollBackUnfinished(AppOptions.AppName, places, why)) {
+    switch (installer::RollBackUnfinished(State().AppOptions.AppName, places, why)) {
     case installer::TRollbackResult::Nothing: break;
     case installer::TRollbackResult::RolledBack:
         ConsoleLine(L"(!) An unfinished installation was found and rolled back first");

@@ -25,29 +25,22 @@ namespace {
 // The user folder is looked up only for a shortcut the installation made.
 void DeleteShortcut(bool wanted, tav::shared::TShortcutFolder folder) {
     if (!wanted) return;
-    const std::wstring link = tav::shared::ShortcutPath(folder, AppOptions.AppName);
+    const std::wstring link = tav::shared::ShortcutPath(folder, State().AppOptions.AppName);
     if (!tav::FileExists(link)) return;
     if (DeleteFileW(link.c_str())) tav::shared::LogLine(L"shortcut removed: " + link);
     else tav::shared::LogFailure(L"the shortcut could not be removed", link, GetLastError());
 }
 
-// Why the uninstall failed, for the console line and the Fail page.
-std::wstring gFailure;
-
 // Only the first failure of an uninstall is told: the later ones follow from it.
 void Fail(const std::wstring& why) {
-    if (Failed) return;
-    Failed = true;
-    gFailure = why;
+    if (State().Failed) return;
+    State().Failed = true;
+    State().Failure = why;
     ConsoleLine(L"<!> Error: " + why);
 }
 
-// What step 2 learnt of the install folder, for the removal of what a running launcher kept.
-std::optional<tav::TInstallManifest> gManifest;
-bool gAnotherInstallRunning = false;
-
 // The steps that use it run only once the check has found the folder usable.
-const tav::FolderPath& InstallFolder() { return *AppOptions.Folders.Install; }
+const tav::FolderPath& InstallFolder() { return *State().AppOptions.Folders.Install; }
 
 std::wstring ManifestPath() { return InstallFolder().WithDelimiter() + tav::kInstallManifestName; }
 
@@ -65,16 +58,17 @@ bool GoesLast(const std::wstring& entry) {
 
 // Read once per manifest: the last files go after it is gone.
 bool ReadManifest() {
-    static std::wstring readFrom;
-    if (gManifest && readFrom == ManifestPath()) return true;
-    gManifest.reset();
-    readFrom = ManifestPath();
+    auto& state = State();
+    if (state.Manifest && state.ManifestReadFrom == ManifestPath()) return true;
+    state.Manifest.reset();
+    state.ManifestReadFrom = ManifestPath();
     tav::TInstallManifest manifest;
-    if (tav::ReadInstallManifest(readFrom, manifest) && manifest.AppName == AppOptions.AppName) gManifest = manifest;
+    if (tav::ReadInstallManifest(state.ManifestReadFrom, manifest) && manifest.AppName == state.AppOptions.AppName)
+        state.Manifest = manifest;
     tav::shared::MarkPhase(L"manifest read");
-    if (!gManifest)
+    if (!State().Manifest)
         Fail(L"The install manifest could not be read, so nothing of the install folder was deleted: " + ManifestPath());
-    return gManifest.has_value();
+    return State().Manifest.has_value();
 }
 
 bool Removed(tav::TDeleteResult result) {
@@ -83,19 +77,19 @@ bool Removed(tav::TDeleteResult result) {
     case tav::TDeleteResult::Missing: return true;
     case tav::TDeleteResult::Linked:
         Fail(L"A folder in the install folder is a link, so nothing of the install folder was deleted: " +
-             AppOptions.InstallPath);
+             State().AppOptions.InstallPath);
         return false;
     case tav::TDeleteResult::Unlisted:
         Fail(L"The install manifest names a place outside the install folder, so nothing of it was deleted: " +
              ManifestPath());
         return false;
-    default: Fail(L"The install folder cannot be used: " + AppOptions.InstallPath); return false;
+    default: Fail(L"The install folder cannot be used: " + State().AppOptions.InstallPath); return false;
     }
 }
 
 std::vector<std::wstring> InstalledFiles() {
     std::vector<std::wstring> files;
-    for (const auto& f : gManifest->Files)
+    for (const auto& f : State().Manifest->Files)
         if (!GoesLast(f)) files.push_back(f);
     return files;
 }
@@ -114,7 +108,7 @@ void SayWhatIsGoneAlready(const std::vector<std::wstring>& files) {
 
 // Everything the manifest lists but what goes last, and the folders that became empty.
 bool DeleteInstalledFiles(const std::vector<std::wstring>& files) {
-    return Removed(tav::DeleteListedEntries(InstallFolder(), files, gManifest->Folders));
+    return Removed(tav::DeleteListedEntries(InstallFolder(), files, State().Manifest->Folders));
 }
 
 // Only what the installation placed goes, whoever made the folder: the manifest says what that
@@ -122,7 +116,7 @@ bool DeleteInstalledFiles(const std::vector<std::wstring>& files) {
 bool DeleteInstallFolder() {
     if (!InstallFolder().IsFolder()) {
         if (tav::DeleteFolderTree(InstallFolder()) == tav::TDeleteResult::Missing) return true;
-        Fail(L"The install folder cannot be used: " + AppOptions.InstallPath);
+        Fail(L"The install folder cannot be used: " + State().AppOptions.InstallPath);
         return false;
     }
     if (!ReadManifest()) return false;
@@ -134,7 +128,7 @@ bool DeleteInstallFolder() {
         tav::testhooks::HoldAt(L"files:" + std::to_wstring(*n));
     }
     if (!DeleteInstalledFiles(files)) return false;
-    tav::shared::LogLine(L"the manifest's entries removed from the install folder: " + AppOptions.InstallPath +
+    tav::shared::LogLine(L"the manifest's entries removed from the install folder: " + State().AppOptions.InstallPath +
                          L" (the uninstaller, the report and the manifest go last)");
     return true;
 }
@@ -142,12 +136,12 @@ bool DeleteInstallFolder() {
 // The uninstaller, the manifest and the report, in that order, then the folders that are empty
 // and the install folder itself.
 bool RemoveLastFiles() {
-    if (!AppOptions.Folders.Install || !InstallFolder().IsFolder()) return true;
+    if (!State().AppOptions.Folders.Install || !InstallFolder().IsFolder()) return true;
     if (!ReadManifest()) return false;
     for (const wchar_t* name : kLastToGo) {
-        const auto listed = std::find_if(gManifest->Files.begin(), gManifest->Files.end(),
+        const auto listed = std::find_if(State().Manifest->Files.begin(), State().Manifest->Files.end(),
                                          [name](const std::wstring& f) { return SameEntry(f, name); });
-        if (listed == gManifest->Files.end()) continue;
+        if (listed == State().Manifest->Files.end()) continue;
         const std::wstring file = InstallFolder().WithDelimiter() + *listed;
         if (!Removed(tav::DeleteListedEntries(InstallFolder(), {*listed}, {}))) return false;
         if (tav::FileExists(file)) {
@@ -156,8 +150,8 @@ bool RemoveLastFiles() {
             return false;
         }
     }
-    if (!Removed(tav::DeleteListedEntries(InstallFolder(), {}, gManifest->Folders))) return false;
-    tav::shared::LogLine(L"the uninstaller, the report and the manifest removed: " + AppOptions.InstallPath);
+    if (!Removed(tav::DeleteListedEntries(InstallFolder(), {}, State().Manifest->Folders))) return false;
+    tav::shared::LogLine(L"the uninstaller, the report and the manifest removed: " + State().AppOptions.InstallPath);
     return true;
 }
 
@@ -165,9 +159,9 @@ bool RemoveLastFiles() {
 // that waits for the result runs from Uninstall.exe; they go once it has ended.
 bool StepRemoveRecords() {
     RemoveRegistryRecord();
-    if (tav::shared::RecordExists(AppOptions.RegistryHIVE, AppOptions.RegistryRecord)) {
+    if (tav::shared::RecordExists(State().AppOptions.RegistryHIVE, State().AppOptions.RegistryRecord)) {
         Fail(L"The uninstall record could not be removed, so the uninstaller stays for another try: " +
-             AppOptions.RegistryHIVE + L"\\" + AppOptions.RegistryRecord);
+             State().AppOptions.RegistryHIVE + L"\\" + State().AppOptions.RegistryRecord);
         return false;
     }
     tav::testhooks::HoldAt(L"record");
@@ -176,12 +170,12 @@ bool StepRemoveRecords() {
 
 // The data folder goes whole, but never through a link on its way down from the maker's folder.
 bool DeleteDataFolder() {
-    const tav::FolderPath& folder = *AppOptions.Folders.Data;
+    const tav::FolderPath& folder = *State().AppOptions.Folders.Data;
     const std::wstring& data = folder.Text();
     if (!folder.IsFolder()) return true;
     // Another application's installation (a package whose short name is another's full name) is
     // not this one's data: it stays, and the uninstall of this one still succeeds.
-    if (const std::wstring installation = InstallationAtDataFolder(folder, AppOptions.Folders.Install);
+    if (const std::wstring installation = InstallationAtDataFolder(folder, State().AppOptions.Folders.Install);
         !installation.empty()) {
         ConsoleLine(L"(!) The data folder was kept, because it is or holds or lies in " + installation + L": " + data);
         tav::shared::LogLine(L"the data folder kept: it is or holds or lies in " + installation + L": " + data);
@@ -202,51 +196,52 @@ bool DeleteDataFolder() {
 // The whole report is checked once, before the first step removes anything; a report that fails
 // removes nothing at all, shortcuts and record included.
 bool ReportAccepted() {
-    if (!AppOptions.Checked) {
-        AppOptions.Checked = true;
-        AppOptions.Refused = RefusedReportValue(AppOptions, AppOptions.Folders);
-        if (!AppOptions.Refused.empty())
-            Fail(L"The install report was refused, so nothing was removed: " + AppOptions.Refused);
+    if (!State().AppOptions.Checked) {
+        State().AppOptions.Checked = true;
+        State().AppOptions.Refused = RefusedReportValue(State().AppOptions, State().AppOptions.Folders);
+        if (!State().AppOptions.Refused.empty())
+            Fail(L"The install report was refused, so nothing was removed: " + State().AppOptions.Refused);
     }
-    return AppOptions.Refused.empty();
+    return State().AppOptions.Refused.empty();
 }
 
 bool StepDeleteFolders() {
-    if (AppOptions.Folders.Install && !DeleteInstallFolder()) return false;
-    return !AppOptions.RemoveProgramData || !AppOptions.Folders.Data || DeleteDataFolder();
+    if (State().AppOptions.Folders.Install && !DeleteInstallFolder()) return false;
+    return !State().AppOptions.RemoveProgramData || !State().AppOptions.Folders.Data || DeleteDataFolder();
 }
 
 } // namespace
 
 // Subkeys first, deepest first; a record the system refuses to delete simply stays.
 void RemoveRegistryRecord() {
-    const std::wstring key = AppOptions.RegistryHIVE + L"\\" + AppOptions.RegistryRecord;
-    if (tav::shared::RemoveRecord(AppOptions.RegistryHIVE, AppOptions.RegistryRecord))
+    const std::wstring key = State().AppOptions.RegistryHIVE + L"\\" + State().AppOptions.RegistryRecord;
+    if (tav::shared::RemoveRecord(State().AppOptions.RegistryHIVE, State().AppOptions.RegistryRecord))
         tav::shared::LogLine(L"uninstall record removed: " + key);
-    else if (!AppOptions.RegistryRecord.empty())
+    else if (!State().AppOptions.RegistryRecord.empty())
         tav::shared::LogLine(L"uninstall record not removed (missing, or refused by the system): " + key);
 }
 
 bool BeginUninstall() {
     if (!ReportAccepted()) return false;
-    switch (tav::shared::ApplicationLock().Take(AppOptions.AppName)) {
+    switch (tav::shared::ApplicationLock().Take(State().AppOptions.AppName)) {
     case tav::shared::TLockResult::Taken: return true;
     case tav::shared::TLockResult::Abandoned:
-        tav::shared::LogLine(L"an earlier install or uninstall of " + AppOptions.AppName + L" ended without finishing");
+        tav::shared::LogLine(L"an earlier install or uninstall of " + State().AppOptions.AppName +
+                             L" ended without finishing");
         return true;
     default:
-        gAnotherInstallRunning = true;
-        Fail(tav::shared::AnotherInstallRunningText(AppOptions.AppName));
+        State().LockHeldElsewhere = true;
+        Fail(tav::shared::AnotherInstallRunningText(State().AppOptions.AppName));
         return false;
     }
 }
 
-bool AnotherInstallRunning() { return gAnotherInstallRunning; }
+bool AnotherInstallRunning() { return State().LockHeldElsewhere; }
 
 bool EndRunningApplication() {
     const std::optional<tav::TProcess> survivor = EndEveryInstance();
     if (!survivor) return true;
-    Fail(L"The application " + AppOptions.AppName + L" is still running (" + survivor->Module + L", process " +
+    Fail(L"The application " + State().AppOptions.AppName + L" is still running (" + survivor->Module + L", process " +
          std::to_wstring(survivor->PID) + L") and could not be ended, so nothing was removed");
     return false;
 }
@@ -260,8 +255,8 @@ bool RunStep(int step) {
         switch (step) {
         case 1:
             RollBackUnfinishedInstall();
-            DeleteShortcut(AppOptions.CreateStartMenu, tav::shared::TShortcutFolder::StartMenuPrograms);
-            DeleteShortcut(AppOptions.CreateDesktop, tav::shared::TShortcutFolder::Desktop);
+            DeleteShortcut(State().AppOptions.CreateStartMenu, tav::shared::TShortcutFolder::StartMenuPrograms);
+            DeleteShortcut(State().AppOptions.CreateDesktop, tav::shared::TShortcutFolder::Desktop);
             return true;
         case 2: return StepDeleteFolders();
         default: return StepRemoveRecords();
@@ -270,7 +265,8 @@ bool RunStep(int step) {
 }
 
 void RemoveInstallFolderRest() {
-    if (!AppOptions.Folders.Install || !ReportAccepted() || !InstallFolder().IsFolder() || !ReadManifest()) return;
+    if (!State().AppOptions.Folders.Install || !ReportAccepted() || !InstallFolder().IsFolder() || !ReadManifest())
+        return;
     if (!DeleteInstalledFiles(InstalledFiles()) || !RemoveLastFiles()) return;
     // The command interpreter that started the launcher may stay in the folder a moment longer
     // than the launcher: the folder, empty by now, goes once it has left. Nobody waits for this.
@@ -281,32 +277,32 @@ void RemoveInstallFolderRest() {
     }
 }
 
-const std::wstring& FailureReason() { return gFailure; }
+const std::wstring& FailureReason() { return State().Failure; }
 
 void UninstallTickTimer() {
-    if (View) View->SetProgress(static_cast<int>(std::nearbyint(StepCounter / 3.0 * 100)));
-    ++StepCounter;
+    if (State().View) State().View->SetProgress(static_cast<int>(std::nearbyint(State().StepCounter / 3.0 * 100)));
+    ++State().StepCounter;
     // After a failed step the record stays: the Fail page asks the user to retry, and the list
     // of programs is where a retry starts.
-    if (StepCounter > 3 || Failed) {
+    if (State().StepCounter > 3 || State().Failed) {
         Finish();
         return;
     }
-    RunStep(StepCounter);
+    RunStep(State().StepCounter);
 }
 
 void Finish() {
-    tav::shared::LogLine(Failed ? L"the uninstall failed" : L"the uninstall succeeded");
-    if (View) View->StopTimer();
-    if (View && View->IsVisible()) View->ShowResultPage(Failed);
+    tav::shared::LogLine(State().Failed ? L"the uninstall failed" : L"the uninstall succeeded");
+    if (State().View) State().View->StopTimer();
+    if (State().View && State().View->IsVisible()) State().View->ShowResultPage(State().Failed);
     // The timer that calls this belongs to the window, so there is one to close.
-    if (CloseAfterFinish && View) View->Close();
+    if (State().CloseAfterFinish && State().View) State().View->Close();
 }
 
 TProgramEnd CloseApp() {
-    if (AutoDelete) tav::shared::ScheduleSelfDeletion();
-    if (!View || !View->IsVisible()) return TProgramEnd::EndNow(Failed ? 1 : 0);
-    View->Close();
+    if (State().AutoDelete) tav::shared::ScheduleSelfDeletion();
+    if (!State().View || !State().View->IsVisible()) return TProgramEnd::EndNow(State().Failed ? 1 : 0);
+    State().View->Close();
     return TProgramEnd::GoOn();
 }
 

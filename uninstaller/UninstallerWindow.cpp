@@ -1,32 +1,19 @@
 #include "uninstaller/UninstallerWindow.h"
 
-#include "animation/TavAnimations.h"
 #include "framework/Button.h"
-#include "framework/CheckBox.h"
 #include "framework/Panels.h"
-#include "framework/Progress.h"
-#include "framework/TextBox.h"
+#include "legacy-visual/Image.h"
 #include "legacy-visual/Panels.h"
-#include "utilities/Paths.h"
+#include "shared/WizardFrame.h"
 
 namespace uninstaller {
 
 namespace {
-constexpr int kClientWidth = 734;
-constexpr int kClientHeight = 461;
 constexpr int kTitleBarHeight = 22;
-
-// The designed texts carry one "%S" for the application's name.
-std::wstring FormatName(std::wstring Pattern) {
-    const auto at = Pattern.find(L"%S");
-    if (at != std::wstring::npos) Pattern.replace(at, 2, AppOptions.AppName);
-    return Pattern;
-}
 } // namespace
 
 TUninstaller::TUninstaller(platform::Component* AOwner)
-    : orva::FXForm(AOwner), UninstallTick(std::make_unique<platform::Timer>(1000, false)),
-      FSlideToken(std::make_shared<int>(0)) {
+    : orva::FXForm(AOwner), UninstallTick(std::make_unique<platform::Timer>(1000, false)) {
     SetCaption(L"%S Uninstaller");
     SetBorderStyle(platform::BorderStyle::Single);
     SetBorderIcons(platform::biSystemMenu);
@@ -36,24 +23,20 @@ TUninstaller::TUninstaller(platform::Component* AOwner)
     // The client area takes its size before the anchored buttons are placed in it, and with the
     // custom title bar already in the caption's place.
     SetUpTitleBar();
-    SetClientSize(kClientWidth, kClientHeight);
+    SetClientSize(tav::shared::kWizardClientWidth, tav::shared::kWizardClientHeight);
     BuildFrame();
-    BuildWelcomePage();
-    BuildProcessesPage();
-    BuildUninstallPage();
-    BuildSuccessPage();
-    BuildFailPage();
+    for (const TPageRow& row : kPages) (this->*row.Build)();
     UninstallTick->OnTimer = [] { UninstallTickTimer(); };
     OnCloseQuery = [this](platform::Form* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
     UpdateTheme(true);
     ScaleToWindowDpi();
-    View = this;
+    State().View = this;
     FormCreate();
 }
 
 TUninstaller::~TUninstaller() {
-    FSlideToken.reset();
-    if (View == this) View = nullptr;
+    FSlideLife.Revoke();
+    if (State().View == this) State().View = nullptr;
 }
 
 void TUninstaller::SetUpTitleBar() {
@@ -70,101 +53,112 @@ void TUninstaller::SetUpTitleBar() {
     bar.SetEnabled(true);
 }
 
-void TUninstaller::FormCreate() {
-    SetCaption(FormatName(Caption()));
-    Program_Title->SetText(FormatName(Program_Title->Text()));
-    Option_RemoveProgramData->SetVisible(AppOptions.Folders.Data && AppOptions.Folders.Data->IsFolder());
-    Option_RemoveProgramData->SetChecked(AppOptions.RemoveProgramData);
-    GoToPage(StartPage);
+// Every part is owned by the form, so that theme changes reach it.
+void TUninstaller::BuildFrame() {
+    using namespace tav::shared;
+    Cover_Image = new tav::CImage(this);
+    Cover_Image->SetBounds(8, 25, 225, 433);
+    Cover_Image->SetAlign(platform::Align::Left);
+    Cover_Image->SetAlignWithMargins(true);
+    Cover_Image->Margins().SetLeft(8);
+    Cover_Image->SetParent(this);
+    LoadPictureResource(Cover_Image, L"COVER");
+
+    Panels_Container = new orva::FXPanel(this);
+    const RECT& r = kUninstallerPagesPlace;
+    Place(Panels_Container, this, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    Panels_Container->SetBevelOuter(platform::BevelCut::None);
+    Panels_Container->SetShowCaption(false);
+    Panels_Container->SetAccentLineWidth(8);
+
+    // The window never changes size, so the designed anchoring at the right and bottom edges is
+    // left out: it only moved the buttons while the title bar took the caption's place.
+    const RECT at{586, 410, 586 + 140, 410 + 35};
+    Navigation_Uninstall = MakeButton(this, L"Uninstall", 0xE101, kUninstallButtonTag);
+    Navigation_Close = MakeButton(this, L"Close", 0xE10A, kCloseButtonTag);
+    for (orva::FXButton* b : {Navigation_Uninstall, Navigation_Close}) {
+        // As designed, these keep the button's own text layout, which wraps.
+        b->SetWordWrap(true);
+        Place(b, this, at.left, at.top, at.right - at.left, at.bottom - at.top);
+        b->OnClick = [this](platform::Control* Sender) { NavClicker(Sender); };
+    }
+    Navigation_Close->SetVisible(false);
 }
 
-void TUninstaller::GoToPage(std::uint8_t t) {
-    if (t == 0) return;
-    if (t == 3 && AppRunning()) {
-        Process_Name->SetText(tav::ExtractFileName(AppOptions.ExeLocation));
-        GoToPage(2);
+tav::CPanel* TUninstaller::AddPage(TPage page) {
+    auto* panel = tav::shared::NewPlainPanel(this, Panels_Container);
+    panel->SetTag(static_cast<int>(page));
+    panel->SetAlign(platform::Align::Client);
+    panel->SetAlignWithMargins(true);
+    panel->Margins() = platform::Margins{0, 0, 0, 0};
+    panel->SetVisible(&kPages[0] == RowOf(page));
+    return panel;
+}
+
+void TUninstaller::FormCreate() {
+    SetCaption(tav::shared::FormatName(Caption(), State().AppOptions.AppName));
+    for (const TPageRow& row : kPages)
+        if (row.SetUp) (this->*row.SetUp)();
+    GoToPage(State().StartPage);
+}
+
+void TUninstaller::GoToPage(TPage t) {
+    const TPageRow* row = RowOf(t);
+    if (!row) return;
+    if (row->Divert && row->Divert()) {
+        GoToPage(row->DivertTo);
         return;
     }
-    if (t == 1) Option_RemoveProgramData->SetChecked(AppOptions.RemoveProgramData);
-    if (t == 3) {
-        AppOptions.RemoveProgramData = Option_RemoveProgramData->Checked();
-        UninstallTick->SetEnabled(true);
-    }
-    tav::CPanel* previous = PageByTag(CurrentPage);
-    tav::CPanel* page = PageByTag(t);
-    CurrentPage = t;
-    Navigation_Uninstall->SetVisible(t == 1 || t == 2);
-    Navigation_Close->SetVisible(t == 4 || t == 5);
-    StartAnimation(page, previous);
+    const TPageRow* current = RowOf(State().CurrentPage);
+    if (current && current->Leave) (this->*current->Leave)();
+    if (row->Enter) (this->*row->Enter)();
+    tav::CPanel* previous = PanelOf(State().CurrentPage);
+    State().CurrentPage = t;
+    Navigation_Uninstall->SetVisible(row->Button == &TUninstaller::Navigation_Uninstall);
+    Navigation_Close->SetVisible(row->Button == &TUninstaller::Navigation_Close);
+    StartAnimation(this->*row->Panel, previous);
     FocusNavigation();
 }
 
-tav::CPanel* TUninstaller::PageByTag(std::uint8_t Tag) const {
-    for (auto* c : Panels_Container->Controls())
-        if (auto* page = dynamic_cast<tav::CPanel*>(c); page && page->Tag() == Tag) return page;
+const TUninstaller::TPageRow* TUninstaller::RowOf(TPage page) {
+    for (const TPageRow& row : kPages)
+        if (row.Page == page) return &row;
     return nullptr;
+}
+
+tav::CPanel* TUninstaller::PanelOf(TPage page) const {
+    const TPageRow* row = RowOf(page);
+    return row ? this->*row->Panel : nullptr;
 }
 
 // The keyboard follows the page: the visible navigation button takes the focus, so Enter goes on.
 void TUninstaller::FocusNavigation() {
-    orva::FXButton* button = Navigation_Uninstall->Visible() ? Navigation_Uninstall
-                             : Navigation_Close->Visible()   ? Navigation_Close
-                                                             : nullptr;
-    if (button) SetActiveControl(button);
+    const TPageRow* row = RowOf(State().CurrentPage);
+    if (row && row->Button) SetActiveControl(this->*row->Button);
 }
 
-std::uint8_t TUninstaller::NextPage(std::uint8_t p) {
-    if (p == 1) return 3;
-    if (p == 2) return AppRunning() ? 0 : 3;
-    return static_cast<std::uint8_t>(p + 1);
+TPage TUninstaller::NextPage(TPage p) {
+    const TPageRow* row = RowOf(p);
+    if (!row || (row->Stay && row->Stay())) return TPage::None;
+    return row->Next;
 }
 
 void TUninstaller::NavClicker(platform::Control* Sender) {
-    if (Sender->Tag() == 2) GoToPage(NextPage(CurrentPage));
-    else if (Sender->Tag() == 3) Close();
+    if (Sender->Tag() == kUninstallButtonTag) GoToPage(NextPage(State().CurrentPage));
+    else if (Sender->Tag() == kCloseButtonTag) Close();
 }
 
 void TUninstaller::StartAnimation(tav::CPanel* NewPage, tav::CPanel* PreviousPage) {
     if (!NewPage) return;
-    NewPage->BringToFront();
-    NewPage->Show();
-    const int width = Panels_Container->Width();
-    NewPage->Margins().SetLeft(width);
-    std::weak_ptr<int> alive = FSlideToken;
-    auto* slide = new tav::TIntAni(
-        true, tav::akIn, tav::afkSine, width, -width,
-        [alive, NewPage](std::int32_t Value) {
-            if (!alive.expired()) NewPage->Margins().SetLeft(Value);
-        },
-        [alive, NewPage, PreviousPage] {
-            if (alive.expired()) return;
-            NewPage->Margins().SetLeft(0);
-            if (PreviousPage && PreviousPage != NewPage) PreviousPage->Hide();
-        });
-    slide->SetDuration(100);
-    slide->SetStep(20);
-    slide->Start();
+    tav::shared::SlidePage(NewPage, PreviousPage == NewPage ? nullptr : PreviousPage, FSlideLife.Token(), {},
+                           tav::shared::TSlideBy::Margin);
 }
 
 bool TUninstaller::PreTranslateMessage(MSG& Msg) {
-    if (Msg.message != WM_KEYDOWN || Msg.wParam != VK_ESCAPE || !Navigation_Close->Visible()) return false;
-    Close();
-    return true;
+    return tav::shared::EscPressesClose(Msg, Navigation_Close, [this] { Close(); });
 }
 
-// A failure that says why (a refused report, an unreadable manifest) shows that instead of the
-// general advice, which would send the user to retry what can never succeed.
-void TUninstaller::ShowResultPage(bool failed) {
-    if (failed && !FailureReason().empty()) {
-        Fail_Text->Font().SetHeight(20);
-        Fail_Text->SetText(FailureReason());
-    }
-    GoToPage(failed ? 5 : 4);
-}
-
-void TUninstaller::SetProgress(int percent) { Uninstall_Progress->SetValue(static_cast<float>(percent)); }
-
-void TUninstaller::StopTimer() { UninstallTick->SetEnabled(false); }
+void TUninstaller::ShowResultPage(bool failed) { GoToPage(failed ? TPage::Fail : TPage::Success); }
 
 void TUninstaller::FormCloseQuery(platform::Form*, bool& CanClose) {
     CanClose = true;

@@ -1,10 +1,11 @@
 #pragma once
 // The uninstaller's only window: five pages in one container, each new page sliding in from the
-// right. The uninstall itself is the engine's (MainUnit.h); this window only drives it.
-#include <cstdint>
+// right. The uninstall itself is the engine's (MainUnit.h); this window only drives it. The pages
+// are rows of one table (UninstallerPages.cpp), each built and driven by its own file in pages/.
 #include <memory>
 #include <string>
 
+#include "base/Liveness.h"
 #include "framework/Forms.h"
 #include "platform/Timer.h"
 #include "uninstaller/MainUnit.h"
@@ -12,7 +13,6 @@
 namespace orva {
 class FXButton;
 class FXCheckBox;
-class FXIconView;
 class FXPanel;
 class FXProgress;
 class FXTextBox;
@@ -24,13 +24,18 @@ class CPanel;
 
 namespace uninstaller {
 
+// The buttons' tags: what NavClicker acts by.
+constexpr long long kUninstallButtonTag = 2;
+constexpr long long kCloseButtonTag = 3;
+constexpr long long kTerminateButtonTag = 5;
+
 class TUninstaller : public orva::FXForm, public TUninstallView {
 public:
     explicit TUninstaller(platform::Component* AOwner);
     ~TUninstaller() override;
 
-    void GoToPage(std::uint8_t t);
-    std::uint8_t NextPage(std::uint8_t p);
+    void GoToPage(TPage t);
+    TPage NextPage(TPage p);
 
     // What the engine drives.
     bool IsVisible() const override { return Visible(); }
@@ -61,30 +66,55 @@ public:
     orva::FXTextBox* Fail_Text = nullptr;
 
 private:
+    // One page: its panel and how it is built, what happens once the window exists, when the page
+    // is entered and when it is left, the navigation button it shows (none while the uninstall
+    // runs, so it cannot be started twice) and where that button leads. Every step may be none.
+    struct TPageRow {
+        TPage Page = TPage::None;
+        tav::CPanel* TUninstaller::*Panel = nullptr;
+        void (TUninstaller::*Build)() = nullptr;
+        void (TUninstaller::*SetUp)() = nullptr;
+        // The page shown instead while `Divert` holds.
+        bool (*Divert)() = nullptr;
+        TPage DivertTo = TPage::None;
+        void (TUninstaller::*Enter)() = nullptr;
+        void (TUninstaller::*Leave)() = nullptr;
+        orva::FXButton* TUninstaller::*Button = nullptr;
+        TPage Next = TPage::None;
+        // The button leads nowhere while this holds.
+        bool (*Stay)() = nullptr;
+    };
+    static constexpr int kPageCount = 5;
+    static const TPageRow kPages[kPageCount];
+    static const TPageRow* RowOf(TPage page);
+    tav::CPanel* PanelOf(TPage page) const;
+
     void SetUpTitleBar();
+    void BuildFrame();
     void FormCreate();
     void FormCloseQuery(platform::Form* Sender, bool& CanClose);
     void NavClicker(platform::Control* Sender);
     void StartAnimation(tav::CPanel* NewPage, tav::CPanel* PreviousPage);
-    tav::CPanel* PageByTag(std::uint8_t Tag) const;
     void FocusNavigation();
+    // A page of the container: filling it, hidden but for the first.
+    tav::CPanel* AddPage(TPage page);
 
-    // The window's parts (UninstallerPages.cpp).
-    void BuildFrame();
+    // The pages (pages/*.cpp).
     void BuildWelcomePage();
+    void SetUpWelcomePage();
+    void EnterWelcomePage();
+    void LeaveWelcomePage();
     void BuildProcessesPage();
+    void EnterProcessesPage();
     void BuildUninstallPage();
+    void EnterUninstallPage();
     void BuildSuccessPage();
     void BuildFailPage();
-    tav::CPanel* AddPage(int Tag);
-    // A page's heading: a glyph at the left and the text beside it.
-    void AddHeader(tav::CPanel* Page, const std::wstring& Glyphs, const std::wstring& Text);
-    orva::FXTextBox* AddText(platform::WinControl* Parent, RECT Bounds, const std::wstring& Text,
-                             int FontHeight = 24, bool WordWrap = true);
+    void EnterFailPage();
 
     bool IsClosing = false;
     // Tells a running slide whether this window still exists.
-    std::shared_ptr<int> FSlideToken;
+    base::Liveness FSlideLife;
 };
 
 } // namespace uninstaller

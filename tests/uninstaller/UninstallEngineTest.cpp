@@ -32,7 +32,7 @@ std::wstring QuillrunPath() {
 TEST(AppRunning, FindsTheApplicationByExactNameAndTerminateEndsIt) {
     const std::wstring exe = QuillrunPath();
     ASSERT_NE(GetFileAttributesW(exe.c_str()), INVALID_FILE_ATTRIBUTES) << "no Quillrun.exe to start";
-    AppOptions.ExeLocation = exe;
+    State().AppOptions.ExeLocation = exe;
     ASSERT_FALSE(AppRunning()) << "nothing runs yet";
 
     STARTUPINFOW si{};
@@ -45,15 +45,15 @@ TEST(AppRunning, FindsTheApplicationByExactNameAndTerminateEndsIt) {
     CloseHandle(pi.hThread);
 
     EXPECT_TRUE(AppRunning());
-    EXPECT_EQ(FoundProcess.PID, pi.dwProcessId);
-    EXPECT_EQ(FoundProcess.Module, L"Quillrun.exe");
+    EXPECT_EQ(State().FoundProcess.PID, pi.dwProcessId);
+    EXPECT_EQ(State().FoundProcess.Module, L"Quillrun.exe");
 
     // The name is compared exactly: a different letter case finds nothing.
-    AppOptions.ExeLocation = exe.substr(0, exe.size() - 12) + L"quillrun.exe";
-    if (GetFileAttributesW(AppOptions.ExeLocation.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    State().AppOptions.ExeLocation = exe.substr(0, exe.size() - 12) + L"quillrun.exe";
+    if (GetFileAttributesW(State().AppOptions.ExeLocation.c_str()) != INVALID_FILE_ATTRIBUTES) {
         EXPECT_FALSE(AppRunning());
     }
-    AppOptions.ExeLocation = exe;
+    State().AppOptions.ExeLocation = exe;
 
     Navigation_TerminateClick();
     EXPECT_EQ(WaitForSingleObject(pi.hProcess, 15000), WAIT_OBJECT_0) << "taskkill did not end the application";
@@ -62,9 +62,9 @@ TEST(AppRunning, FindsTheApplicationByExactNameAndTerminateEndsIt) {
 }
 
 TEST(AppRunning, MissingExecutableIsNeverRunning) {
-    AppOptions.ExeLocation = L"C:\\no\\such\\Quillrun.exe";
+    State().AppOptions.ExeLocation = L"C:\\no\\such\\Quillrun.exe";
     EXPECT_FALSE(AppRunning());
-    AppOptions.ExeLocation = L"";
+    State().AppOptions.ExeLocation = L"";
     EXPECT_FALSE(AppRunning());
 }
 
@@ -73,12 +73,12 @@ namespace {
 // What the window shows, as the engine drives it.
 struct RecordingView : TUninstallView {
     std::vector<int> Progress;
-    int ResultPage = 0;
+    TPage ResultPage = TPage::None;
     bool TimerStopped = false;
     bool IsVisible() const override { return true; }
     void SetProgress(int percent) override { Progress.push_back(percent); }
     void StopTimer() override { TimerStopped = true; }
-    void ShowResultPage(bool failed) override { ResultPage = failed ? 5 : 4; }
+    void ShowResultPage(bool failed) override { ResultPage = failed ? TPage::Fail : TPage::Success; }
     void Close() override {}
 };
 
@@ -98,14 +98,13 @@ void PrepareUninstall(const std::wstring& installPath) {
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kRecord.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY,
                               nullptr, &key, nullptr), ERROR_SUCCESS);
     RegCloseKey(key);
-    AppOptions = TAppOptions{};
-    AppOptions.AppName = L"TavUninstallerTestApp";
-    AppOptions.InstallPath = installPath;
-    AppOptions.Folders = FoldersOf(AppOptions);
-    AppOptions.RegistryRecord = kRecord;
-    AppOptions.RegistryHIVE = L"HKEY_CURRENT_USER";
-    StepCounter = 0;
-    Failed = false;
+    ResetState();
+    auto& options = State().AppOptions;
+    options.AppName = L"TavUninstallerTestApp";
+    options.InstallPath = installPath;
+    options.Folders = FoldersOf(options);
+    options.RegistryRecord = kRecord;
+    options.RegistryHIVE = L"HKEY_CURRENT_USER";
 }
 
 } // namespace
@@ -114,22 +113,22 @@ void PrepareUninstall(const std::wstring& installPath) {
 TEST(UninstallTickTimer, FourEventsDriveTheStepsToTheirResultPage) {
     struct Case {
         const wchar_t* installPath;
-        int resultPage;
+        TPage resultPage;
         bool recordStays;
         std::vector<int> progress;
     } cases[] = {
         // Nothing left to delete: all three steps run, the bar shows 0, 33, 67, 100.
-        {L"C:\\TavNoSuchFolder\\App", 4, false, {0, 33, 67, 100}},
+        {L"C:\\TavNoSuchFolder\\App", TPage::Success, false, {0, 33, 67, 100}},
         // The Windows folder is refused by the check of the whole report before step 1 removes
         // anything: the Fail page comes after it, and the record stays.
-        {L"C:\\windows", 5, true, {0, 33}},
+        {L"C:\\windows", TPage::Fail, true, {0, 33}},
     };
     for (const auto& c : cases) {
         PrepareUninstall(c.installPath);
         RecordingView view;
-        View = &view;
+        State().View = &view;
         for (int event = 0; event < 4 && !view.TimerStopped; ++event) UninstallTickTimer();
-        View = nullptr;
+        State().View = nullptr;
         EXPECT_EQ(view.ResultPage, c.resultPage) << "install path " << std::string(c.installPath, c.installPath + wcslen(c.installPath));
         EXPECT_TRUE(view.TimerStopped);
         EXPECT_EQ(view.Progress, c.progress);
@@ -156,7 +155,7 @@ TEST(RunStep, ReportsEachStepsResult) {
         const std::string label = std::string(c.installPath, c.installPath + wcslen(c.installPath)) + " step " +
                                   std::to_string(c.step);
         EXPECT_EQ(RunStep(c.step), c.succeeds) << label;
-        EXPECT_EQ(Failed, !c.succeeds) << label;
+        EXPECT_EQ(State().Failed, !c.succeeds) << label;
     }
     RegDeleteKeyExW(HKEY_CURRENT_USER, kRecord.c_str(), KEY_WOW64_64KEY, 0);
 }
@@ -176,10 +175,10 @@ struct ClosingView : RecordingView {
 // A shown window is closed and the program goes on to its end through the window; without one the
 // engine asks its caller to end the program with the uninstall's result.
 TEST(CloseApp, ClosesTheWindowOrAsksForTheEndWithTheResult) {
-    AutoDelete = false;
+    State().AutoDelete = false;
     ClosingView view;
-    View = &view;
-    Failed = true;
+    State().View = &view;
+    State().Failed = true;
     EXPECT_FALSE(CloseApp());
     EXPECT_TRUE(view.Closed);
     view.Visible = false;
@@ -188,8 +187,8 @@ TEST(CloseApp, ClosesTheWindowOrAsksForTheEndWithTheResult) {
     EXPECT_TRUE(end);
     EXPECT_EQ(end.Status(), 1);
     EXPECT_FALSE(view.Closed);
-    View = nullptr;
-    Failed = false;
+    State().View = nullptr;
+    State().Failed = false;
     end = CloseApp();
     EXPECT_TRUE(end);
     EXPECT_EQ(end.Status(), 0);
@@ -211,11 +210,11 @@ TEST(ReadReport, EndsTheProgramOnlyForAnUnreadableReport) {
     report.RegistryHIVE = L"HKEY_CURRENT_USER";
     tav::WriteInstallReportFile(file, report);
     testsupport::DialogRecorder dialogs;
-    AppOptions = TAppOptions{};
+    State().AppOptions = TAppOptions{};
     EXPECT_FALSE(ReadReport(file));
-    EXPECT_EQ(AppOptions.AppName, L"Reported");
-    ASSERT_TRUE(AppOptions.Folders.Install);
-    EXPECT_TRUE(*AppOptions.Folders.Install == testsupport::Folder(folder + L"\\App"));
+    EXPECT_EQ(State().AppOptions.AppName, L"Reported");
+    ASSERT_TRUE(State().AppOptions.Folders.Install);
+    EXPECT_TRUE(*State().AppOptions.Folders.Install == testsupport::Folder(folder + L"\\App"));
     EXPECT_TRUE(dialogs.Take().empty());
 
     {
@@ -268,5 +267,5 @@ TEST(RunStep, TheUninstallersOwnFilesGoLastAfterTheRecord) {
     EXPECT_TRUE(RunStep(3));
     EXPECT_FALSE(RecordExists());
     EXPECT_FALSE(Exists(folder)) << "the folder, its last files included";
-    EXPECT_FALSE(Failed);
+    EXPECT_FALSE(State().Failed);
 }

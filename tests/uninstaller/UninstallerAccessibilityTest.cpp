@@ -70,25 +70,22 @@ TEST(UninstallerThroughTheAccessibleTree, EveryPageReadsAndTheUninstallCompletes
                                 nullptr, &key, nullptr),
               ERROR_SUCCESS);
     ::RegCloseKey(key);
-    AppOptions = TAppOptions{};
-    AppOptions.AppName = kName;
-    AppOptions.InstallPath = install;
-    AppOptions.AppDataPath = data;
-    AppOptions.Folders = FoldersOf(AppOptions);
-    AppOptions.ExeLocation = QuillrunPath();
-    AppOptions.RegistryRecord = kRecord;
-    AppOptions.RegistryHIVE = L"HKEY_CURRENT_USER";
-    AppOptions.RemoveProgramData = true;
-    uninstaller::StartPage = 1;
-    uninstaller::CurrentPage = 0;
-    StepCounter = 0;
-    Failed = false;
+    ResetState();
+    auto& options = State().AppOptions;
+    options.AppName = kName;
+    options.InstallPath = install;
+    options.AppDataPath = data;
+    options.Folders = FoldersOf(options);
+    options.ExeLocation = QuillrunPath();
+    options.RegistryRecord = kRecord;
+    options.RegistryHIVE = L"HKEY_CURRENT_USER";
+    options.RemoveProgramData = true;
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    std::wstring cmd = L"\"" + AppOptions.ExeLocation + L"\"";
-    ASSERT_TRUE(::CreateProcessW(AppOptions.ExeLocation.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                 nullptr, &si, &pi))
+    std::wstring cmd = L"\"" + State().AppOptions.ExeLocation + L"\"";
+    ASSERT_TRUE(::CreateProcessW(State().AppOptions.ExeLocation.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0,
+                                 nullptr, nullptr, &si, &pi))
         << "Quillrun.exe did not start";
     ::CloseHandle(pi.hThread);
     ASSERT_TRUE(PumpUntil([] { return AppRunning(); }, std::chrono::seconds(10)));
@@ -147,7 +144,7 @@ TEST(UninstallerThroughTheAccessibleTree, EveryPageReadsAndTheUninstallCompletes
     EXPECT_FALSE(Exists(install));
     EXPECT_TRUE(Exists(data)) << "unchecked, the data folder stays";
     EXPECT_FALSE(RecordExists());
-    EXPECT_FALSE(Failed);
+    EXPECT_FALSE(State().Failed);
 
     ASSERT_TRUE(Press(h, L"Close"));
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(h) || !::IsWindowVisible(h); }, std::chrono::seconds(5))) << "Close did not close";

@@ -1,0 +1,12 @@
+#include "uninstaller/UninstallerState.h"
+
+namespace uninstaller {
+
+TUninstallerState& State() {
+    static TUninstallerState state;
+    return state;
+}
+
+void ResetState() { State() = TUninstallerState{}; }
+
+} // namespace uninstaller

@@ -1,0 +1,23 @@
+// The Success page: the uninstall has ended and nothing stays.
+#include "framework/TextBox.h"
+#include "legacy-visual/Panels.h"
+#include "shared/WizardFrame.h"
+#include "uninstaller/UninstallerWindow.h"
+
+namespace uninstaller {
+
+using namespace tav::shared;
+
+void TUninstaller::BuildSuccessPage() {
+    Page_Success = AddPage(TPage::Success);
+    // As designed, the picture and its line lie under the header, which covers them.
+    LoadPictureResource(NewImage(this, Page_Success, RECT{16, 20, 61, 65}), L"APPLOGO");
+    auto* line = NewPlainPanel(this, Page_Success, RECT{75, 25, 380, 66});
+    NewTopText(this, line, RECT{0, 0, 305, 41}, L"The program has been uninstalled!")->SetAlign(platform::Align::Client);
+    NewBandHeader(this, Page_Success, std::wstring{wchar_t(0xEA3A), wchar_t(0xE73E)},
+                  L"The application was successfully uninstalled");
+    NewTopText(this, Page_Success, RECT{16, 81, 424, 190},
+               L"The application has been removed from your computer successfully! You may now close this window");
+}
+
+} // namespace uninstaller
