@@ -25,11 +25,11 @@ TProgramEnd PrintHelp(bool fromConsole) {
 }
 
 void PickInstallType(TInstallPick pick) {
-    if (InstallOptions.InstallSupport != TInstallSupport::Both) {
+    if (State().InstallOptions.InstallSupport != TInstallSupport::Both) {
         ConsoleLine(L"(!) Installation does not allow changing install type.");
         return;
     }
-    InstallOptions.InstallPick = pick;
+    State().InstallOptions.InstallPick = pick;
 }
 
 // The folder that would contain the path must exist; the path itself need not. A path with no
@@ -42,7 +42,7 @@ TProgramEnd ApplyInstallPath(const std::wstring& given, bool fromConsole) {
     const std::wstring refused = parent ? RefusedInstallFolder(path->Folder) : L"";
     if (!refused.empty()) tav::shared::LogLine(L"-installpath refused: " + refused);
     if (parent && parent->IsFolder() && refused.empty()) {
-        InstallOptions.InstallPath = path;
+        State().InstallOptions.InstallPath = path;
         return TProgramEnd::GoOn();
     }
     if (fromConsole)
@@ -64,9 +64,9 @@ TProgramEnd ApplyOption(const std::wstring& id, const std::wstring& value, bool 
         return TProgramEnd::EndNow(kInvalidCommandLine);
     }
     const bool on = tav::TextToBool(value);
-    if (n == 1) InstallOptions.Option1 = on;
-    if (n == 2) InstallOptions.Option2 = on;
-    if (n == 3) InstallOptions.Option3 = on;
+    if (n == 1) State().InstallOptions.Option1 = on;
+    if (n == 2) State().InstallOptions.Option2 = on;
+    if (n == 3) State().InstallOptions.Option3 = on;
     return TProgramEnd::GoOn();
 }
 
@@ -94,27 +94,27 @@ TProgramEnd RunSilentInstall() {
         return TProgramEnd::EndNow(tav::shared::kStatusAnotherInstallRunning);
     }
     MakeTempFolder();
-    for (int step = 1; step <= 5 && !Failed; ++step) {
-        StepCounter = step;
+    for (int step = 1; step <= 5 && !State().Failed; ++step) {
+        State().StepCounter = step;
         RunStep(step);
     }
     EndInstall();
-    ConsoleLine(Failed ? L"(!) Installation has failed" : L"(!) Installation successfull");
+    ConsoleLine(State().Failed ? L"(!) Installation has failed" : L"(!) Installation successfull");
     // Every finish action of a silent install ends the program; this is the backstop.
     if (const TProgramEnd end = RunFinishAction()) return end;
-    return TProgramEnd::EndNow(Failed ? 1 : 0);
+    return TProgramEnd::EndNow(State().Failed ? 1 : 0);
 }
 
 // One argument at position `i`; what it says that ends the program, in the order given.
 TProgramEnd ApplyArgument(int i, bool fromConsole, InstallMode& mode) {
     if (tav::shared::IsLogValue(i)) return TProgramEnd::GoOn();
     const std::wstring t = tav::ParamText(i);
-    if (t == L"-ad") AutoDelete = true;
+    if (t == L"-ad") State().AutoDelete = true;
     if (t == L"-help") return PrintHelp(fromConsole);
-    if (t == L"-startafterfinish") FinishAction = TFinishAction::StartApp;
+    if (t == L"-startafterfinish") State().FinishAction = TFinishAction::StartApp;
     if (t == L"-user") PickInstallType(TInstallPick::User);
     if (t == L"-alluser") PickInstallType(TInstallPick::AllUser);
-    if (t == L"-closeafterfinish") FinishAction = TFinishAction::Close;
+    if (t == L"-closeafterfinish") State().FinishAction = TFinishAction::Close;
     if (t == L"-start") mode = InstallMode::Normal;
     if (t == L"-silent") mode = InstallMode::Silent;
     if (t == L"-installpath") return ApplyInstallPath(tav::ParamStr(i + 1), fromConsole);
@@ -131,8 +131,8 @@ TProgramEnd ParseCommandLine() {
     for (int i = 1; i <= count; ++i)
         if (const TProgramEnd end = ApplyArgument(i, fromConsole, mode)) return end;
     tav::shared::LogLine(std::wstring(L"mode: ") + ModeName(mode) + L"; install type: " +
-                         InstallTypeName(InstallOptions.InstallPick) + L"; administrator: " + (IsAdmin ? L"yes" : L"no"));
-    if (InstallOptions.InstallPick == TInstallPick::AllUser && !IsAdmin) {
+                         InstallTypeName(State().InstallOptions.InstallPick) + L"; administrator: " + (State().IsAdmin ? L"yes" : L"no"));
+    if (State().InstallOptions.InstallPick == TInstallPick::AllUser && !State().IsAdmin) {
         ConsoleLine(L"(!) Restarting as administrator");
         return RestartElevated(L"-alluser");
     }
@@ -140,11 +140,11 @@ TProgramEnd ParseCommandLine() {
     ConsoleLine(L"(!) Beginning instalation");
     if (mode == InstallMode::Normal) {
         ConsoleLine(L"(!) Installation type: normal");
-        StartPage = 7;
+        State().StartPage = TPage::Installing;
         return TProgramEnd::GoOn();
     }
     ConsoleLine(L"(!) Installation type: silent");
-    FinishAction = TFinishAction::Close;
+    State().FinishAction = TFinishAction::Close;
     return RunSilentInstall();
 }
 
@@ -154,7 +154,7 @@ TProgramEnd RestartElevated(std::wstring prefix) {
 }
 
 TProgramEnd RunFinishAction() {
-    switch (FinishAction) {
+    switch (State().FinishAction) {
     case TFinishAction::Close: return CloseInstaller();
     case TFinishAction::StartApp: return StartAppAndClose();
     case TFinishAction::None: break;
@@ -163,8 +163,8 @@ TProgramEnd RunFinishAction() {
 }
 
 TProgramEnd StartAppAndClose() {
-    if (InstallOptions.CanBeRun) {
-        const std::wstring exe = AppOptions.ExeLocation();
+    if (State().InstallOptions.CanBeRun) {
+        const std::wstring exe = State().AppOptions.ExeLocation();
         tav::ShellRun(exe, true, L"", false, tav::ExtractFileDir(exe));
         Sleep(500);
     }
@@ -172,11 +172,11 @@ TProgramEnd StartAppAndClose() {
 }
 
 TProgramEnd CloseInstaller() {
-    if (AutoDelete) tav::shared::ScheduleSelfDeletion();
+    if (State().AutoDelete) tav::shared::ScheduleSelfDeletion();
     // With the window shown, its close handling ends the program; without one the program ends.
     // A failed install reports status 1.
     if (CloseMainWindow()) return TProgramEnd::GoOn();
-    return TProgramEnd::EndNow(AnotherInstallRunning() ? tav::shared::kStatusAnotherInstallRunning : Failed ? 1 : 0);
+    return TProgramEnd::EndNow(AnotherInstallRunning() ? tav::shared::kStatusAnotherInstallRunning : State().Failed ? 1 : 0);
 }
 
 } // namespace installer
