@@ -15,11 +15,11 @@ namespace {
 constexpr int kInvalidCommandLine = 2;
 
 void PickInstallType(TInstallPick pick) {
-    if (InstallOptions.InstallSupport != TInstallSupport::Both) {
+    if (State().InstallOptions.InstallSupport != TInstallSupport::Both) {
         ConsoleLine(L"(!) Installation does not allow changing install type.");
         return;
     }
-    InstallOptions.InstallPick = pick;
+    State().InstallOptions.InstallPick = pick;
 }
 
 // The folder that would contain the path must exist; the path itself need not. A path with no
@@ -32,7 +32,7 @@ TProgramEnd ApplyInstallPath(const std::wstring& given, bool fromConsole) {
     const std::wstring refused = parent ? RefusedInstallFolder(path->Folder) : L"";
     if (!refused.empty()) tav::shared::LogLine(L"-installpath refused: " + refused);
     if (parent && parent->IsFolder() && refused.empty()) {
-        InstallOptions.InstallPath = path;
+        State().InstallOptions.InstallPath = path;
         return TProgramEnd::GoOn();
     }
     if (fromConsole)
@@ -54,9 +54,9 @@ TProgramEnd ApplyOption(const std::wstring& id, const std::wstring& value, bool 
         return TProgramEnd::EndNow(kInvalidCommandLine);
     }
     const bool on = tav::TextToBool(value);
-    if (n == 1) InstallOptions.Option1 = on;
-    if (n == 2) InstallOptions.Option2 = on;
-    if (n == 3) InstallOptions.Option3 = on;
+    if (n == 1) State().InstallOptions.Option1 = on;
+    if (n == 2) State().InstallOptions.Option2 = on;
+    if (n == 3) State().InstallOptions.Option3 = on;
     return TProgramEnd::GoOn();
 }
 
@@ -76,23 +76,23 @@ TProgramEnd RunSilentInstall() {
         return TProgramEnd::EndNow(tav::shared::kStatusAnotherInstallRunning);
     }
     MakeTempFolder();
-    for (int step = 1; step <= 5 && !Failed; ++step) {
-        StepCounter = step;
+    for (int step = 1; step <= 5 && !State().Failed; ++step) {
+        State().StepCounter = step;
         RunStep(step);
     }
     EndInstall();
-    ConsoleLine(Failed ? L"(!) Installation has failed" : L"(!) Installation successfull");
+    ConsoleLine(State().Failed ? L"(!) Installation has failed" : L"(!) Installation successfull");
     // Every finish action of a silent install ends the program; this is the backstop.
     if (const TProgramEnd end = RunFinishAction()) return end;
-    return TProgramEnd::EndNow(Failed ? 1 : 0);
+    return TProgramEnd::EndNow(State().Failed ? 1 : 0);
 }
 
 // The installer's own option at position `i`; what it says that ends the program, in the order given.
 TProgramEnd ApplyArgument(int i, const std::wstring& t, bool fromConsole) {
-    if (t == L"-startafterfinish") FinishAction = TFinishAction::StartApp;
+    if (t == L"-startafterfinish") State().FinishAction = TFinishAction::StartApp;
     if (t == L"-user") PickInstallType(TInstallPick::User);
     if (t == L"-alluser") PickInstallType(TInstallPick::AllUser);
-    if (t == L"-closeafterfinish") FinishAction = TFinishAction::Close;
+    if (t == L"-closeafterfinish") State().FinishAction = TFinishAction::Close;
     if (t == L"-installpath") return ApplyInstallPath(tav::ParamStr(i + 1), fromConsole);
     if (t == L"-option") return ApplyOption(tav::ParamStr(i + 1), tav::ParamStr(i + 2), fromConsole);
     return TProgramEnd::GoOn();
@@ -103,27 +103,28 @@ TProgramEnd ApplyArgument(int i, const std::wstring& t, bool fromConsole) {
 TProgramEnd ParseCommandLine() {
     const auto line = tav::shared::TCommandLine::OfProcess();
     const auto own = [&line](int i, const std::wstring& t) { return ApplyArgument(i, t, line.FromConsole()); };
-    if (const TProgramEnd end = line.Walk(HelpText, AutoDelete, own)) return end;
+    if (const TProgramEnd end = line.Walk(HelpText, State().AutoDelete, own)) return end;
+    const TInstallPick pick = State().InstallOptions.InstallPick;
     if (const TProgramEnd end = line.Begin({.WorkAtOnce = L"installing",
                                             .Beginning = L"(!) Beginning instalation",
-                                            .InstallType = InstallTypeName(InstallOptions.InstallPick),
-                                            .ForAllUsers = InstallOptions.InstallPick == TInstallPick::AllUser,
-                                            .IsAdmin = IsAdmin}))
+                                            .InstallType = InstallTypeName(pick),
+                                            .ForAllUsers = pick == TInstallPick::AllUser,
+                                            .IsAdmin = State().IsAdmin}))
         return end;
     const tav::shared::TRunMode mode = line.Mode();
     if (mode == tav::shared::TRunMode::None) return TProgramEnd::GoOn();
     if (mode == tav::shared::TRunMode::Normal) {
         ConsoleLine(L"(!) Installation type: normal");
-        StartPage = 7;
+        State().StartPage = TPage::Installing;
         return TProgramEnd::GoOn();
     }
     ConsoleLine(L"(!) Installation type: silent");
-    FinishAction = TFinishAction::Close;
+    State().FinishAction = TFinishAction::Close;
     return RunSilentInstall();
 }
 
 TProgramEnd RunFinishAction() {
-    switch (FinishAction) {
+    switch (State().FinishAction) {
     case TFinishAction::Close: return CloseInstaller();
     case TFinishAction::StartApp: return StartAppAndClose();
     case TFinishAction::None: break;
@@ -132,8 +133,8 @@ TProgramEnd RunFinishAction() {
 }
 
 TProgramEnd StartAppAndClose() {
-    if (InstallOptions.CanBeRun) {
-        const std::wstring exe = AppOptions.ExeLocation();
+    if (State().InstallOptions.CanBeRun) {
+        const std::wstring exe = State().AppOptions.ExeLocation();
         tav::ShellRun(exe, true, L"", false, tav::ExtractFileDir(exe));
         Sleep(500);
     }
@@ -141,11 +142,11 @@ TProgramEnd StartAppAndClose() {
 }
 
 TProgramEnd CloseInstaller() {
-    if (AutoDelete) tav::shared::ScheduleSelfDeletion();
+    if (State().AutoDelete) tav::shared::ScheduleSelfDeletion();
     // With the window shown, its close handling ends the program; without one the program ends.
     // A failed install reports status 1.
     if (CloseMainWindow()) return TProgramEnd::GoOn();
-    return TProgramEnd::EndNow(AnotherInstallRunning() ? tav::shared::kStatusAnotherInstallRunning : Failed ? 1 : 0);
+    return TProgramEnd::EndNow(AnotherInstallRunning() ? tav::shared::kStatusAnotherInstallRunning : State().Failed ? 1 : 0);
 }
 
 } // namespace installer

@@ -19,38 +19,23 @@
 namespace installer {
 namespace {
 
-// What this install placed, for the uninstaller (see InstallManifest.h).
-tav::TInstallManifest gManifest;
-// The package and what extracting it placed (step 2 and step 3).
-tav::ZipArchiveSource gPayload;
-uint64_t gPayloadBytes = 0;
-// What this install replaced and added, so that a failure leaves things as they were.
-TInstallRollback gRollback;
+std::wstring ManifestFile() { return InstallFolder().WithDelimiter() + tav::kInstallManifestName; }
 
-// Set by step 1 before any step that places something runs.
-const tav::FolderPath& Folder() { return InstallOptions.InstallPath->Folder; }
-std::wstring InstallFolder() { return Folder().WithDelimiter(); }
-std::wstring ManifestFile() { return InstallFolder() + tav::kInstallManifestName; }
-
-// The installer's own folder for this application's journal and kept copies (step 1 finds or
-// makes it for the install type before anything is written).
-std::optional<tav::FolderPath> gStateFolder;
-
-bool AllUsers() { return InstallOptions.InstallPick == TInstallPick::AllUser; }
+bool AllUsers() { return State().InstallOptions.InstallPick == TInstallPick::AllUser; }
 
 TRollbackPlaces RollbackPlaces() {
-    return {gStateFolder ? gStateFolder->Child(L"Rollback") : std::nullopt,
-            tav::shared::ShortcutPath(tav::shared::TShortcutFolder::StartMenuPrograms, AppOptions.AppName),
-            tav::shared::ShortcutPath(tav::shared::TShortcutFolder::Desktop, AppOptions.AppName),
-            tav::shared::RecordKeyPath(AppOptions.AppName),
-            gStateFolder,
+    return {State().StateFolder ? State().StateFolder->Child(L"Rollback") : std::nullopt,
+            tav::shared::ShortcutPath(tav::shared::TShortcutFolder::StartMenuPrograms, State().AppOptions.AppName),
+            tav::shared::ShortcutPath(tav::shared::TShortcutFolder::Desktop, State().AppOptions.AppName),
+            tav::shared::RecordKeyPath(State().AppOptions.AppName),
+            State().StateFolder,
             AllUsers() ? L"HKEY_LOCAL_MACHINE" : L"HKEY_CURRENT_USER"};
 }
 
 // A failed step says why on the console; the window shows its error page instead. The log also
 // gets the Windows error behind it, when there is one.
 bool StepFailed(const std::wstring& why, DWORD error = 0) {
-    Failed = true;
+    State().Failed = true;
     ConsoleLine(L"<!> Error: " + why);
     tav::shared::LogError(error);
     return false;
@@ -60,48 +45,48 @@ bool StepFailed(const std::wstring& why, DWORD error = 0) {
 // knowledge; a folder that existed for another reason is never claimed. The manifest is on disk
 // before anything is placed and is written again before each new entry is.
 bool StartManifest(bool folderExisted) {
-    gManifest = tav::TInstallManifest{};
-    gManifest.AppName = AppOptions.AppName;
-    gManifest.CreatedFolder = !folderExisted;
+    State().Manifest = tav::TInstallManifest{};
+    State().Manifest.AppName = State().AppOptions.AppName;
+    State().Manifest.CreatedFolder = !folderExisted;
     tav::TInstallManifest earlier;
-    if (folderExisted && tav::ReadInstallManifest(InstallFolder() + tav::kInstallManifestName, earlier) &&
-        earlier.AppName == AppOptions.AppName) {
-        gManifest.CreatedFolder = earlier.CreatedFolder;
-        gManifest.Merge(earlier);
+    if (folderExisted && tav::ReadInstallManifest(ManifestFile(), earlier) &&
+        earlier.AppName == State().AppOptions.AppName) {
+        State().Manifest.CreatedFolder = earlier.CreatedFolder;
+        State().Manifest.Merge(earlier);
     }
-    gManifest.AddFile(tav::kInstallManifestName);
-    gManifest.AddFile(tav::InstallReportName);
+    State().Manifest.AddFile(tav::kInstallManifestName);
+    State().Manifest.AddFile(tav::InstallReportName);
     // Both are rewritten in place (the report keeps keys it does not know), so they are copied.
-    return gRollback.WillPlace(tav::InstallReportName, true) && gRollback.WillPlace(tav::kInstallManifestName, true) &&
-           tav::WriteInstallManifest(ManifestFile(), gManifest);
+    return State().Rollback.WillPlace(tav::InstallReportName, true) &&
+           State().Rollback.WillPlace(tav::kInstallManifestName, true) &&
+           tav::WriteInstallManifest(ManifestFile(), State().Manifest);
 }
 
 bool StepPrepare() {
-    InstallOptions.RegistryRecord = tav::shared::RecordKeyPath(AppOptions.AppName);
-    InstallOptions.RegistryHIVE =
-        InstallOptions.InstallPick == TInstallPick::User ? L"HKEY_CURRENT_USER" : L"HKEY_LOCAL_MACHINE";
-    if (!InstallOptions.InstallPath)
-        InstallOptions.InstallPath = InstallOptions.InstallPick == TInstallPick::AllUser ? InstallOptions.InstallPathAll
-                                                                                        : InstallOptions.InstallPathUser;
+    State().InstallOptions.RegistryRecord = tav::shared::RecordKeyPath(State().AppOptions.AppName);
+    State().InstallOptions.RegistryHIVE =
+        State().InstallOptions.InstallPick == TInstallPick::User ? L"HKEY_CURRENT_USER" : L"HKEY_LOCAL_MACHINE";
+    ChooseDefaultInstallFolder();
     tav::shared::LogLine(L"install folder: " + InstallPathText() + L"; uninstall record: " +
-                         InstallOptions.RegistryHIVE + L"\\" + InstallOptions.RegistryRecord);
+                         State().InstallOptions.RegistryHIVE + L"\\" + State().InstallOptions.RegistryRecord);
     // Only a default could be missing here: every folder from outside was refused where it came in.
-    if (!InstallOptions.InstallPath) return StepFailed(L"The install folder is not an absolute path");
-    if (const std::wstring refused = RefusedInstallFolder(Folder()); !refused.empty())
+    if (!State().InstallOptions.InstallPath) return StepFailed(L"The install folder is not an absolute path");
+    if (const std::wstring refused = RefusedInstallFolder(InstallFolder()); !refused.empty())
         return StepFailed(L"The install folder cannot be used: " + refused);
-    const tav::FolderPath& folder = Folder();
+    const tav::FolderPath& folder = InstallFolder();
     std::wstring why;
-    gStateFolder = tav::shared::InstallStateFolder(AllUsers(), AppOptions.AppName, true, why);
-    if (!gStateFolder) return StepFailed(L"The installer's state folder cannot be used, so nothing was installed: " + why);
+    State().StateFolder = tav::shared::InstallStateFolder(AllUsers(), State().AppOptions.AppName, true, why);
+    if (!State().StateFolder)
+        return StepFailed(L"The installer's state folder cannot be used, so nothing was installed: " + why);
     if (!RollBackUnfinishedInstall()) return StepFailed(L"Nothing was installed, so that the earlier installation is not lost");
     const bool existed = folder.IsFolder();
     if (const DWORD error = folder.CreateFolderTree())
         return StepFailed(L"The install folder could not be created: " + InstallPathText(), error);
-    if (!gRollback.Begin(folder, AppOptions.AppName, !existed, RollbackPlaces())) {
+    if (!State().Rollback.Begin(folder, State().AppOptions.AppName, !existed, RollbackPlaces())) {
         const DWORD error = GetLastError();
         // Nothing can be undone without the journal, so nothing is placed; the folder made goes.
         if (!existed) RemoveDirectoryW(folder.LongForm().c_str());
-        return StepFailed(L"The install journal could not be written in " + gStateFolder->Text(), error);
+        return StepFailed(L"The install journal could not be written in " + State().StateFolder->Text(), error);
     }
     if (!StartManifest(existed))
         return StepFailed(L"The install manifest could not be written: " + ManifestFile(), GetLastError());
@@ -110,80 +95,84 @@ bool StepPrepare() {
 
 // Export only finds the package inside this executable; Extract reads it from there.
 bool StepExport() {
-    gPayload = {};
-    if (!FindPackagePart(tav::pack::kPartProgram, gPayload))
+    State().Payload = {};
+    if (!FindPackagePart(tav::pack::kPartProgram, State().Payload))
         return StepFailed(L"The package could not be found in the installer", GetLastError());
     return true;
 }
 
 bool StepExtract() {
-    if (gPayload.Path.empty()) return StepFailed(L"The package has not been located");
+    if (State().Payload.Path.empty()) return StepFailed(L"The package has not been located");
     std::wstring error;
-    if (!ExtractPayload(gPayload, Folder(), gManifest, ManifestFile(), gRollback, error, gPayloadBytes))
+    if (!ExtractPayload(State().Payload, InstallFolder(), State().Manifest, ManifestFile(), State().Rollback, error,
+                        State().PayloadBytes))
         return StepFailed(L"The package could not be extracted: " + error);
     return true;
 }
 
 void MakeShortcut(tav::shared::TShortcutFolder folder) {
-    const std::wstring link = tav::shared::ShortcutPath(folder, AppOptions.AppName);
-    if (!gRollback.WillMakeLink(folder == tav::shared::TShortcutFolder::Desktop ? TJournalLink::Desktop
+    const std::wstring link = tav::shared::ShortcutPath(folder, State().AppOptions.AppName);
+    if (!State().Rollback.WillMakeLink(folder == tav::shared::TShortcutFolder::Desktop ? TJournalLink::Desktop
                                                                              : TJournalLink::StartMenu))
         throw std::runtime_error("journal");
-    tav::CreateShortcut(AppOptions.ExeLocation(), link, AppOptions.AppFullName, L"");
+    tav::CreateShortcut(State().AppOptions.ExeLocation(), link, State().AppOptions.AppFullName, L"");
     if (!tav::FileExists(link)) throw std::runtime_error("shortcut");
     tav::shared::LogLine(L"shortcut made: " + link);
 }
 
 bool StepWrite() {
     try {
-        if (InstallOptions.CreateStartMenu) MakeShortcut(tav::shared::TShortcutFolder::StartMenuPrograms);
-        if (InstallOptions.CreateDesktop) MakeShortcut(tav::shared::TShortcutFolder::Desktop);
+        if (State().InstallOptions.CreateStartMenu) MakeShortcut(tav::shared::TShortcutFolder::StartMenuPrograms);
+        if (State().InstallOptions.CreateDesktop) MakeShortcut(tav::shared::TShortcutFolder::Desktop);
     } catch (const std::exception&) {
         return StepFailed(L"A shortcut could not be created", GetLastError());
     }
-    if (InstallOptions.EnableUninstaller) {
-        const std::wstring uninstaller = InstallFolder() + tav::shared::UninstallerName;
-        gManifest.AddFile(tav::shared::UninstallerName);
-        if (!tav::WriteInstallManifest(ManifestFile(), gManifest))
+    if (State().InstallOptions.EnableUninstaller) {
+        const std::wstring uninstaller = InstallFolder().WithDelimiter() + tav::shared::UninstallerName;
+        State().Manifest.AddFile(tav::shared::UninstallerName);
+        if (!tav::WriteInstallManifest(ManifestFile(), State().Manifest))
             return StepFailed(L"The install manifest could not be written: " + ManifestFile(), GetLastError());
-        if (!gRollback.WillPlace(tav::shared::UninstallerName))
+        if (!State().Rollback.WillPlace(tav::shared::UninstallerName))
             return StepFailed(L"The earlier Uninstall.exe could not be kept aside", GetLastError());
         if (!SavePackagePart(tav::pack::kPartUninstaller, uninstaller))
             return StepFailed(L"Uninstall.exe could not be written", GetLastError());
         tav::shared::LogLine(L"uninstaller written: " + uninstaller);
     }
-    const std::wstring record = InstallOptions.RegistryHIVE + L"\\" + InstallOptions.RegistryRecord;
-    if (InstallOptions.AddRecordToRegistry && !gRollback.WillWriteRecord(InstallOptions.RegistryHIVE))
+    const std::wstring record = State().InstallOptions.RegistryHIVE + L"\\" + State().InstallOptions.RegistryRecord;
+    if (State().InstallOptions.AddRecordToRegistry &&
+        !State().Rollback.WillWriteRecord(State().InstallOptions.RegistryHIVE))
         return StepFailed(L"The earlier uninstall record could not be kept", GetLastError());
-    if (InstallOptions.AddRecordToRegistry && !WriteUninstallRecord())
+    if (State().InstallOptions.AddRecordToRegistry && !WriteUninstallRecord())
         return StepFailed(L"The uninstall record could not be written: " + record, GetLastError());
-    if (InstallOptions.AddRecordToRegistry) tav::shared::LogLine(L"uninstall record written: " + record);
-    if (!WriteInstallReport(Folder()))
+    if (State().InstallOptions.AddRecordToRegistry) tav::shared::LogLine(L"uninstall record written: " + record);
+    if (!WriteInstallReport(InstallFolder()))
         return StepFailed(L"The install report could not be written", GetLastError());
-    tav::shared::LogLine(L"install report written: " + InstallFolder() + tav::InstallReportName);
+    tav::shared::LogLine(L"install report written: " + InstallFolder().WithDelimiter() + tav::InstallReportName);
     return true;
 }
 
 bool StepVerify() {
-    if (!Folder().IsFolder())
+    if (!InstallFolder().IsFolder())
         return StepFailed(L"The install folder is missing", ERROR_PATH_NOT_FOUND);
-    if (InstallOptions.CanBeRun && !tav::FileExists(AppOptions.ExeLocation()))
-        return StepFailed(L"The application's executable is missing: " + AppOptions.ExeLocation(), ERROR_FILE_NOT_FOUND);
+    if (State().InstallOptions.CanBeRun && !tav::FileExists(State().AppOptions.ExeLocation()))
+        return StepFailed(L"The application's executable is missing: " + State().AppOptions.ExeLocation(),
+                          ERROR_FILE_NOT_FOUND);
     return true;
 }
 
 } // namespace
 
 void UsePayload(const tav::ZipArchiveSource& payload) {
-    gPayload = payload;
-    gPayloadBytes = 0;
+    State().Payload = payload;
+    State().PayloadBytes = 0;
 }
 
 uint64_t InstalledBytes() {
-    uint64_t bytes = gPayloadBytes;
+    uint64_t bytes = State().PayloadBytes;
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    const auto uninstaller = InstallOptions.InstallPath ? Folder().Child(tav::shared::UninstallerName) : std::nullopt;
-    if (InstallOptions.EnableUninstaller && uninstaller &&
+    const auto uninstaller =
+        State().InstallOptions.InstallPath ? InstallFolder().Child(tav::shared::UninstallerName) : std::nullopt;
+    if (State().InstallOptions.EnableUninstaller && uninstaller &&
         GetFileAttributesExW(uninstaller->LongForm().c_str(), GetFileExInfoStandard, &data))
         bytes += (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     return bytes;
@@ -192,12 +181,12 @@ uint64_t InstalledBytes() {
 void MakeTempFolder() {
     const std::wstring name = L"Tavren Installer";
     try {
-        TempFolder = tav::AppDataFolder(name, true, true, tav::AppDataKind::Local) + L"Temp\\";
+        State().TempFolder = tav::AppDataFolder(name, true, true, tav::AppDataKind::Local) + L"Temp\\";
     } catch (const std::exception&) {
         // Not creatable: the steps that need it report the failure.
-        TempFolder = tav::AppDataFolder(name, true, false, tav::AppDataKind::Local) + L"Temp\\";
+        State().TempFolder = tav::AppDataFolder(name, true, false, tav::AppDataKind::Local) + L"Temp\\";
     }
-    if (const auto temp = tav::FolderPath::FromSystem(TempFolder)) temp->CreateFolderTree();
+    if (const auto temp = tav::FolderPath::FromSystem(State().TempFolder)) temp->CreateFolderTree();
 }
 
 void DeleteTemporaryFiles() {
@@ -213,19 +202,19 @@ void DeleteTemporaryFiles() {
 // Once the install was rolled back nothing of it is left; an earlier version that was put back is
 // never touched. A rollback that could not finish is tried once more.
 void RemoveInstallLeftovers() {
-    if (gRollback.Active()) RollBackInstall();
-    else if (gStateFolder) RollBackUnfinishedInstall();
+    if (State().Rollback.Active()) RollBackInstall();
+    else if (State().StateFolder) RollBackUnfinishedInstall();
 }
 
 void RollBackInstall() {
     std::wstring why;
-    switch (gRollback.RollBack(why)) {
+    switch (State().Rollback.RollBack(why)) {
     case TRollbackResult::Nothing: return;
     case TRollbackResult::RolledBack:
         ConsoleLine(L"(!) The installation was rolled back: everything it changed is as it was before");
         return;
     default:
-        Failed = true;
+        State().Failed = true;
         ConsoleLine(L"<!> The installation could not be rolled back completely: " + why);
         return;
     }
@@ -235,7 +224,7 @@ void RollBackInstall() {
 // the only record of the earlier files still kept aside: it does not start.
 bool RollBackUnfinishedInstall() {
     std::wstring why;
-    switch (RollBackUnfinished(AppOptions.AppName, RollbackPlaces(), why)) {
+    switch (RollBackUnfinished(State().AppOptions.AppName, RollbackPlaces(), why)) {
     case TRollbackResult::Nothing: return true;
     case TRollbackResult::RolledBack: ConsoleLine(L"(!) An unfinished installation was found and rolled back first"); return true;
     case TRollbackResult::Incomplete:
@@ -249,9 +238,9 @@ bool RollBackUnfinishedInstall() {
 }
 
 void EndInstall() {
-    if (Failed) RollBackInstall();
-    else gRollback.Commit();
-    tav::shared::LogLine(Failed ? L"the installation failed" : L"the installation succeeded");
+    if (State().Failed) RollBackInstall();
+    else State().Rollback.Commit();
+    tav::shared::LogLine(State().Failed ? L"the installation failed" : L"the installation succeeded");
     ReleaseInstallLock();
 }
 

@@ -7,18 +7,17 @@
 namespace installer {
 namespace {
 
-bool gAnotherInstallRunning = false;
-
 // Says so when another holds the lock: a "<!>" line in silent mode, a dialog in the window.
 bool TakeOrSay() {
-    switch (tav::shared::ApplicationLock().Take(AppOptions.AppName)) {
+    switch (tav::shared::ApplicationLock().Take(State().AppOptions.AppName)) {
     case tav::shared::TLockResult::Taken: return true;
     case tav::shared::TLockResult::Abandoned:
-        tav::shared::LogLine(L"an earlier install or uninstall of " + AppOptions.AppName + L" ended without finishing");
+        tav::shared::LogLine(L"an earlier install or uninstall of " + State().AppOptions.AppName +
+                             L" ended without finishing");
         return true;
     default: break;
     }
-    const std::wstring text = tav::shared::AnotherInstallRunningText(AppOptions.AppName);
+    const std::wstring text = tav::shared::AnotherInstallRunningText(State().AppOptions.AppName);
     if (tav::shared::SilentRequested())
         ConsoleLine(L"<!> Error: " + text);
     else
@@ -30,12 +29,12 @@ bool TakeOrSay() {
 
 bool TakeInstallLock() {
     if (TakeOrSay()) return true;
-    gAnotherInstallRunning = true;
-    Failed = true;
+    State().LockHeldByAnother = true;
+    State().Failed = true;
     return false;
 }
 
-bool AnotherInstallRunning() { return gAnotherInstallRunning; }
+bool AnotherInstallRunning() { return State().LockHeldByAnother; }
 
 void ReleaseInstallLock() { tav::shared::ApplicationLock().Release(); }
 

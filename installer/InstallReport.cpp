@@ -8,20 +8,21 @@ namespace installer {
 
 bool WriteInstallReport(const tav::FolderPath& folder) {
     tav::TInstallReport r;
-    r.InstallerVersion = InstallerVersion;
-    r.ReportVersion = ReportVersion;
-    r.AppName = AppOptions.AppName;
+    r.InstallerVersion = State().InstallerVersion;
+    r.ReportVersion = State().ReportVersion;
+    r.AppName = State().AppOptions.AppName;
     r.InstallPath = InstallPathText();
-    r.AppDataPath = AppOptions.AppDataPath;
-    r.ExeLocation = AppOptions.ExeLocation();
-    r.CreateStartMenu = InstallOptions.CreateStartMenu;
-    r.CreateDesktop = InstallOptions.CreateDesktop;
-    r.Options = {InstallOptions.Option1, InstallOptions.Option2, InstallOptions.Option3};
-    r.Extensions = {InstallOptions.Extension1, InstallOptions.Extension2, InstallOptions.Extension3};
-    r.HasEULA = InstallOptions.HasEULA;
-    r.UserInstall = InstallOptions.InstallPick == TInstallPick::User;
-    r.RegistryRecord = InstallOptions.RegistryRecord;
-    r.RegistryHIVE = InstallOptions.RegistryHIVE;
+    r.AppDataPath = State().AppOptions.AppDataPath;
+    r.ExeLocation = State().AppOptions.ExeLocation();
+    r.CreateStartMenu = State().InstallOptions.CreateStartMenu;
+    r.CreateDesktop = State().InstallOptions.CreateDesktop;
+    r.Options = {State().InstallOptions.Option1, State().InstallOptions.Option2, State().InstallOptions.Option3};
+    r.Extensions = {State().InstallOptions.Extension1, State().InstallOptions.Extension2,
+                    State().InstallOptions.Extension3};
+    r.HasEULA = State().InstallOptions.HasEULA;
+    r.UserInstall = State().InstallOptions.InstallPick == TInstallPick::User;
+    r.RegistryRecord = State().InstallOptions.RegistryRecord;
+    r.RegistryHIVE = State().InstallOptions.RegistryHIVE;
     try {
         tav::WriteInstallReportFile(folder.WithDelimiter() + tav::InstallReportName, r);
     } catch (const std::system_error& e) {

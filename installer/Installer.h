@@ -1,11 +1,15 @@
 #pragma once
 // The installer's wizard window: nine pages stacked in one container, one shown at a time and
 // slid in from the right, with the navigation buttons below them. It only drives the install
-// engine of MainUnit.h: one step per tick of InstallTick.
+// engine of MainUnit.h: one step per tick of InstallTick. What a page is and does comes from the
+// page table (pages/PageTable.cpp); each page's parts are in its own file under pages/.
+#include "base/Liveness.h"
 #include "framework/Forms.h"
+#include "installer/MainUnit.h"
+#include "installer/pages/Page.h"
 #include "platform/Timer.h"
 #include "shared/ProgramEnd.h"
-#include <memory>
+#include <span>
 
 namespace platform { class RichEdit; class TitleBarPanel; }
 namespace orva {
@@ -16,7 +20,7 @@ namespace tav { class CImage; class CPanel; }
 
 namespace installer {
 
-class TInstaller : public orva::FXForm {
+class TInstaller : public orva::FXForm, public TInstallView {
 public:
     explicit TInstaller(platform::Component* AOwner);
     ~TInstaller() override;
@@ -31,8 +35,9 @@ public:
     void InstallType_AllUserCheck(platform::Control* Sender);
     void ThemeChange(platform::Control* Sender, orva::FXThemeType ThemeChange, bool DarkTheme, orva::TColor Accent);
 
-    // Closes the window through its close handling without asking CloseInstaller again.
-    void CloseFromInstaller();
+    // What the engine and the command line ask of the window.
+    bool IsVisible() const override { return Visible(); }
+    void CloseFromInstaller() override;
 
     tav::CImage* Cover_Image = nullptr;
     platform::TitleBarPanel* TitleBarPanel1 = nullptr;
@@ -96,58 +101,85 @@ private:
     void EndWhenAsked(const tav::shared::TProgramEnd& End);
     int FEndStatus = 0;
 
+    // The window itself (InstallerWindow.cpp).
     void CreateComponents();
     void CreateNavigation();
-    // Builds page Number (1 to 9) with its share of the window's set-up unless it exists.
-    void BuildPage(int Number);
+    // One row per page, in the pages' order (PageTable.cpp).
+    static std::span<const TPageRow> PageTable();
+    static const TPageRow* RowOf(TPage Page);
+    tav::CPanel* PageOf(TPage Page) const;
+    tav::CPanel* NewPage(TPage Page);
+    // Builds the page with its share of the window's set-up unless it exists.
+    void BuildPage(TPage Page);
     // The first page shown is built with the window; the others once it has been painted, or
     // earlier when something needs them.
     void BuildAllPages();
-    void SetUpPage(int Number);
-    void SetUpSettingsPage();
-    tav::CPanel* PageOf(int Number) const;
-    tav::CPanel* NewPage(int Number);
-    void CreateInstallPickPage();
-    void CreateWelcomePage();
-    void CreateProcessesPage();
-    void CreateLicensePage();
-    void CreateSettingsPage();
-    void CreateReadyPage();
-    void CreateInstallingPage();
-    void CreateSuccessPage();
-    void CreateErrorPage();
-
-    void ShowPage(int Page);
+    void ShowPage(TPage Page);
     void StartAnimation(tav::CPanel* NewPage, tav::CPanel* OldPage);
     void GoNext();
     void GoPrevious();
-    void Step(int (TInstaller::*Move)(int));
-    int NextPage(int Page);
-    int PreviousPage(int Page);
-    bool PageAllowed(int Page);
+    void Step(TPage (TInstaller::*Move)(TPage));
+    TPage NextPage(TPage Page);
+    TPage PreviousPage(TPage Page);
+    bool PageAllowed(TPage Page);
+    orva::FXButton* PrimaryButton() const;
+    void FocusPrimaryButton();
+    void FirstPageShown();
+    // The page table's moves and primary buttons that need no page of their own.
+    template <TPage To> TPage MoveTo() { return To; }
+    orva::FXButton* NextButton() const { return Navigation_Next; }
+    orva::FXButton* InstallButton() const { return Navigation_Install; }
+    orva::FXButton* CloseButton() const { return Navigation_Close; }
+
+    // The install-type page (pages/InstallPickPage.cpp).
+    void CreateInstallPickPage();
+    TPage NextFromInstallPick();
+    bool FUpdatingToggles = false;
+    // The welcome page (pages/WelcomePage.cpp).
+    void CreateWelcomePage();
+    void SetUpWelcomePage();
+    TPage NextFromWelcome();
+    // The running-processes page (pages/ProcessesPage.cpp).
+    void CreateProcessesPage();
     bool AppRunning();
+    // WhileRunning when the application runs (its name shown on the processes page), else the licence.
+    TPage PastRunningApp(TPage WhileRunning);
+    TPage NextFromProcesses();
+    // The licence page (pages/LicensePage.cpp).
+    void CreateLicensePage();
+    void SetUpLicensePage();
+    bool LicensePageAllowed() const;
+    TPage NextFromLicense();
+    void ColorLicenseText();
+    // The settings page (pages/SettingsPage.cpp).
+    void CreateSettingsPage();
+    void SetUpSettingsPage();
+    bool SettingsPageAllowed() const;
     void LoadSettingsPage();
     bool SaveSettingsPage();
+    // The ready page (pages/ReadyPage.cpp).
+    void CreateReadyPage();
+    // The installing page (pages/InstallingPage.cpp).
+    void CreateInstallingPage();
     void StartInstallTimer();
     void Finish();
-    void FocusPrimaryButton();
-    orva::FXButton* PrimaryButton() const;
     void AbandonRunningInstall();
-    void FirstPageShown();
+    // The success page (pages/SuccessPage.cpp).
+    void CreateSuccessPage();
+    void SetUpSuccessPage();
+    orva::FXButton* RunOrCloseButton() const;
+    // The error page (pages/ErrorPage.cpp).
+    void CreateErrorPage();
 
     // Tells the slide's callbacks, which run after their animation frees itself, whether this
     // window still exists.
-    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
-    bool FUpdatingToggles = false;
+    base::Liveness FSlideLife;
     // Builds the pages not built yet once the first page's slide has been painted.
     platform::Timer FLateBuild{1, false};
     bool FComponentsCreated = false;
 };
 
 // Text colour of the rich-text sheets: white in the dark theme, black in the light one.
-extern orva::TColor SheetTextColor;
-
-// The main window while it exists, else nullptr.
-TInstaller* MainWindow();
+orva::TColor SheetTextColor();
 
 } // namespace installer

@@ -1,100 +1,33 @@
 #pragma once
-// The installer's program-wide state and its free functions: start-up, configuration, command
-// line, install engine and report. The window only drives these.
+// The installer's free functions: start-up, configuration, command line, install engine and
+// report, working on the run's state (InstallerState.h). The window only drives these.
 #include <windows.h>
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "installer/InstallerState.h"
 #include "shared/MessageDialog.h"
 #include "shared/ProgramConsole.h"
 #include "shared/ProgramEnd.h"
 #include "shared/Restarts.h"
 #include "utilities/FolderPath.h"
-#include "utilities/Processes.h"
-#include "utilities/Version.h"
 #include "zip/ZipExtractor.h"
 
 namespace installer {
 
-enum class TInstallSupport : uint8_t { Both = 0, AllUser = 1, ThisUser = 2 };
-enum class TInstallPick : uint8_t { Unset = 0, AllUser = 1, User = 2 };
-enum class TFinishAction : uint8_t { None, Close, StartApp };
-
-// The install folder in the one form every step uses, and whether it was written with a trailing
-// delimiter: the record, the report and the edit box keep the text as it was given.
-struct TInstallFolder {
-    tav::FolderPath Folder;
-    bool Delimited = false;
-    std::wstring Text() const { return Delimited ? Folder.WithDelimiter() : Folder.Text(); }
-};
-
-struct TAppOptions {
-    std::wstring AppName;
-    std::wstring AppFullName;
-    std::wstring AppDataPath;
-    std::wstring ExeOfPath;
-    tav::TVersionRec ProgramVersion;
-    std::wstring Publisher;
-    std::wstring HelpLink;
-    std::wstring UpdateLink;
-    std::wstring SupportLink;
-    std::wstring OptionCaptions[3];
-    std::wstring ExtensionCaptions[3];
-
-    // InstallPath with a trailing delimiter, then ExeOfPath; follows later changes of InstallPath.
-    std::wstring ExeLocation() const;
-};
-
-struct TInstallOptions {
-    // None until something chose a folder: the command line, an earlier installation, the
-    // settings page, or step 1 with the install type's default.
-    std::optional<TInstallFolder> InstallPath;
-    std::optional<TInstallFolder> InstallPathAll;
-    std::optional<TInstallFolder> InstallPathUser;
-    std::wstring RegistryRecord;
-    std::wstring RegistryHIVE;
-    bool EnableUninstaller = false;
-    bool AddRecordToRegistry = false;
-    TInstallSupport InstallSupport = TInstallSupport::Both;
-    TInstallPick InstallPick = TInstallPick::Unset;
-    bool CreateStartMenu = false;
-    bool CreateDesktop = false;
-    bool CanBeRun = false;
-    bool Option1 = false, Option2 = false, Option3 = false;
-    bool Extension1 = false, Extension2 = false, Extension3 = false;
-    bool HasEULA = false;
-    bool AllowCreateShortcut = false;
-    bool AllowCustomPath = false;
-    bool AllowExtensions = false;
-    bool AllowOptions = false;
-};
-
-struct TPreviousInstall {
-    bool Exists = false;
-    std::wstring InstallPath;
-    uint8_t Kind = 0;  // 1: HKEY_LOCAL_MACHINE, 2: HKEY_CURRENT_USER
-    tav::TVersionRec Version;
-};
-
-extern TAppOptions AppOptions;
-extern TInstallOptions InstallOptions;
-extern TPreviousInstall PreviousInstall;
-extern bool ForceMode;
-extern bool IsAdmin;
-extern bool AutoDelete;
-extern tav::TVersionRec InstallerVersion;
-extern tav::TVersionRec ReportVersion;
-extern int StepCounter;
-extern bool Failed;
-extern TFinishAction FinishAction;
-extern std::wstring TitleSuffix;
-extern uint8_t StartPage;
-extern uint8_t CurrentPage;
 extern const std::wstring HelpText;
-extern std::wstring TempFolder;
-extern tav::TProcess FoundProcess;
+
+// What the engine and the command line need of the window; the window registers itself in
+// State().View while it exists.
+class TInstallView {
+public:
+    virtual ~TInstallView() = default;
+    virtual bool IsVisible() const = 0;
+    // Closes the window through its close handling without asking CloseInstaller again.
+    virtual void CloseFromInstaller() = 0;
+};
 
 using tav::shared::ConsoleLine;
 using tav::shared::ShowMessageDialog;

@@ -12,37 +12,37 @@ const std::wstring kUninstallKey = std::wstring(L"\\") + tav::shared::UninstallK
 
 // Kind 1: the machine-wide record; kind 2: the current user's.
 void FindRecord(tav::TWinRegistry& reg, std::wstring& key) {
-    const TInstallSupport support = InstallOptions.InstallSupport;
+    const TInstallSupport support = State().InstallOptions.InstallSupport;
     if (support != TInstallSupport::ThisUser) {
-        key = L"HKEY_LOCAL_MACHINE" + kUninstallKey + AppOptions.AppName;
-        PreviousInstall.Exists = reg.KeyExists(key);
-        PreviousInstall.Kind = 1;
+        key = L"HKEY_LOCAL_MACHINE" + kUninstallKey + State().AppOptions.AppName;
+        State().PreviousInstall.Exists = reg.KeyExists(key);
+        State().PreviousInstall.Kind = 1;
     }
-    if (!PreviousInstall.Exists && support != TInstallSupport::AllUser) {
-        key = L"HKEY_CURRENT_USER" + kUninstallKey + AppOptions.AppName;
-        PreviousInstall.Exists = reg.KeyExists(key);
-        PreviousInstall.Kind = 2;
+    if (!State().PreviousInstall.Exists && support != TInstallSupport::AllUser) {
+        key = L"HKEY_CURRENT_USER" + kUninstallKey + State().AppOptions.AppName;
+        State().PreviousInstall.Exists = reg.KeyExists(key);
+        State().PreviousInstall.Kind = 2;
     }
 }
 
 void TakeInstallLocation(tav::TWinRegistry& reg, const std::wstring& key) {
     if (!reg.GetValueExists(key, L"InstallLocation")) return;
-    PreviousInstall.InstallPath = reg.GetStringValue(key, L"InstallLocation");
+    State().PreviousInstall.InstallPath = reg.GetStringValue(key, L"InstallLocation");
     // A location with no absolute form names no folder: it counts as missing.
-    const auto folder = InstallFolderFromOutside(PreviousInstall.InstallPath);
+    const auto folder = InstallFolderFromOutside(State().PreviousInstall.InstallPath);
     if (!folder) return;
     // Anyone who can write the record can write this value: a folder the installer would refuse
     // from the command line is not taken from here either.
     if (const std::wstring refused = RefusedInstallFolder(folder->Folder); !refused.empty()) {
         tav::shared::LogLine(L"the earlier installation's folder is not used: " + refused);
-        PreviousInstall.InstallPath.clear();
+        State().PreviousInstall.InstallPath.clear();
         return;
     }
-    InstallOptions.InstallPath = folder;
-    InstallOptions.InstallPathAll = folder;
-    InstallOptions.InstallPathUser = folder;
+    State().InstallOptions.InstallPath = folder;
+    State().InstallOptions.InstallPathAll = folder;
+    State().InstallOptions.InstallPathUser = folder;
     // The installation stays where it is.
-    if (folder->Folder.IsFolder()) InstallOptions.AllowCustomPath = false;
+    if (folder->Folder.IsFolder()) State().InstallOptions.AllowCustomPath = false;
 }
 
 // A version text that is no version (hand-edited, another product's) must not stop the
@@ -50,12 +50,13 @@ void TakeInstallLocation(tav::TWinRegistry& reg, const std::wstring& key) {
 TProgramEnd CheckInstalledVersion(tav::TWinRegistry& reg, const std::wstring& key) {
     if (!reg.GetValueExists(key, L"DisplayVersion")) return TProgramEnd::GoOn();
     try {
-        PreviousInstall.Version.Parse(reg.GetStringValue(key, L"DisplayVersion"));
+        State().PreviousInstall.Version.Parse(reg.GetStringValue(key, L"DisplayVersion"));
     } catch (const tav::EConvertError&) {
-        PreviousInstall.Version.Clear();
+        State().PreviousInstall.Version.Clear();
         return TProgramEnd::GoOn();
     }
-    if (!PreviousInstall.Version.NewerThan(AppOptions.ProgramVersion) || ForceMode) return TProgramEnd::GoOn();
+    if (!State().PreviousInstall.Version.NewerThan(State().AppOptions.ProgramVersion) || State().ForceMode)
+        return TProgramEnd::GoOn();
     const TModalResult answer = ShowMessageDialog(
         L"Installed version is newer",
         L"The version of this application you are installing is older than the present version on this "
@@ -67,19 +68,19 @@ TProgramEnd CheckInstalledVersion(tav::TWinRegistry& reg, const std::wstring& ke
 } // namespace
 
 TProgramEnd DetectPreviousInstall() {
-    PreviousInstall.Exists = false;
+    State().PreviousInstall.Exists = false;
     tav::TWinRegistry reg;
     std::wstring key;
     FindRecord(reg, key);
-    if (!PreviousInstall.Exists) return TProgramEnd::GoOn();
+    if (!State().PreviousInstall.Exists) return TProgramEnd::GoOn();
     TakeInstallLocation(reg, key);
     if (const TProgramEnd end = CheckInstalledVersion(reg, key)) return end;
-    TitleSuffix += L" - Update to new version";
-    const bool machineWide = PreviousInstall.Kind == 1;
+    State().TitleSuffix += L" - Update to new version";
+    const bool machineWide = State().PreviousInstall.Kind == 1;
     // An update goes into the hive of the earlier installation, whatever the package allows.
-    InstallOptions.InstallSupport = machineWide ? TInstallSupport::AllUser : TInstallSupport::ThisUser;
-    if (machineWide && !IsAdmin) return RestartElevated(L"-alluser");
-    InstallOptions.InstallPick = machineWide ? TInstallPick::AllUser : TInstallPick::User;
+    State().InstallOptions.InstallSupport = machineWide ? TInstallSupport::AllUser : TInstallSupport::ThisUser;
+    if (machineWide && !State().IsAdmin) return RestartElevated(L"-alluser");
+    State().InstallOptions.InstallPick = machineWide ? TInstallPick::AllUser : TInstallPick::User;
     return TProgramEnd::GoOn();
 }
 

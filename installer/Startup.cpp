@@ -14,24 +14,6 @@
 
 namespace installer {
 
-TAppOptions AppOptions;
-TInstallOptions InstallOptions;
-TPreviousInstall PreviousInstall;
-bool ForceMode = false;
-bool IsAdmin = false;
-bool AutoDelete = false;
-tav::TVersionRec InstallerVersion = tav::MakeVersion(tav::shared::ReleaseVersion[0], tav::shared::ReleaseVersion[1],
-                                                    tav::shared::ReleaseVersion[2], 0);
-tav::TVersionRec ReportVersion = tav::MakeVersion(1, 0, 0, 0);
-int StepCounter = 0;
-bool Failed = false;
-TFinishAction FinishAction = TFinishAction::None;
-std::wstring TitleSuffix;
-uint8_t StartPage = 2;
-uint8_t CurrentPage = 0;
-std::wstring TempFolder;
-tav::TProcess FoundProcess;
-
 // Fifteen lines, each ended by a carriage return: split at them, the text gives sixteen pieces,
 // the second and the last empty. "-log" is this installer's own, after the original fourteen.
 const std::wstring HelpText = tav::shared::HelpTextOf({
@@ -56,7 +38,7 @@ std::optional<TInstallFolder> InstallFolderFromOutside(const std::wstring& text)
     return TInstallFolder{*std::move(folder), !text.empty() && (text.back() == L'\\' || text.back() == L'/')};
 }
 
-std::wstring InstallPathText() { return InstallOptions.InstallPath ? InstallOptions.InstallPath->Text() : L""; }
+std::wstring InstallPathText() { return State().InstallOptions.InstallPath ? State().InstallOptions.InstallPath->Text() : L""; }
 
 namespace {
 
@@ -69,39 +51,39 @@ tav::TVersionRec PackageVersion(const tav::pack::PackageSettings& pkg, int32_t b
 
 void ConfigureInstaller() {
     const tav::pack::PackageSettings& pkg = BuiltPackage();
-    AppOptions.AppName = tav::Utf8ToWide(pkg.AppName);
-    AppOptions.AppFullName = tav::Utf8ToWide(pkg.AppFullName);
-    InstallOptions.InstallPathAll = InstallFolderFromOutside(L"%PROGRAMFILES%\\" + AppOptions.AppName + L"\\");
-    InstallOptions.InstallPathUser =
-        InstallFolderFromOutside(tav::AppDataFolder(AppOptions.AppFullName, true, false, tav::AppDataKind::Local));
-    AppOptions.AppDataPath = tav::shared::DataFolderPath(AppOptions.AppName);
-    AppOptions.Publisher = tav::Utf8ToWide(pkg.Publisher);
-    AppOptions.ProgramVersion = PackageVersion(pkg, static_cast<int32_t>(pkg.Version[3]));
-    AppOptions.HelpLink = tav::Utf8ToWide(pkg.HelpLink);
-    AppOptions.SupportLink = tav::Utf8ToWide(pkg.SupportLink);
-    AppOptions.UpdateLink = tav::Utf8ToWide(pkg.UpdateLink);
-    InstallOptions.CanBeRun = true;
-    AppOptions.ExeOfPath = tav::Utf8ToWide(pkg.Executable);
+    State().AppOptions.AppName = tav::Utf8ToWide(pkg.AppName);
+    State().AppOptions.AppFullName = tav::Utf8ToWide(pkg.AppFullName);
+    State().InstallOptions.InstallPathAll = InstallFolderFromOutside(L"%PROGRAMFILES%\\" + State().AppOptions.AppName + L"\\");
+    State().InstallOptions.InstallPathUser =
+        InstallFolderFromOutside(tav::AppDataFolder(State().AppOptions.AppFullName, true, false, tav::AppDataKind::Local));
+    State().AppOptions.AppDataPath = tav::shared::DataFolderPath(State().AppOptions.AppName);
+    State().AppOptions.Publisher = tav::Utf8ToWide(pkg.Publisher);
+    State().AppOptions.ProgramVersion = PackageVersion(pkg, static_cast<int32_t>(pkg.Version[3]));
+    State().AppOptions.HelpLink = tav::Utf8ToWide(pkg.HelpLink);
+    State().AppOptions.SupportLink = tav::Utf8ToWide(pkg.SupportLink);
+    State().AppOptions.UpdateLink = tav::Utf8ToWide(pkg.UpdateLink);
+    State().InstallOptions.CanBeRun = true;
+    State().AppOptions.ExeOfPath = tav::Utf8ToWide(pkg.Executable);
     for (int i = 0; i < 3; ++i) {
-        AppOptions.OptionCaptions[i] = tav::Utf8ToWide(pkg.Options[i]);
-        AppOptions.ExtensionCaptions[i] = tav::Utf8ToWide(pkg.Extensions[i]);
+        State().AppOptions.OptionCaptions[i] = tav::Utf8ToWide(pkg.Options[i]);
+        State().AppOptions.ExtensionCaptions[i] = tav::Utf8ToWide(pkg.Extensions[i]);
     }
-    InstallOptions.InstallSupport = static_cast<TInstallSupport>(pkg.InstallSupport);
-    InstallOptions.EnableUninstaller = pkg.EnableUninstaller;
-    InstallOptions.AddRecordToRegistry = pkg.AddRecordToRegistry;
-    InstallOptions.AllowCustomPath = pkg.AllowCustomPath;
-    InstallOptions.AllowOptions = pkg.AllowOptions;
-    InstallOptions.AllowExtensions = pkg.AllowExtensions;
-    InstallOptions.AllowCreateShortcut = pkg.AllowCreateShortcut;
-    InstallOptions.HasEULA = pkg.HasEula;
-    if (InstallOptions.AllowCreateShortcut) {
-        InstallOptions.CreateDesktop = true;
-        InstallOptions.CreateStartMenu = true;
+    State().InstallOptions.InstallSupport = static_cast<TInstallSupport>(pkg.InstallSupport);
+    State().InstallOptions.EnableUninstaller = pkg.EnableUninstaller;
+    State().InstallOptions.AddRecordToRegistry = pkg.AddRecordToRegistry;
+    State().InstallOptions.AllowCustomPath = pkg.AllowCustomPath;
+    State().InstallOptions.AllowOptions = pkg.AllowOptions;
+    State().InstallOptions.AllowExtensions = pkg.AllowExtensions;
+    State().InstallOptions.AllowCreateShortcut = pkg.AllowCreateShortcut;
+    State().InstallOptions.HasEULA = pkg.HasEula;
+    if (State().InstallOptions.AllowCreateShortcut) {
+        State().InstallOptions.CreateDesktop = true;
+        State().InstallOptions.CreateStartMenu = true;
     }
-    switch (InstallOptions.InstallSupport) {
-    case TInstallSupport::Both: InstallOptions.InstallPick = TInstallPick::Unset; break;
-    case TInstallSupport::AllUser: InstallOptions.InstallPick = TInstallPick::AllUser; break;
-    case TInstallSupport::ThisUser: InstallOptions.InstallPick = TInstallPick::User; break;
+    switch (State().InstallOptions.InstallSupport) {
+    case TInstallSupport::Both: State().InstallOptions.InstallPick = TInstallPick::Unset; break;
+    case TInstallSupport::AllUser: State().InstallOptions.InstallPick = TInstallPick::AllUser; break;
+    case TInstallSupport::ThisUser: State().InstallOptions.InstallPick = TInstallPick::User; break;
     }
 }
 
@@ -112,10 +94,10 @@ TProgramEnd CheckSingleInstance() {
     if (!tav::AnotherInstanceRunning()) return TProgramEnd::GoOn();
     for (int i = 1; i <= tav::ParamCount(); ++i)
         if (tav::ParamText(i) == L"-force") {
-            ForceMode = true;
+            State().ForceMode = true;
             break;
         }
-    if (ForceMode) return TProgramEnd::GoOn();
+    if (State().ForceMode) return TProgramEnd::GoOn();
     ShowMessageDialog(L"Program is already running", L"A instance of the installer is already running.",
                       TDialogButtons::Ok);
     return TProgramEnd::EndNow();
@@ -133,7 +115,7 @@ int Ends(int status) {
 
 // Everything before the window, in the order the installer takes it.
 TProgramEnd StartUp() {
-    IsAdmin = tav::IsAdministrator();
+    State().IsAdmin = tav::IsAdministrator();
     if (const TProgramEnd end = CheckSingleInstance()) return end;
     ConfigureInstaller();
     if (const TProgramEnd end = DetectPreviousInstall()) return end;
@@ -142,13 +124,13 @@ TProgramEnd StartUp() {
 
 // What the window would open with, for the tests' record.
 std::wstring WindowStateText() {
-    return L"StartPage=" + std::to_wstring(StartPage) +
-           L" InstallPick=" + std::to_wstring(static_cast<int>(InstallOptions.InstallPick)) +
+    return L"StartPage=" + std::to_wstring(static_cast<int>(State().StartPage)) +
+           L" InstallPick=" + std::to_wstring(static_cast<int>(State().InstallOptions.InstallPick)) +
            L" InstallPath=" + InstallPathText() +
-           L" Options=" + std::to_wstring(InstallOptions.Option1) + std::to_wstring(InstallOptions.Option2) +
-           std::to_wstring(InstallOptions.Option3) + L" Finish=" + std::to_wstring(static_cast<int>(FinishAction)) +
-           L" AutoDelete=" + std::to_wstring(AutoDelete) + L" ForceMode=" + std::to_wstring(ForceMode) +
-           L" Title=" + AppOptions.AppFullName + TitleSuffix;
+           L" Options=" + std::to_wstring(State().InstallOptions.Option1) + std::to_wstring(State().InstallOptions.Option2) +
+           std::to_wstring(State().InstallOptions.Option3) + L" Finish=" + std::to_wstring(static_cast<int>(State().FinishAction)) +
+           L" AutoDelete=" + std::to_wstring(State().AutoDelete) + L" ForceMode=" + std::to_wstring(State().ForceMode) +
+           L" Title=" + State().AppOptions.AppFullName + State().TitleSuffix;
 }
 
 } // namespace
@@ -157,7 +139,7 @@ int InstallerMain() {
     tav::shared::StartPhaseTimes(L"install");
     tav::shared::MarkPhase(L"main entered");
     const tav::pack::PackageSettings& pkg = BuiltPackage();
-    tav::shared::StartRunLog(L"Tavren Installer " + InstallerVersion.ToString() + L" for " +
+    tav::shared::StartRunLog(L"Tavren Installer " + State().InstallerVersion.ToString() + L" for " +
                              tav::Utf8ToWide(pkg.AppFullName) + L" " + PackageVersion(pkg, 0).ToString());
     if (const TProgramEnd end = StartUp()) EndProgram(end.Status());
     tav::shared::MarkPhase(L"start-up checks");

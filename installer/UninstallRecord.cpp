@@ -11,26 +11,26 @@ bool WriteUninstallRecord() {
     // A command line: unquoted, "C:\My Apps\Quill\Uninstall.exe" would start C:\My.exe first.
     const std::wstring uninstallString =
         L"\"" +
-        (InstallOptions.EnableUninstaller
+        (State().InstallOptions.EnableUninstaller
              ? tav::IncludeTrailingPathDelimiter(InstallPathText()) + tav::shared::UninstallerName
-             : AppOptions.ExeLocation()) +
+             : State().AppOptions.ExeLocation()) +
         L"\"";
     try {
         tav::RegistryObject reg(tav::shared::RecordAccess);
-        reg.SetRootKey(tav::shared::RecordHive(InstallOptions.RegistryHIVE));
-        if (!reg.OpenKey(InstallOptions.RegistryRecord, true)) return false;
-        reg.WriteString(L"DisplayIcon", AppOptions.ExeLocation());
-        reg.WriteString(L"DisplayName", AppOptions.AppFullName);
-        reg.WriteString(L"DisplayVersion", AppOptions.ProgramVersion.ToString());
+        reg.SetRootKey(tav::shared::RecordHive(State().InstallOptions.RegistryHIVE));
+        if (!reg.OpenKey(State().InstallOptions.RegistryRecord, true)) return false;
+        reg.WriteString(L"DisplayIcon", State().AppOptions.ExeLocation());
+        reg.WriteString(L"DisplayName", State().AppOptions.AppFullName);
+        reg.WriteString(L"DisplayVersion", State().AppOptions.ProgramVersion.ToString());
         reg.WriteInteger(L"EstimatedSize", static_cast<int32_t>(InstalledBytes() / 1024));
         reg.WriteString(L"InstallLocation", InstallPathText());
         reg.WriteInteger(L"NoModify", 1);
         reg.WriteInteger(L"NoRepair", 1);
-        reg.WriteString(L"Publisher", AppOptions.Publisher);
+        reg.WriteString(L"Publisher", State().AppOptions.Publisher);
         reg.WriteString(L"UninstallString", uninstallString);
-        if (!AppOptions.HelpLink.empty()) reg.WriteString(L"URLInfoAbout", AppOptions.HelpLink);
-        if (!AppOptions.SupportLink.empty()) reg.WriteString(L"HelpLink", AppOptions.SupportLink);
-        if (!AppOptions.UpdateLink.empty()) reg.WriteString(L"URLUpdateInfo", AppOptions.UpdateLink);
+        if (!State().AppOptions.HelpLink.empty()) reg.WriteString(L"URLInfoAbout", State().AppOptions.HelpLink);
+        if (!State().AppOptions.SupportLink.empty()) reg.WriteString(L"HelpLink", State().AppOptions.SupportLink);
+        if (!State().AppOptions.UpdateLink.empty()) reg.WriteString(L"URLUpdateInfo", State().AppOptions.UpdateLink);
     } catch (const tav::ERegistryException& e) {
         SetLastError(static_cast<DWORD>(e.Status()));
         return false;
@@ -38,6 +38,8 @@ bool WriteUninstallRecord() {
     return true;
 }
 
-void RemoveRegistryRecord() { tav::shared::RemoveRecord(InstallOptions.RegistryHIVE, InstallOptions.RegistryRecord); }
+void RemoveRegistryRecord() {
+    tav::shared::RemoveRecord(State().InstallOptions.RegistryHIVE, State().InstallOptions.RegistryRecord);
+}
 
 } // namespace installer

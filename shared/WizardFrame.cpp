@@ -1,6 +1,5 @@
 #include "shared/WizardFrame.h"
 
-#include <map>
 
 #include "animation/TavAnimations.h"
 #include "framework/CheckBox.h"
@@ -148,17 +147,18 @@ void LoadPictureResource(tav::CImage* image, const wchar_t* name) {
 }
 
 namespace {
-// The page each container's latest slide brings in: a quick way back may have made an old page
-// the arriving one again, and then it must stay shown. Only compared, never followed.
-std::map<const platform::WinControl*, const tav::CPanel*>& Arriving() {
-    static std::map<const platform::WinControl*, const tav::CPanel*> pages;
-    return pages;
+// The shown page in front: the latest slide's. A quick way back may have made an old page that
+// one again, and then it must stay shown.
+const platform::Control* FrontPage(const platform::WinControl* container) {
+    const auto& children = container->Controls();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if ((*it)->Visible()) return *it;
+    return nullptr;
 }
 } // namespace
 
 void SlidePage(tav::CPanel* page, tav::CPanel* old, base::LiveToken alive, std::function<void()> done, TSlideBy by) {
     platform::WinControl* container = page->Parent();
-    Arriving()[container] = page;
     page->BringToFront();
     int w = 0;
     if (by == TSlideBy::Left) {
@@ -182,7 +182,7 @@ void SlidePage(tav::CPanel* page, tav::CPanel* old, base::LiveToken alive, std::
         [alive, move, container, old, done = std::move(done)] {
             if (!alive.Alive()) return;
             move(0);
-            if (old && Arriving()[container] != old) old->Hide();
+            if (old && FrontPage(container) != old) old->Hide();
             if (done) done();
         });
     ani->SetGuard(alive);

@@ -46,20 +46,17 @@ const tav::pack::PackageSettings& installer::BuiltPackage() {
 
 namespace {
 
-// A scratch folder for the install, a scratch key for the record, the engine's globals reset.
+// A scratch folder for the install, a scratch key for the record, the installer's state reset.
 class InstallSteps : public testing::Test {
 protected:
     void SetUp() override {
         FRoot = testsupport::Env(L"TEMP") + L"\\engine-" + std::to_wstring(GetCurrentProcessId());
         CreateDirectoryW(FRoot.c_str(), nullptr);
-        AppOptions = {};
-        InstallOptions = {};
-        Failed = false;
-        StepCounter = 0;
+        ResetState();
         ConfigureInstaller();
-        InstallOptions.InstallPath = InstallFolderFromOutside(FRoot + L"\\App");
-        TempFolder = FRoot + L"\\Temp\\";
-        CreateDirectoryW(TempFolder.c_str(), nullptr);
+        State().InstallOptions.InstallPath = InstallFolderFromOutside(FRoot + L"\\App");
+        State().TempFolder = FRoot + L"\\Temp\\";
+        CreateDirectoryW(State().TempFolder.c_str(), nullptr);
         UsePayload({});
         ForgetState();
     }
@@ -77,8 +74,9 @@ protected:
     // The package step 3 extracts, in an archive file of its own (step 2 finds it inside the
     // installer, which this test program is not).
     void PlaceArchive(const std::vector<ziptest::Entry>& entries) const {
-        std::ofstream(std::filesystem::path(TempFolder + L"program.zip"), std::ios::binary) << ziptest::Build(entries);
-        UsePayload({TempFolder + L"program.zip"});
+        std::ofstream(std::filesystem::path(State().TempFolder + L"program.zip"), std::ios::binary)
+            << ziptest::Build(entries);
+        UsePayload({State().TempFolder + L"program.zip"});
     }
     std::wstring InApp(const std::wstring& name) const { return InstallPathText() + L"\\" + name; }
 
@@ -89,9 +87,10 @@ protected:
 
 TEST_F(InstallSteps, PrepareNamesTheRecordMakesTheFolderAndWritesTheManifestFirst) {
     ASSERT_TRUE(RunStep(1));
-    ASSERT_FALSE(Failed);
-    EXPECT_EQ(InstallOptions.RegistryRecord, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Enginetest");
-    EXPECT_EQ(InstallOptions.RegistryHIVE, L"HKEY_CURRENT_USER");
+    ASSERT_FALSE(State().Failed);
+    EXPECT_EQ(State().InstallOptions.RegistryRecord,
+              L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Enginetest");
+    EXPECT_EQ(State().InstallOptions.RegistryHIVE, L"HKEY_CURRENT_USER");
     EXPECT_TRUE(tav::DirectoryExists(InstallPathText()));
     tav::TInstallManifest manifest;
     ASSERT_TRUE(tav::ReadInstallManifest(InApp(tav::kInstallManifestName), manifest));
@@ -101,12 +100,12 @@ TEST_F(InstallSteps, PrepareNamesTheRecordMakesTheFolderAndWritesTheManifestFirs
 
 TEST_F(InstallSteps, PrepareRefusesAFolderWithNoAbsoluteForm) {
     for (const wchar_t* path : {L"sub\\App", L"C:App", L"%TAV_UNDEFINED%\\App"}) {
-        Failed = false;
+        State().Failed = false;
         // Such a folder cannot be chosen at all; a default that has no absolute form fails step 1.
         EXPECT_FALSE(InstallFolderFromOutside(path)) << std::string(path, path + wcslen(path));
-        InstallOptions.InstallPath = InstallOptions.InstallPathUser = InstallFolderFromOutside(path);
+        State().InstallOptions.InstallPath = State().InstallOptions.InstallPathUser = InstallFolderFromOutside(path);
         EXPECT_FALSE(RunStep(1)) << std::string(path, path + wcslen(path));
-        EXPECT_TRUE(Failed) << std::string(path, path + wcslen(path));
+        EXPECT_TRUE(State().Failed) << std::string(path, path + wcslen(path));
     }
 }
 
@@ -120,10 +119,10 @@ TEST_F(InstallSteps, PrepareRefusesAFolderItsUninstallerCouldNotRemove) {
     ASSERT_TRUE(tav::WriteInstallManifest(other + L"\\" + tav::kInstallManifestName, theirs));
     const std::wstring temp = tav::ExpandPath(L"%TEMP%");
     for (const std::wstring& path : {temp, other, std::wstring(L"C:\\windows\\Enginetest")}) {
-        Failed = false;
-        InstallOptions.InstallPath = InstallFolderFromOutside(path);
+        State().Failed = false;
+        State().InstallOptions.InstallPath = InstallFolderFromOutside(path);
         EXPECT_FALSE(RunStep(1)) << std::filesystem::path(path).string();
-        EXPECT_TRUE(Failed);
+        EXPECT_TRUE(State().Failed);
     }
     EXPECT_FALSE(tav::FileExists(temp + L"\\" + tav::kInstallManifestName)) << "nothing written into %TEMP%";
     EXPECT_FALSE(tav::DirectoryExists(L"C:\\windows\\Enginetest"));
@@ -145,40 +144,40 @@ TEST_F(InstallSteps, ExtractRecordsEntriesAndVerifyFindsTheExecutable) {
     RunStep(1);
     PlaceArchive({ziptest::Entry("Engine.exe", "MZ"), ziptest::Entry("docs/readme.txt", "hello")});
     ASSERT_TRUE(RunStep(3));
-    ASSERT_FALSE(Failed);
+    ASSERT_FALSE(State().Failed);
     EXPECT_TRUE(tav::FileExists(InApp(L"docs\\readme.txt")));
     tav::TInstallManifest manifest;
     ASSERT_TRUE(tav::ReadInstallManifest(InApp(tav::kInstallManifestName), manifest));
     EXPECT_THAT(manifest.Files, testing::IsSupersetOf({L"Engine.exe", L"docs\\readme.txt"}));
     EXPECT_THAT(manifest.Folders, testing::Contains(L"docs"));
     EXPECT_TRUE(RunStep(5));
-    EXPECT_FALSE(Failed);
+    EXPECT_FALSE(State().Failed);
 }
 
 TEST_F(InstallSteps, ExportExtractAndVerifyFail) {
     ASSERT_TRUE(RunStep(1));
     EXPECT_FALSE(RunStep(2)) << "this program carries no package";
-    EXPECT_TRUE(Failed);
-    Failed = false;
+    EXPECT_TRUE(State().Failed);
+    State().Failed = false;
     EXPECT_FALSE(RunStep(3));  // no package located
-    EXPECT_TRUE(Failed);
-    Failed = false;
+    EXPECT_TRUE(State().Failed);
+    State().Failed = false;
     PlaceArchive({ziptest::Entry("other.txt", "x")});
     EXPECT_TRUE(RunStep(3));
-    EXPECT_FALSE(Failed);
+    EXPECT_FALSE(State().Failed);
     EXPECT_FALSE(RunStep(5));  // the executable is missing
-    EXPECT_TRUE(Failed);
+    EXPECT_TRUE(State().Failed);
 }
 
 TEST_F(InstallSteps, RecordIsWrittenAndRemovedWithEverythingBelow) {
     ScratchKey scratch(HKEY_CURRENT_USER);
     RunStep(1);
-    InstallOptions.RegistryRecord = scratch.Relative() + L"\\Enginetest";
+    State().InstallOptions.RegistryRecord = scratch.Relative() + L"\\Enginetest";
     PlaceArchive({ziptest::Entry("Engine.exe", std::string(300 * 1024, 'x')), ziptest::Entry("a.txt", "hello")});
     ASSERT_TRUE(RunStep(3));
     ASSERT_TRUE(WriteUninstallRecord());
     tav::TWinRegistry reg;
-    const std::wstring key = L"HKCU\\" + InstallOptions.RegistryRecord;
+    const std::wstring key = L"HKCU\\" + State().InstallOptions.RegistryRecord;
     EXPECT_EQ(reg.GetStringValue(key, L"InstallLocation"), InstallPathText());
     EXPECT_EQ(reg.GetStringValue(key, L"UninstallString"), L"\"" + InApp(L"Uninstall.exe") + L"\"")
         << "a command line: the path quoted";
@@ -186,7 +185,7 @@ TEST_F(InstallSteps, RecordIsWrittenAndRemovedWithEverythingBelow) {
     EXPECT_FALSE(reg.GetValueExists(key, L"URLUpdateInfo")) << "an empty link is left out";
     EXPECT_EQ(reg.GetIntValue(key, L"NoModify"), 1);
     EXPECT_EQ(reg.GetIntValue(key, L"EstimatedSize"), 300) << "kilobytes of what the package placed";
-    InstallOptions.EnableUninstaller = false;
+    State().InstallOptions.EnableUninstaller = false;
     ASSERT_TRUE(WriteUninstallRecord());
     EXPECT_EQ(reg.GetStringValue(key, L"UninstallString"), L"\"" + InApp(L"Engine.exe") + L"\"")
         << "without an uninstaller the application's own path, quoted too";
@@ -195,9 +194,34 @@ TEST_F(InstallSteps, RecordIsWrittenAndRemovedWithEverythingBelow) {
     EXPECT_FALSE(scratch.Has(L"Enginetest"));
 }
 
+// The settings page and step 1 take the same default when nothing chose a folder.
+TEST_F(InstallSteps, TheDefaultFolderFollowsTheInstallTypeAndNeverReplacesAChosenOne) {
+    const auto all = InstallFolderFromOutside(L"%PROGRAMFILES%\\Enginetest\\");
+    const auto user = State().InstallOptions.InstallPathUser;
+    const auto chosen = State().InstallOptions.InstallPath;
+    ASSERT_TRUE(all && user && chosen);
+    struct Case {
+        TInstallPick pick;
+        bool alreadyChosen;
+        std::wstring expected;
+    } cases[] = {
+        {TInstallPick::AllUser, false, all->Text()},
+        {TInstallPick::User, false, user->Text()},
+        {TInstallPick::Unset, false, user->Text()},
+        {TInstallPick::AllUser, true, chosen->Text()},
+    };
+    for (const auto& c : cases) {
+        State().InstallOptions.InstallPick = c.pick;
+        State().InstallOptions.InstallPath = c.alreadyChosen ? chosen : std::nullopt;
+        ChooseDefaultInstallFolder();
+        EXPECT_EQ(InstallPathText(), c.expected) << "install type " << static_cast<int>(c.pick)
+                                                 << (c.alreadyChosen ? ", a folder chosen" : ", none chosen");
+    }
+}
+
 TEST_F(InstallSteps, ReportReadsBackWhatTheEngineHolds) {
     RunStep(1);
-    ASSERT_TRUE(WriteInstallReport(InstallOptions.InstallPath->Folder));
+    ASSERT_TRUE(WriteInstallReport(State().InstallOptions.InstallPath->Folder));
     tav::TInstallReport report;
     ASSERT_TRUE(tav::ReadInstallReportFile(InApp(tav::InstallReportName), report));
     EXPECT_EQ(report.InstallPath, InstallPathText());
@@ -262,24 +286,24 @@ TEST_F(InstallSteps, AnEarlierInstallationEndsTheProgramOnlyWhenTheUserDeclinesA
         const std::string label = std::string(c.installed, c.installed + wcslen(c.installed)) + " answered " +
                                   std::string(c.answer, c.answer + wcslen(c.answer));
         ConfigureInstaller();
-        TitleSuffix.clear();
-        ForceMode = false;
+        State().TitleSuffix.clear();
+        State().ForceMode = false;
         const EarlierInstall earlier(c.installed, FRoot + L"\\Earlier\\");
         testsupport::DialogRecorder dialogs;
         const ScopedEnv answer(L"TAV_TEST_DIALOG_ANSWER", c.answer);
         const TProgramEnd end = DetectPreviousInstall();
         EXPECT_EQ(static_cast<bool>(end), c.ends) << label;
         EXPECT_EQ(end.Status(), 0) << label;
-        EXPECT_TRUE(PreviousInstall.Exists) << label;
+        EXPECT_TRUE(State().PreviousInstall.Exists) << label;
         if (!c.ends) {
             EXPECT_EQ(InstallPathText(), FRoot + L"\\Earlier\\") << label;
-            EXPECT_EQ(InstallOptions.InstallPick, TInstallPick::User) << label;
-            EXPECT_EQ(TitleSuffix, L" - Update to new version") << label;
+            EXPECT_EQ(State().InstallOptions.InstallPick, TInstallPick::User) << label;
+            EXPECT_EQ(State().TitleSuffix, L" - Update to new version") << label;
         }
     }
     ConfigureInstaller();
     EXPECT_FALSE(DetectPreviousInstall()) << "no record: nothing to decide";
-    EXPECT_FALSE(PreviousInstall.Exists);
+    EXPECT_FALSE(State().PreviousInstall.Exists);
 }
 
 // Without a window every finish action but None ends the program with the install's result; the
@@ -288,7 +312,7 @@ TEST_F(InstallSteps, FinishActionsAskForTheEndWithTheResult) {
     const ScopedEnv dryRun(L"TAV_TEST_SHELL_DRYRUN", L"1");
     const std::wstring shellLog = FRoot + L"\\shell.log";
     const ScopedEnv log(L"TAV_TEST_SHELL_LOG", shellLog.c_str());
-    AutoDelete = false;
+    State().AutoDelete = false;
     struct Case {
         TFinishAction action;
         bool failed;
@@ -301,8 +325,8 @@ TEST_F(InstallSteps, FinishActionsAskForTheEndWithTheResult) {
         {TFinishAction::StartApp, false, true, 0},
     };
     for (const auto& c : cases) {
-        FinishAction = c.action;
-        Failed = c.failed;
+        State().FinishAction = c.action;
+        State().Failed = c.failed;
         const TProgramEnd end = RunFinishAction();
         EXPECT_EQ(static_cast<bool>(end), c.ends) << "finish action " << static_cast<int>(c.action);
         EXPECT_EQ(end.Status(), c.status) << "finish action " << static_cast<int>(c.action);
@@ -330,7 +354,7 @@ TEST_F(InstallSteps, AnUnfinishedInstallThatCannotBeRolledBackStopsTheNextOne) {
     const std::wstring journal = state->WithDelimiter() + L"InstallJournal.txt";
     std::ofstream(std::filesystem::path(journal), std::ios::binary) << "damaged\r\n";
     EXPECT_FALSE(RunStep(1));
-    EXPECT_TRUE(Failed);
+    EXPECT_TRUE(State().Failed);
     EXPECT_FALSE(tav::DirectoryExists(InstallPathText())) << "nothing is written";
     EXPECT_TRUE(tav::FileExists(journal)) << "the journal stays for whoever can finish it";
 }

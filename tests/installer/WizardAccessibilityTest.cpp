@@ -115,11 +115,8 @@ TEST(WizardThroughTheAccessibleTree, EveryPageReadsAndTheInstallCompletesByDefau
     ::RegDeleteTreeW(HKEY_CURRENT_USER, kRecordKey);
     ::CoInitialize(nullptr);
     LoadAddedPackage(SampleInstaller());
+    ResetState();
     ConfigureInstaller();
-    installer::StartPage = 2;
-    installer::CurrentPage = 0;
-    StepCounter = 0;
-    Failed = false;
     const std::wstring base = TempFolderPath() + L"TavAccessibleInstall";
     const std::wstring target = base + L"\\Quillfetcher";
     if (const auto folder = tav::FolderPath::FromSystem(base)) tav::DeleteFolderTree(*folder);
@@ -183,7 +180,7 @@ TEST(WizardThroughTheAccessibleTree, EveryPageReadsAndTheInstallCompletesByDefau
         Tree tree(h);
         const Node* path = tree.Find(L"Installation path", ROLE_SYSTEM_TEXT);
         ASSERT_NE(path, nullptr) << "the folder box, named after its group";
-        EXPECT_EQ(path->Value, InstallOptions.InstallPathUser->Text());
+        EXPECT_EQ(path->Value, State().InstallOptions.InstallPathUser->Text());
         Announce("Settings page", h);
         BSTR typed = ::SysAllocString(target.c_str());
         EXPECT_EQ(path->Object->put_accValue(Self(), typed), S_OK);
@@ -257,7 +254,7 @@ TEST(WizardThroughTheAccessibleTree, EveryPageReadsAndTheInstallCompletesByDefau
         EXPECT_NE(tree.Find(L"Close", ROLE_SYSTEM_PUSHBUTTON), nullptr);
     }
     Announce("Success page", h);
-    EXPECT_FALSE(Failed);
+    EXPECT_FALSE(State().Failed);
     EXPECT_TRUE(Exists(target + L"\\Quillrun.exe"));
     EXPECT_TRUE(Exists(target + L"\\Uninstall.exe"));
     EXPECT_TRUE(Exists(target + L"\\InstallReport.ini"));
