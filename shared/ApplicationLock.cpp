@@ -35,7 +35,9 @@ TLockResult TApplicationLock::Take(const std::wstring& appName, unsigned long wa
             FName = name;
             FHeld = true;
             LogLine(L"holding the application's lock: " + name);
-            return waited == WAIT_ABANDONED ? TLockResult::Abandoned : TLockResult::Taken;
+            if (waited != WAIT_ABANDONED) return TLockResult::Taken;
+            LogLine(L"an earlier install or uninstall of " + appName + L" ended without finishing");
+            return TLockResult::Abandoned;
         }
         // One that this account may not open exists only while the process of another account
         // that made it runs: it counts as held, and its end is looked for until the time is up.

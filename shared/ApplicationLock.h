@@ -13,7 +13,7 @@ inline constexpr unsigned long kApplicationLockWait = 5000;
 
 enum class TLockResult {
     Taken,      // now held
-    Abandoned,  // its holder ended without letting go (it was killed): now held
+    Abandoned,  // its holder ended without letting go (it was killed): now held, and said in the log
     Busy,       // another process holds it
 };
 

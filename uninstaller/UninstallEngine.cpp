@@ -223,17 +223,10 @@ void RemoveRegistryRecord() {
 
 bool BeginUninstall() {
     if (!ReportAccepted()) return false;
-    switch (tav::shared::ApplicationLock().Take(State().AppOptions.AppName)) {
-    case tav::shared::TLockResult::Taken: return true;
-    case tav::shared::TLockResult::Abandoned:
-        tav::shared::LogLine(L"an earlier install or uninstall of " + State().AppOptions.AppName +
-                             L" ended without finishing");
-        return true;
-    default:
-        State().LockHeldElsewhere = true;
-        Fail(tav::shared::AnotherInstallRunningText(State().AppOptions.AppName));
-        return false;
-    }
+    if (tav::shared::ApplicationLock().Take(State().AppOptions.AppName) != tav::shared::TLockResult::Busy) return true;
+    State().LockHeldElsewhere = true;
+    Fail(tav::shared::AnotherInstallRunningText(State().AppOptions.AppName));
+    return false;
 }
 
 bool AnotherInstallRunning() { return State().LockHeldElsewhere; }
