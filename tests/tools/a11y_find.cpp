@@ -9,15 +9,14 @@
 // Only shown controls count: a control on a hidden page is passed over.
 // Exit status: 0 all found, 1 some missed, 2 no such window or a bad query.
 #include <windows.h>
-// The interface ids are defined here: the import library's copy of IID_IAccessible answered
-// E_NOINTERFACE under Wine.
-#include <initguid.h>
 #include <oleacc.h>
 
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/framework/AccessibleTree.h"
 
 namespace {
 
@@ -52,33 +51,18 @@ std::optional<Query> ParseQuery(const std::wstring& text) {
     return std::nullopt;
 }
 
-VARIANT Self() {
-    VARIANT v;
-    ::VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = CHILDID_SELF;
-    return v;
-}
-
-long LongOf(IAccessible* a, HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, VARIANT*), long child = CHILDID_SELF) {
-    VARIANT id = Self(), out;
-    id.lVal = child;
-    ::VariantInit(&out);
-    const HRESULT hr = (a->*get)(id, &out);
-    const long value = SUCCEEDED(hr) && out.vt == VT_I4 ? out.lVal : -1;
-    ::VariantClear(&out);
+// A child's state is asked of its parent: no object is made for it in the other process.
+long StateOfChild(IAccessible* parent, long id) {
+    VARIANT child = a11ytest::Self(), state;
+    child.lVal = id;
+    ::VariantInit(&state);
+    const HRESULT hr = parent->get_accState(child, &state);
+    const long value = SUCCEEDED(hr) && state.vt == VT_I4 ? state.lVal : -1;
+    ::VariantClear(&state);
     return value;
 }
 
 bool Hidden(long state) { return state == -1 || (state & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN)) != 0; }
-
-std::wstring NameOf(IAccessible* a) {
-    BSTR name = nullptr;
-    std::wstring text;
-    if (a->get_accName(Self(), &name) == S_OK && name) text.assign(name, ::SysStringLen(name));
-    ::SysFreeString(name);
-    return text;
-}
 
 // One shown, named object of the tree; holds a reference until the request is answered.
 struct Shown {
@@ -89,20 +73,20 @@ struct Shown {
 };
 
 // Collects the shown objects below a shown one, depth first. A hidden object's subtree is hidden
-// with it; its state is asked of its parent, so no object is made for it in the other process
-// (every question is a call there, and the wizard's pages are mostly hidden).
+// with it and not walked: every question is a call into the other process, and the wizard's
+// pages are mostly hidden.
 void Collect(IAccessible* a, bool inTitleBar, std::vector<Shown>& out) {
-    const long role = LongOf(a, &IAccessible::get_accRole);
+    const long role = a11ytest::RoleOf(a);
     inTitleBar = inTitleBar || role == ROLE_SYSTEM_TITLEBAR;
-    if (std::wstring name = NameOf(a); !name.empty()) {
+    if (std::wstring name = a11ytest::NameOf(a); !name.empty()) {
         a->AddRef();
         out.push_back({a, std::move(name), role, inTitleBar});
     }
     long count = 0;
     if (FAILED(a->get_accChildCount(&count))) return;
     for (long id = 1; id <= count; ++id) {
-        if (Hidden(LongOf(a, &IAccessible::get_accState, id))) continue;
-        VARIANT child = Self();
+        if (Hidden(StateOfChild(a, id))) continue;
+        VARIANT child = a11ytest::Self();
         child.lVal = id;
         IDispatch* dispatch = nullptr;
         if (a->get_accChild(child, &dispatch) != S_OK || !dispatch) continue;
@@ -116,21 +100,10 @@ void Collect(IAccessible* a, bool inTitleBar, std::vector<Shown>& out) {
 }
 
 HWND FindShownWindow(const std::wstring& title) {
-    struct Search {
-        const std::wstring* Title;
-        HWND Found = nullptr;
-    } search{&title};
-    ::EnumWindows(
-        [](HWND h, LPARAM lp) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lp);
-            wchar_t text[512] = L"";
-            ::GetWindowTextW(h, text, 512);
-            if (!::IsWindowVisible(h) || *s->Title != text) return TRUE;
-            s->Found = h;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.Found;
+    HWND h = nullptr;
+    while ((h = ::FindWindowExW(nullptr, h, nullptr, title.c_str())) && !::IsWindowVisible(h)) {
+    }
+    return h;
 }
 
 // The answer line for the queries, and the exit status.
@@ -152,7 +125,7 @@ int Answer(const std::wstring& title, const std::vector<std::wstring>& queries, 
         return 2;
     }
     std::vector<Shown> shown;
-    if (!Hidden(LongOf(root, &IAccessible::get_accState))) Collect(root, false, shown);
+    if (!Hidden(a11ytest::StateOf(root))) Collect(root, false, shown);
     root->Release();
     int status = 0;
     line.clear();
@@ -161,7 +134,7 @@ int Answer(const std::wstring& title, const std::vector<std::wstring>& queries, 
         bool found = false;
         for (const Shown& s : shown) {
             if (s.Name != q.Name || s.InTitleBar != q.Caption || (q.Role && s.Role != q.Role)) continue;
-            found = SUCCEEDED(s.Object->accLocation(&x, &y, &w, &h, Self())) && w > 0 && h > 0;
+            found = SUCCEEDED(s.Object->accLocation(&x, &y, &w, &h, a11ytest::Self())) && w > 0 && h > 0;
             if (found) break;
         }
         if (!line.empty()) line += ' ';
