@@ -18,7 +18,7 @@
 
 namespace {
 
-// tests/tools/ of the build, then the test programs' own folder beside it.
+// The finder where the build puts it: test-bin/tools, beside this program's tests/tools.
 std::wstring FinderPath() {
     wchar_t self[MAX_PATH * 4];
     std::wstring path(self, ::GetModuleFileNameW(nullptr, self, MAX_PATH * 4));
