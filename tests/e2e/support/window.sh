@@ -20,7 +20,8 @@ declare -A WIN_CONTROLS=(
   [copy]="button:Copy" [sheetclose]="button:Close" [titleclose]="caption:Close"
 )
 # These never move while their window lives (a page's controls move with their page): each
-# window is asked for their place once, since every question starts a Windows process.
+# window is asked for their place once, since every question starts a Windows process. The
+# programs' starts empty the cache: the X server gives a new program's window an ended one's id.
 WIN_FIXED=" next install close previous info uninstall copy sheetclose titleclose "
 declare -A WIN_PLACES=()
 A11Y_FIND=${TAV_TEST_BIN:-${TAV_ROOT:-.}/build/windows/test-bin}/tools/a11y_find.exe
