@@ -48,7 +48,7 @@ forget
 for stage in Quillrun.exe InstallReport.ini; do
   wiz_start "$SETUP" -start
   wait_for_file "$INSTALL/$stage" && pass "closing after $stage: the install was under way" || fail "no $stage appeared"
-  wiz_click_at "$WIZ_WIN" 711 16   # the title bar's close button
+  wiz_click titleclose
   wiz_wait_exit 10 && pass "closing after $stage: the window closes" || fail "closing after $stage: still open"
   wiz_stop
   expect_nothing_left "closed after $stage"

@@ -1,30 +1,23 @@
 # Sourced: drives the uninstaller's window on the current X display as a person would, with real
 # pointer and key events (xdotool). Needs DISPLAY and the Wine helpers (wine-env.sh).
 #
-#   un_click_at X Y           click at client pixels at 96 per inch; un_key KEY... presses keys
+#   un_key KEY...             presses keys in the window
 #   un_shot FILE              screenshot of the window, the pointer parked in a corner first
 #   un_start DIR ARGS...      start DIR\Uninstall.exe from DIR as the list of programs does and
 #                             wait for the window (sets UN_WIN); the relaunched copy shows it
-#   un_click NAME             click a control by its name in the table below
+#   un_click NAME             click a control by its short name (window.sh)
 #   un_wait_closed [SECONDS]  wait until the window and every uninstaller process are gone
 #   un_copy_gone [SECONDS]    wait until the temporary copy has deleted itself
-
-# Centres of the window's controls in client pixels at 96 per inch.
-declare -A UN_AT=(
-  [uninstall]="656 427" [close]="656 427" [appdata]="300 277" [terminate]="471 344"
-)
 
 UN_SCALE_NUM=${UN_SCALE_NUM:-96}
 
 source "$(dirname "${BASH_SOURCE[0]}")/window.sh"
 un_find() { win_find "$@"; }
 
-# Learns the scale and the frame from the window's width: the client is 734 wide at 96 per inch.
+# The scale and the frame, for crops of screenshots: the client is 734 wide at 96 per inch.
 un_measure() { read -r UN_SCALE_NUM UN_INSET < <(win_scale "$UN_WIN" 734); }
 
 un_scaled() { echo $(( $1 * UN_SCALE_NUM / 96 )); }
-
-un_click_at() { win_click_at "$UN_WIN" "$1" "$2" "$UN_SCALE_NUM" "$UN_INSET"; }
 
 un_key() { win_keys "$UN_WIN" "$@"; }
 
@@ -33,16 +26,14 @@ un_shot() { xdotool mousemove 1 1; sleep 0.3; import -window "$UN_WIN" "$1"; }
 un_start() { # dir args...
   local dir=$1; shift
   (cd "$dir" && tav_wine "$(tav_winpath "$dir/Uninstall.exe")" "$@" >/dev/null 2>&1 </dev/null &)
+  WIN_PLACES=()
   UN_WIN=$(win_wait ' Uninstaller$') || { echo "the uninstaller window did not appear" >&2; return 1; }
   # The first page slides in and the theme settles.
   sleep 1
   un_measure
 }
 
-un_click() {
-  local at=${UN_AT[$1]:?unknown control $1}
-  un_click_at ${at}
-}
+un_click() { win_click "$UN_WIN" "$1"; }
 
 # The uninstaller processes of this Wine prefix (other prefixes on the machine are not ours).
 un_pids() {

@@ -2,7 +2,7 @@
 # with real pointer and key events (xdotool). Needs DISPLAY and the Wine helpers (wine-env.sh).
 #
 #   wiz_start EXE ARGS...     start the installer, wait for its window (sets WIZ_PID, WIZ_WIN)
-#   wiz_click NAME            click a control by its name in the table below
+#   wiz_click NAME            click a control by its short name (window.sh), the sheet's too
 #   wiz_key KEY...            press keys in the wizard window (xdotool key names)
 #   wiz_type TEXT             type text into the focused control
 #   wiz_shot FILE             screenshot of the wizard window
@@ -10,16 +10,8 @@
 #   wiz_answer KEY            press a key in that message box (Return for its default button)
 #   wiz_wait_exit [SECONDS]   wait for the installer process to end (sets WIZ_STATUS)
 
-# Centres of the window's controls in client pixels at 96 per inch (the window's layout).
-declare -A WIZ_AT=(
-  [next]="653 435" [install]="653 435" [close]="653 435" [previous]="513 435" [info]="334 435"
-  [alluser]="383 256" [thisuser]="582 256" [terminate]="363 257"
-  [agree]="272 349" [disagree]="272 381"
-  [path]="471 143" [desktop]="281 223" [startmenu]="281 255"
-  [run]="369 211" [cleanup]="359 231"
-)
-# The package sheet's buttons, in its client pixels at 96 per inch.
-declare -A WIZ_SHEET_AT=([sheetclose]="462 333" [copy]="330 333")
+# The package sheet's controls among the short names of window.sh (the rest are the wizard's).
+WIZ_SHEET_CONTROLS=" copy sheetclose "
 
 WIZ_SCALE_NUM=${WIZ_SCALE_NUM:-96}
 
@@ -32,36 +24,28 @@ wiz_start() {
   WIZ_EXE=$(basename "$exe")
   tav_wine "$exe" "$@" >/dev/null 2>&1 </dev/null &
   WIZ_PID=$!
+  WIN_PLACES=()
   WIZ_WIN=$(wiz_wait_window ' Installer') || { echo "the wizard window did not appear" >&2; return 1; }
   # The first page slides in and the theme settles.
   sleep 1
   wiz_measure "$WIZ_WIN"
 }
 
-# Learns the scale and the frame from the window's width: the client is 734 wide at 96 per inch.
+# The scale and the frame, for crops of screenshots: the client is 734 wide at 96 per inch.
 wiz_measure() { # window
   read -r WIZ_SCALE_NUM WIZ_INSET < <(win_scale "$1" 734)
 }
 
 wiz_scaled() { echo $(( $1 * WIZ_SCALE_NUM / 96 )); }
 
-wiz_click_at() { # window x y (the wizard's client pixels at 96 per inch)
-  win_click_at "$1" "$2" "$3" "$WIZ_SCALE_NUM" "$WIZ_INSET"
-}
-
 wiz_click() {
-  local name=$1 at
-  if [ -n "${WIZ_SHEET_AT[$name]:-}" ]; then
+  if [[ $WIZ_SHEET_CONTROLS == *" $1 "* ]]; then
     local sheet
     sheet=$(wiz_wait_window 'Installer Package Information') || { echo "no package sheet" >&2; return 1; }
-    at=${WIZ_SHEET_AT[$name]}
-    local scale inset
-    read -r scale inset < <(win_scale "$sheet" 534)
-    win_click_at "$sheet" ${at} "$scale" "$inset"
+    win_click "$sheet" "$1"
     return
   fi
-  at=${WIZ_AT[$name]:?unknown control $name}
-  win_click_at "$WIZ_WIN" ${at} "$WIZ_SCALE_NUM" "$WIZ_INSET"
+  win_click "$WIZ_WIN" "$1"
 }
 
 wiz_key() { win_keys "$WIZ_WIN" "$@"; }
