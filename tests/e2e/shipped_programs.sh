@@ -31,9 +31,11 @@ for _ in $(seq 150); do [ -n "$(prefix_pids 'uninstaller_temp\.exe')" ] || break
 tav_wine reg query "$KEY" >/dev/null 2>&1 && fail "record remains" || pass "record gone"
 
 tav_wine "$SETUP" >/dev/null 2>&1 &
+setup_pid=$!
 if win_wait "Quillfetcher Installer" >/dev/null; then pass "the wizard's window opens"
 else fail "no wizard window"; fi
 for p in $(prefix_pids 'QuillfetchSetup\.exe'); do kill "$p" 2>/dev/null; done
-wait
+# Only the installer: a bare wait would also wait for the virtual display this script may have started.
+wait "$setup_pid"
 rm -rf "$C/Shipped"
 finish

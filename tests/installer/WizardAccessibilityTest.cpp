@@ -1,8 +1,9 @@
 // A whole install of the sample package done as a screen-reader user does it: every page of the
 // wizard is read and every choice made through the window's accessible tree only, no
-// coordinates; the package sheet is opened and read the same way. Across processes Wine gives a
-// window's children neither role nor name, so the window runs in this process, which reads the
-// package of the sample's test installer as that installer does its own. Each page's announcement is printed.
+// coordinates; the package sheet is opened and read the same way. The window runs in this process,
+// which reads the package of the sample's test installer as that installer does its own (the e2e
+// scripts read the same tree from another process, with tests/tools/a11y_find). Each page's
+// announcement is printed.
 #include <gtest/gtest.h>
 
 #include <windows.h>
