@@ -21,6 +21,7 @@ struct PackageSettings {
     bool AllowCreateShortcut = true;
     bool HasEula = true;
     std::array<std::string, 3> Options, Extensions;  // captions; empty hides the check box
+    std::string ShortDescription;  // one line for package catalogues (the winget manifest)
 };
 
 // Parses the text; on failure returns false and `error` is "LINE: what is wrong" (or without a
