@@ -220,7 +220,6 @@ std::string CanonicalPackageIni(const PackageSettings& s) {
     add("HAS_EULA", sw(s.HasEula));
     for (size_t i = 0; i < 3; ++i) add(("OPTION" + std::to_string(i + 1)).c_str(), s.Options[i]);
     for (size_t i = 0; i < 3; ++i) add(("EXTENSION" + std::to_string(i + 1)).c_str(), s.Extensions[i]);
-    add("SHORT_DESCRIPTION", s.ShortDescription);
     return out;
 }
 

@@ -33,7 +33,8 @@ bool ParsePackageIni(const std::string& text, PackageSettings& settings, std::st
 // device name on Windows"...); empty when it can.
 std::string WindowsNameProblem(const std::string& name);
 
-// Every key with its value, one per line, in a fixed order: what the installer carries.
+// Every key the installer uses with its value, one per line, in a fixed order: what the
+// installer carries (the short description is for package catalogues only).
 std::string CanonicalPackageIni(const PackageSettings& settings);
 
 } // namespace tav::pack

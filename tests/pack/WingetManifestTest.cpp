@@ -174,3 +174,14 @@ TEST(WingetManifest, RefusesWhatWingetCannotTake) {
         EXPECT_NE(error.find(c.Names), std::string::npos) << c.What << ": " << error;
     }
 }
+
+TEST(WingetManifest, ShortDescriptionIsAPackageKeyTheInstallerDoesNotCarry) {
+    const std::string ini = "APP_NAME=A\nAPP_FULL_NAME=A\nPUBLISHER=P\nVERSION=1\nEXECUTABLE=a.exe\n"
+                            "SHORT_DESCRIPTION=Fetches: quills # and more\n";
+    PackageSettings s;
+    std::string error;
+    ASSERT_TRUE(ParsePackageIni(ini, s, error)) << error;
+    EXPECT_EQ(s.ShortDescription, "Fetches: quills # and more");
+    EXPECT_EQ(CanonicalPackageIni(s).find("SHORT_DESCRIPTION"), std::string::npos);
+    EXPECT_FALSE(ParsePackageIni(ini + "SHORT_DESCRIPTION=again\n", s, error));
+}
