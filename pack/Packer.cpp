@@ -149,10 +149,14 @@ int Pack(const PackRequest& request) {
     }
     // Refused before anything is written, as every other fault of the package.
     if (request.WingetFolder) {
+        if (const std::string why = WingetUrlProblem(request.WingetUrl); !why.empty()) {
+            std::cerr << "tavpack: " << why << "\n";
+            return 2;
+        }
         std::string why;
         MakeWingetManifest(package.Settings, {request.WingetUrl, std::string(64, '0')}, why);
         if (!why.empty()) {
-            std::cerr << "tavpack: " << why << "\n";
+            std::cerr << "tavpack: " << PathToUtf8(folder / "package.ini") << ": " << why << "\n";
             return 2;
         }
     }
