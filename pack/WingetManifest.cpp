@@ -1,7 +1,7 @@
 #include "pack/WingetManifest.h"
 
 #include <fstream>
-#include <vector>
+#include <string_view>
 
 #include "shared/ProgramEnd.h"
 #include "utilities/PathUtf8.h"

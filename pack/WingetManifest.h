@@ -37,8 +37,7 @@ struct WingetFiles {
     std::string Version, Installer, Locale;
 };
 
-// Empty `error` on success; the package's values must have passed `WingetIdentifier` and
-// `WingetUrlProblem` for that to hold.
+// `error` is empty on success, else what keeps winget from taking the package or the address.
 WingetFiles MakeWingetManifest(const PackageSettings& settings, const WingetRequest& request, std::string& error);
 
 // Writes the three files into `folder` (made when missing); the reason when it could not.

@@ -21,7 +21,7 @@ EXPECTED_CODES = {1618: "installInProgress", 1638: "downgrade", 1602: "cancelled
                   32: "packageInUse", 112: "diskFull", 2: "invalidParameter"}
 
 
-def load(folder, name, kind):
+def load(folder, name):
     path = f"{folder}/{name}"
     with open(path, encoding="utf-8") as f:
         text = f.read()
@@ -29,7 +29,7 @@ def load(folder, name, kind):
 
 
 def installers(folder, ident):
-    return load(folder, f"{ident}.installer.yaml", "installer")[1]["Installers"]
+    return load(folder, f"{ident}.installer.yaml")[1]["Installers"]
 
 
 def split_windows(line):
@@ -60,7 +60,7 @@ def check(folder, ident, version, installer, url, pairs):
              "defaultLocale": f"{ident}.locale.en-US.yaml"}
     docs = {}
     for kind, name in files.items():
-        text, doc = load(folder, name, kind)
+        text, doc = load(folder, name)
         docs[kind] = doc
         expect(f"{name}: the schema line first", text.splitlines()[0], SCHEMA.format(kind))
         expect(f"{name}: ManifestType", doc.get("ManifestType"), kind)
