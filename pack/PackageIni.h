@@ -21,6 +21,7 @@ struct PackageSettings {
     bool AllowCreateShortcut = true;
     bool HasEula = true;
     std::array<std::string, 3> Options, Extensions;  // captions; empty hides the check box
+    std::string ShortDescription;  // one line for package catalogues (the winget manifest)
 };
 
 // Parses the text; on failure returns false and `error` is "LINE: what is wrong" (or without a
@@ -32,7 +33,8 @@ bool ParsePackageIni(const std::string& text, PackageSettings& settings, std::st
 // device name on Windows"...); empty when it can.
 std::string WindowsNameProblem(const std::string& name);
 
-// Every key with its value, one per line, in a fixed order: what the installer carries.
+// Every key the installer uses with its value, one per line, in a fixed order: what the
+// installer carries (the short description is for package catalogues only).
 std::string CanonicalPackageIni(const PackageSettings& settings);
 
 } // namespace tav::pack

@@ -10,6 +10,7 @@
 #include "pack/PackageCheck.h"
 #include "pack/PayloadZip.h"
 #include "pack/Sha256.h"
+#include "pack/WingetManifest.h"
 #include "utilities/PathUtf8.h"
 
 #ifdef _WIN32
@@ -146,6 +147,19 @@ int Pack(const PackRequest& request) {
         std::cerr << "tavpack: " << problem->File << ": " << problem->Message << "\n";
         return 2;
     }
+    // Refused before anything is written, as every other fault of the package.
+    if (request.WingetFolder) {
+        if (const std::string why = WingetUrlProblem(request.WingetUrl); !why.empty()) {
+            std::cerr << "tavpack: " << why << "\n";
+            return 2;
+        }
+        std::string why;
+        MakeWingetManifest(package.Settings, {request.WingetUrl, std::string(64, '0')}, why);
+        if (!why.empty()) {
+            std::cerr << "tavpack: " << PathToUtf8(folder / "package.ini") << ": " << why << "\n";
+            return 2;
+        }
+    }
     for (const fs::path& needed : {request.Stub, request.Uninstaller}) {
         std::error_code ec;
         if (!fs::is_regular_file(needed, ec)) {
@@ -193,9 +207,18 @@ int Pack(const PackRequest& request) {
         Sha256 digest;
         const uint64_t size = fs::file_size(output);
         HashRange(output, 0, size, digest);
+        const std::string hex = HexDigest(digest.Final());
         std::cout << "Wrote " << PathToUtf8(output) << "\n"
                   << "Size: " << size << " bytes (" << Megabytes(size) << ")\n"
-                  << "SHA-256: " << HexDigest(digest.Final()) << "\n";
+                  << "SHA-256: " << hex << "\n";
+        if (request.WingetFolder) {
+            std::string why;
+            const WingetFiles files = MakeWingetManifest(package.Settings, {request.WingetUrl, hex}, why);
+            if (why.empty()) why = WriteWingetManifest(files, fs::absolute(*request.WingetFolder).lexically_normal());
+            if (!why.empty()) throw Failure{why};
+            std::cout << "Wrote the winget manifest " << files.Identifier << " " << WingetVersion(package.Settings.Version)
+                      << " into " << PathToUtf8(fs::absolute(*request.WingetFolder).lexically_normal()) << "\n";
+        }
         return 0;
     } catch (const Failure& failure) {
         cleanUp();

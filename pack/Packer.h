@@ -14,6 +14,8 @@ struct PackRequest {
     std::filesystem::path Stub, Uninstaller;
     std::optional<std::filesystem::path> PayloadArchive;
     std::optional<SigningKey> Key;
+    std::optional<std::filesystem::path> WingetFolder;  // also write a winget manifest there
+    std::string WingetUrl;                              // the installer's download address
 };
 
 // Statuses of the command: 0 done, 1 the work failed, 2 the package or the command line is wrong.

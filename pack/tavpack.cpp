@@ -1,4 +1,4 @@
-// tavpack PACKAGE_DIR [-o OUTPUT.exe] [--sign PFX --password-file FILE]
+// tavpack PACKAGE_DIR [-o OUTPUT.exe] [--sign PFX --password-file FILE] [--winget OUTDIR --url URL]
 #include <clocale>
 #include <cstring>
 #include <iostream>
@@ -16,12 +16,14 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kUsage =
-    "usage: tavpack PACKAGE_DIR [-o OUTPUT.exe] [--sign PFX --password-file FILE]\n"
+    "usage: tavpack PACKAGE_DIR [-o OUTPUT.exe] [--sign PFX --password-file FILE] [--winget OUTDIR --url URL]\n"
     "\n"
     "Turns a package folder (package.ini, payload/, optional logo.png, license.txt, cover.png)\n"
     "into an installer. Without -o it is <APP_NAME>Setup.exe in the current folder.\n"
     "--sign signs the uninstaller and then the installer (Authenticode, SHA-256) with the\n"
     "certificate in the PKCS#12 file PFX; its password is the first line of FILE.\n"
+    "--winget writes the three files of a winget manifest for the installer into OUTDIR;\n"
+    "URL is the https:// address the installer will be downloaded from.\n"
     "\n"
     "For the project's own build: --stub SETUP.exe and --uninstaller UNINSTALL.exe replace the\n"
     "programs beside tavpack; --payload-archive ZIP packs a ready archive as it is instead of\n"
@@ -63,6 +65,7 @@ int main(int argc, char** argv) {
     request.Stub = own / "Setup.exe";
     request.Uninstaller = own / "Uninstall.exe";
     std::optional<fs::path> pfx, passwordFile;
+    bool url = false;
     auto fail = [](const std::string& text) {
         std::cerr << "tavpack: " << text << "\n" << kUsage;
         return 2;
@@ -86,6 +89,13 @@ int main(int argc, char** argv) {
         } else if (a == "--password-file") {
             if (!value(p)) return fail("--password-file needs a file");
             passwordFile = p;
+        } else if (a == "--winget") {
+            if (!value(p)) return fail("--winget needs a folder");
+            request.WingetFolder = p;
+        } else if (a == "--url") {
+            if (i + 1 >= args.size()) return fail("--url needs an address");
+            request.WingetUrl = args[++i];
+            url = true;
         } else if (a == "--stub") {
             if (!value(request.Stub)) return fail("--stub needs a file");
         } else if (a == "--uninstaller") {
@@ -103,6 +113,7 @@ int main(int argc, char** argv) {
     }
     if (request.Package.empty()) return fail("no package folder given");
     if (pfx.has_value() != passwordFile.has_value()) return fail("--sign and --password-file go together");
+    if (request.WingetFolder.has_value() != url) return fail("--winget and --url go together");
     if (pfx) request.Key = tav::pack::SigningKey{fs::absolute(*pfx), fs::absolute(*passwordFile)};
     return tav::pack::Pack(request);
 }

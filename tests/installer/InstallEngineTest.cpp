@@ -40,7 +40,8 @@ const tav::pack::PackageSettings& installer::BuiltPackage() {
                                                    .AllowCreateShortcut = true,
                                                    .HasEula = true,
                                                    .Options = {"", "", ""},
-                                                   .Extensions = {"", "", ""}};
+                                                   .Extensions = {"", "", ""},
+                                                   .ShortDescription = ""};
     return config;
 }
 

@@ -7,6 +7,7 @@ TAVPACK=$1
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 FAILURES=0
+EXTRA=()  # options of the command beyond the package and its programs
 printf 'MZ' >"$WORK/stub.exe"
 
 # A package the packer accepts; each case breaks one thing in a copy of it.
@@ -26,13 +27,13 @@ check() { # name expected setup
   base
   (cd "$PKG" && eval "$setup")
   local out=$WORK/$name.exe
-  "$TAVPACK" "$PKG" -o "$out" --stub "$WORK/stub.exe" --uninstaller "$WORK/stub.exe" >"$WORK/stdout" 2>"$WORK/stderr"
+  "$TAVPACK" "$PKG" -o "$out" --stub "$WORK/stub.exe" --uninstaller "$WORK/stub.exe" "${EXTRA[@]}" >"$WORK/stdout" 2>"$WORK/stderr"
   local status=$? msg
   msg=$(cat "$WORK/stderr")
   expected=${expected//@/$PKG}
   if [ $status -ne 2 ]; then echo "FAIL: $name: status $status, expected 2 ($msg)"; FAILURES=$((FAILURES + 1))
   elif [ "$msg" != "$expected" ]; then echo "FAIL: $name:"$'\n'"  got      $msg"$'\n'"  expected $expected"; FAILURES=$((FAILURES + 1))
-  elif [ -s "$WORK/stdout" ] || ls "$WORK" | grep -q "^$name\.exe"; then echo "FAIL: $name: output or progress left"; FAILURES=$((FAILURES + 1))
+  elif [ -s "$WORK/stdout" ] || ls "$WORK" | grep -q "^$name\.exe" || [ -e "$WORK/winget" ]; then echo "FAIL: $name: output or progress left"; FAILURES=$((FAILURES + 1))
   else echo "ok: $name"; fi
 }
 
@@ -79,5 +80,16 @@ check licence-not-utf8 'tavpack: @/license.txt: not UTF-8 text' 'printf "Lizenz 
 check too-many-entries 'tavpack: @/payload: more than 65535 files and folders (over the installer'"'"'s archive limits)' \
   'mkdir payload/many && (cd payload/many && seq 1 65535 | xargs touch)'
 rm -rf /tmp/$$-payload-moved
+
+# A winget manifest asks more of the package, and an address winget downloads from.
+EXTRA=(--winget "$WORK/winget" --url https://example.com/RefusalSetup.exe)
+check winget-no-description 'tavpack: @/package.ini: SHORT_DESCRIPTION is needed for a winget manifest (one line about the application)' 'true'
+check winget-publisher 'tavpack: @/package.ini: PUBLISHER ". ." leaves nothing for the winget identifier' \
+  'sed -i "s/^PUBLISHER=.*/PUBLISHER=. ./" package.ini && echo SHORT_DESCRIPTION=Tests >>package.ini'
+check winget-long-name 'tavpack: @/package.ini: APP_NAME "Refusal Refusal Refusal Refusal 12345" gives "RefusalRefusalRefusalRefusal12345", longer than the 32 characters of a winget identifier'"'"'s part' \
+  'sed -i "s/^APP_NAME=.*/APP_NAME=Refusal Refusal Refusal Refusal 12345/" package.ini && echo SHORT_DESCRIPTION=Tests >>package.ini'
+EXTRA=(--winget "$WORK/winget" --url http://example.com/RefusalSetup.exe)
+check winget-http 'tavpack: --url "http://example.com/RefusalSetup.exe" is not an https:// address (winget downloads installers over https only)' \
+  'echo SHORT_DESCRIPTION=Tests >>package.ini'
 
 [ $FAILURES -eq 0 ] && echo "all refusals as expected" || { echo "$FAILURES case(s) failed"; exit 1; }
