@@ -7,6 +7,7 @@
 #include "installer/PackageData.h"
 #include "shared/MessageDialog.h"
 #include "shared/ProgramConsole.h"
+#include "shared/RunLog.h"
 #include "utilities/Utf8.h"
 
 namespace installer {
@@ -23,10 +24,13 @@ constexpr UINT kDamaged = 1;
 
 [[noreturn]] void RefuseDamaged(const std::wstring& why) {
     const std::wstring text = L"This installer is damaged (" + why + L"). Download it again.";
+    // The package names the program in the log's first line, but a deployment's log must still say why.
+    tav::shared::StartRunLog(L"Tavren Installer");
     if (tav::shared::SilentRequested())
         tav::shared::ConsoleLine(L"<!> " + text);
     else
         tav::shared::ShowMessageDialog(L"Damaged installer", text, tav::shared::TDialogButtons::Ok);
+    tav::shared::LogLine(L"the installer ends with status " + std::to_wstring(kDamaged));
     ExitProcess(kDamaged);
 }
 

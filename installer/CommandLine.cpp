@@ -12,7 +12,7 @@ namespace installer {
 namespace {
 
 // An invalid command line ends the program with status 2, so that scripts can tell it apart.
-constexpr int kInvalidCommandLine = 2;
+constexpr int kInvalidCommandLine = tav::shared::kStatusInvalidCommandLine;
 
 void PickInstallType(TInstallPick pick) {
     if (State().InstallOptions.InstallSupport != TInstallSupport::Both) {

@@ -89,7 +89,7 @@ public:
     bool IsClosing = false;
 
     // The status the program ends with once the window has closed.
-    int EndStatus() const noexcept { return FEndStatus; }
+    int EndStatus() const noexcept;
 
 protected:
     bool PreTranslateMessage(MSG& Msg) override;
@@ -100,6 +100,8 @@ private:
     // then ends with the status asked for.
     void EndWhenAsked(const tav::shared::TProgramEnd& End);
     int FEndStatus = 0;
+    // A start-up step, a restart or a finish action gave the status, not the page the window closed on.
+    bool FEndGiven = false;
 
     // The window itself (InstallerWindow.cpp).
     void CreateComponents();

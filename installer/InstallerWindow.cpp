@@ -270,8 +270,15 @@ bool TInstaller::PreTranslateMessage(MSG& Msg) {
 void TInstaller::EndWhenAsked(const TProgramEnd& End) {
     if (!End) return;
     FEndStatus = End.Status();
+    FEndGiven = true;
     if (!IsClosing && Visible()) CloseFromInstaller();
     else platform::Application::Current()->Terminate();
+}
+
+// Closed by the user before the install finished, the window says so to whoever started it.
+int TInstaller::EndStatus() const noexcept {
+    const bool finished = State().CurrentPage == TPage::Success || State().CurrentPage == TPage::Error;
+    return FEndGiven || finished || FEndStatus != 0 ? FEndStatus : tav::shared::kStatusCancelledByUser;
 }
 
 int RunInstallerWindow() {

@@ -1,7 +1,9 @@
 #include "installer/InstallFolderCheck.h"
 #include "installer/MainUnit.h"
+#include "shared/ProgramConsole.h"
 #include "shared/RunLog.h"
 #include "shared/UninstallRecord.h"
+#include "utilities/Processes.h"
 #include "utilities/Registry.h"
 #include "utilities/Paths.h"
 
@@ -45,8 +47,16 @@ void TakeInstallLocation(tav::TWinRegistry& reg, const std::wstring& key) {
     if (folder->Folder.IsFolder()) State().InstallOptions.AllowCustomPath = false;
 }
 
+// Whether "-force" was given: in a silent run it is the only yes to the older version.
+bool ForceGiven() {
+    for (int i = 1; i <= tav::ParamCount(); ++i)
+        if (tav::ParamText(i) == L"-force" && !tav::shared::IsLogValue(i)) return true;
+    return false;
+}
+
 // A version text that is no version (hand-edited, another product's) must not stop the
-// installer: it counts as not newer. Declining the older version ends the program.
+// installer: it counts as not newer. Declining the older version ends the program; a silent run
+// declines it unless "-force" says otherwise.
 TProgramEnd CheckInstalledVersion(tav::TWinRegistry& reg, const std::wstring& key) {
     if (!reg.GetValueExists(key, L"DisplayVersion")) return TProgramEnd::GoOn();
     try {
@@ -57,12 +67,17 @@ TProgramEnd CheckInstalledVersion(tav::TWinRegistry& reg, const std::wstring& ke
     }
     if (!State().PreviousInstall.Version.NewerThan(State().AppOptions.ProgramVersion) || State().ForceMode)
         return TProgramEnd::GoOn();
+    if (tav::shared::SilentRequested() && ForceGiven()) {
+        tav::shared::LogLine(L"an older version over the newer one installed: -force installs it");
+        return TProgramEnd::GoOn();
+    }
     const TModalResult answer = ShowMessageDialog(
         L"Installed version is newer",
         L"The version of this application you are installing is older than the present version on this "
         L"computer. Continue anyways?",
         TDialogButtons::YesNo);
-    return answer == TModalResult::No ? TProgramEnd::EndNow() : TProgramEnd::GoOn();
+    return answer == TModalResult::No ? TProgramEnd::EndNow(tav::shared::kStatusNewerVersionInstalled)
+                                      : TProgramEnd::GoOn();
 }
 
 } // namespace

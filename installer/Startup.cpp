@@ -14,8 +14,9 @@
 
 namespace installer {
 
-// Fifteen lines, each ended by a carriage return: split at them, the text gives sixteen pieces,
-// the second and the last empty. "-log" is this installer's own, after the original fourteen.
+// Twenty-one lines, each ended by a carriage return: split at them, the text gives twenty-two
+// pieces, the second and the last empty. "-log" is this installer's own, after the original
+// fourteen; the exit statuses follow.
 const std::wstring HelpText = tav::shared::HelpTextOf({
     L"-startafterfinish -> Starts the program after the installation is finished",
     tav::shared::HelpLineCloseAfterFinish,
@@ -26,6 +27,12 @@ const std::wstring HelpText = tav::shared::HelpTextOf({
     L"-alluser -> Install application for all users",
     tav::shared::HelpLineAutoDelete,
     L"-log <FILE> -> Append a log of the installation to FILE",
+    tav::shared::HelpLineStatusSuccess,
+    tav::shared::HelpLineStatusFailed,
+    tav::shared::HelpLineStatusInvalid,
+    tav::shared::HelpLineStatusCancelled,
+    tav::shared::HelpLineStatusRunning,
+    tav::shared::HelpLineStatusNewer,
 });
 
 std::wstring TAppOptions::ExeLocation() const {
@@ -100,7 +107,8 @@ TProgramEnd CheckSingleInstance() {
     if (State().ForceMode) return TProgramEnd::GoOn();
     ShowMessageDialog(L"Program is already running", L"A instance of the installer is already running.",
                       TDialogButtons::Ok);
-    return TProgramEnd::EndNow();
+    // Nothing was installed: a tool that reads the status must not take this for success.
+    return TProgramEnd::EndNow(tav::shared::kStatusAnotherInstallRunning);
 }
 
 // The status the program ends with, as the log tells it.

@@ -82,13 +82,11 @@ struct ReturnCode {
     const char* Response;
 };
 
-// The installer's statuses a package manager can act on, by winget's names.
+// The statuses the installer gives that a package manager can act on, by winget's names.
 constexpr ReturnCode kReturnCodes[] = {
     {tav::shared::kStatusAnotherInstallRunning, "installInProgress"},
     {tav::shared::kStatusNewerVersionInstalled, "downgrade"},
     {tav::shared::kStatusCancelledByUser, "cancelledByUser"},
-    {tav::shared::kStatusApplicationInUse, "packageInUse"},
-    {tav::shared::kStatusDiskFull, "diskFull"},
     {2, "invalidParameter"},
 };
 

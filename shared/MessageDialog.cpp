@@ -5,6 +5,7 @@
 #include "framework/Dialogs.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
+#include "shared/ProgramConsole.h"
 #include "shared/RunLog.h"
 #include "utilities/TestHooks.h"
 
@@ -53,6 +54,13 @@ TModalResult Answer(const std::wstring& title, const std::wstring& text, bool ye
 
 TModalResult ShowMessageDialog(const std::wstring& title, const std::wstring& text, TDialogButtons buttons) {
     const bool yesNo = buttons == TDialogButtons::YesNo;
+    // Nobody may be there to close a window in a silent run: the message goes to the console and
+    // the log, and a question takes the answer that changes nothing.
+    if (SilentRequested()) {
+        ConsoleLine(L"<!> " + title + L": " + text);
+        if (yesNo) LogLine(L"answered No (silent run)");
+        return yesNo ? TModalResult::No : TModalResult::Ok;
+    }
     LogLine(L"message \"" + title + L"\": " + text);
     const TModalResult answer = Answer(title, text, yesNo);
     if (yesNo) LogLine(answer == TModalResult::Yes ? L"answered Yes" : L"answered No");

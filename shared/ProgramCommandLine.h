@@ -29,6 +29,14 @@ std::wstring HelpTextOf(std::initializer_list<const wchar_t*> lines);
 inline constexpr wchar_t HelpLineCloseAfterFinish[] =
     L"-closeafterfinish -> Close the installer after the installation is finnished";
 inline constexpr wchar_t HelpLineAutoDelete[] = L"-ad -> Auto-delete installer when closed";
+// The exit statuses, after the options in the same form, for the scripts and tools that start a program.
+inline constexpr wchar_t HelpLineStatusSuccess[] = L"0 -> Exit status: success (also after -help)";
+inline constexpr wchar_t HelpLineStatusFailed[] = L"1 -> Exit status: failed";
+inline constexpr wchar_t HelpLineStatusInvalid[] = L"2 -> Exit status: invalid command line";
+inline constexpr wchar_t HelpLineStatusInUse[] = L"32 -> Exit status: the application is running and could not be closed";
+inline constexpr wchar_t HelpLineStatusCancelled[] = L"1602 -> Exit status: cancelled by the user";
+inline constexpr wchar_t HelpLineStatusRunning[] = L"1618 -> Exit status: another install or uninstall is running";
+inline constexpr wchar_t HelpLineStatusNewer[] = L"1638 -> Exit status: a newer version is installed";
 
 // What each program says where the two runs begin alike.
 struct TRunStart {

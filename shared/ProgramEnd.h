@@ -6,13 +6,16 @@ namespace tav::shared {
 // Another install, update or uninstall of the same application was running, so nothing was done
 // (Windows' ERROR_INSTALL_ALREADY_RUNNING, which package managers know).
 inline constexpr int kStatusAnotherInstallRunning = 1618;
-// An older version was refused over a newer one installed (ERROR_PRODUCT_VERSION).
+// The other statuses a deployment tool reads, each a Windows error number of the same meaning.
+inline constexpr int kStatusFailed = 1;
+inline constexpr int kStatusInvalidCommandLine = 2;
+// An older version was refused over the newer one installed (ERROR_PRODUCT_VERSION).
 inline constexpr int kStatusNewerVersionInstalled = 1638;
 // The window closed before the install finished, or the elevation was declined (ERROR_INSTALL_USEREXIT).
 inline constexpr int kStatusCancelledByUser = 1602;
-// The application is running and could not be closed (ERROR_SHARING_VIOLATION).
+// The application runs and could not be closed (ERROR_SHARING_VIOLATION).
 inline constexpr int kStatusApplicationInUse = 32;
-// Not enough disk space (ERROR_DISK_FULL).
+// Not enough disk space for the install (ERROR_DISK_FULL); nothing checks the space yet.
 inline constexpr int kStatusDiskFull = 112;
 
 class TProgramEnd {

@@ -23,12 +23,15 @@ TProgramEnd RestartElevated(std::wstring prefix) {
         LogLine(L"the elevated process ended with status " + std::to_wstring(status));
         return TProgramEnd::EndNow(status);
     }
-    // A refused prompt: nothing was installed or removed, which a script must not read as success.
+    // A refused prompt: nothing was installed or removed, which a script must not read as success;
+    // a declined one is the user's answer, told apart from a start that failed.
     if (wait && startError != ERROR_SUCCESS) {
         LogFailure(L"the elevated process could not be started", ExecutablePath(), startError);
         ConsoleLine(L"<!> Error: The restart as administrator was refused or failed, so nothing was done");
-        return TProgramEnd::EndNow(1);
+        return TProgramEnd::EndNow(startError == ERROR_CANCELLED ? kStatusCancelledByUser : kStatusFailed);
     }
+    // The window gives way to the elevated copy; a declined prompt ends it as the user's answer.
+    if (startError == ERROR_CANCELLED) return TProgramEnd::EndNow(kStatusCancelledByUser);
     Sleep(500);
     return TProgramEnd::EndNow();
 }

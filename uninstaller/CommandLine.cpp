@@ -22,7 +22,10 @@ TProgramEnd RunSilentUninstall() {
     // A failed silent uninstall ends with status 1, so that scripts can tell (one that found
     // another at work, with the status package managers know); a launcher that waits ends with
     // it, and its executable goes afterwards.
-    const int status = AnotherInstallRunning() ? tav::shared::kStatusAnotherInstallRunning : State().Failed ? 1 : 0;
+    const int status = AnotherInstallRunning()    ? tav::shared::kStatusAnotherInstallRunning
+                       : State().ApplicationInUse ? tav::shared::kStatusApplicationInUse
+                       : State().Failed           ? tav::shared::kStatusFailed
+                                                  : 0;
     // The launcher ends on this result, and with it the terminal that started it may close its
     // console and end every process still attached: the clean-up below must not be one of them.
     tav::sysconsole::Disconnect();

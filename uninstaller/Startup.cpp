@@ -19,14 +19,19 @@
 
 namespace uninstaller {
 
-// Eleven lines, each ended by a carriage return: split at them, twelve pieces, the last empty.
-// "-log" is this uninstaller's own, after the original ten.
+// Sixteen lines, each ended by a carriage return: split at them, seventeen pieces, the last empty.
+// "-log" is this uninstaller's own, after the original ten; the exit statuses it can end with follow.
 const std::wstring HelpText = tav::shared::HelpTextOf({
     tav::shared::HelpLineCloseAfterFinish,
     L"-keepappdata -> Set the install path",
     tav::shared::HelpLineAutoDelete,
     L"-r <filename> -> Load installer report",
     L"-log <FILE> -> Append a log of the uninstall to FILE",
+    tav::shared::HelpLineStatusSuccess,
+    tav::shared::HelpLineStatusFailed,
+    tav::shared::HelpLineStatusInUse,
+    tav::shared::HelpLineStatusCancelled,
+    tav::shared::HelpLineStatusRunning,
 });
 
 void ShowMessageDialog(const std::wstring& title, const std::wstring& text) {

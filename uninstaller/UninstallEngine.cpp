@@ -234,6 +234,7 @@ bool AnotherInstallRunning() { return State().LockHeldElsewhere; }
 bool EndRunningApplication() {
     const std::optional<tav::TProcess> survivor = EndEveryInstance();
     if (!survivor) return true;
+    State().ApplicationInUse = true;
     Fail(L"The application " + State().AppOptions.AppName + L" is still running (" + survivor->Module + L", process " +
          std::to_wstring(survivor->PID) + L") and could not be ended, so nothing was removed");
     return false;

@@ -58,6 +58,8 @@ struct TUninstallerState {
     std::wstring ManifestReadFrom;
     // Another install or uninstall of the application held its lock.
     bool LockHeldElsewhere = false;
+    // The application still ran after the silent uninstall tried to end it.
+    bool ApplicationInUse = false;
 };
 
 TUninstallerState& State();

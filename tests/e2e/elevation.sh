@@ -16,7 +16,7 @@ if grep -q "Beginning instalation" <<<"$OUT"; then fail "the old process must no
 # A declined prompt: the silent run installed nothing and must say so.
 clear_logs
 TAV_TEST_SHELL_DRYRUN=declined run_console "$SETUP" -alluser -silent
-expect_status 1 "a declined elevation fails the silent install"
+expect_status 1602 "a declined elevation: cancelled by the user"
 expect_out_line "<!> Error: The restart as administrator was refused or failed, so nothing was done" \
   "a declined elevation is reported"
 expect_log_line "$SHELL_LOG" "runas|$exe_win|-alluser -force -alluser -silent||shown" "the restart was asked for"

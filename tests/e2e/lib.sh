@@ -51,8 +51,11 @@ run_desktop() {
   OUT=$(cat "$OUT_FILE")
 }
 
+# Wine hands the shell only the low 8 bits of a Windows exit status (1618 arrives as 82); a script
+# that needs all of it reads %errorlevel% or the run's log.
 expect_status() { # expected what
-  if [ "$STATUS" = "$1" ]; then pass "$2: status $1"; else fail "$2: expected status $1, got $STATUS"; fi
+  if [ "$STATUS" = "$1" ] || { [ "$1" -gt 255 ] && [ "$STATUS" = $(($1 & 255)) ]; }; then pass "$2: status $1"
+  else fail "$2: expected status $1, got $STATUS"; fi
 }
 expect_out_line() { # line what
   if grep -qxF -- "$1" <<<"$OUT"; then pass "$2"; else fail "$2: expected the line '$1' in:"$'\n'"$OUT"; fi

@@ -98,7 +98,7 @@ everything_gone "running application"
 
 
 # 4. An instance that cannot be ended (the test build's dry run makes the kill a no-op; the
-# uninstaller is started from outside the folder, so no relaunch is needed): status 1, a line that
+# uninstaller is started from outside the folder, so no relaunch is needed): status 32, a line that
 # names the program and the process, the record and the files kept.
 run_console "$SETUP" -silent
 (cd "$INSTALL" && tav_wine "$EXE" >/dev/null 2>&1 </dev/null) &
@@ -107,7 +107,7 @@ cp "$INSTALL/Uninstall.exe" "$SCRATCH/Uninstall.exe"
 BEFORE=$(snapshot)
 TAV_TEST_SHELL_DRYRUN=1 TAV_TEST_SHELL_LOG=$(tav_winpath "$SHELL_LOG") \
   run_console "$SCRATCH/Uninstall.exe" -silent -r "$(tav_winpath "$INSTALL/InstallReport.ini")"
-expect_status 1 "application that cannot be ended"
+expect_status 32 "application that cannot be ended (the application is in use)"
 line=$(grep -E "^<!> Error: The application Locktest is still running \(Locktestrun\.exe, process [0-9]+\) and could not be ended, so nothing was removed$" <<<"$OUT")
 [ -n "$line" ] && pass "application that cannot be ended: names the program and the process" || fail "no such line in:"$'\n'"$OUT"
 pid=$(sed -n 's/.*process \([0-9]*\).*/\1/p' <<<"$line")

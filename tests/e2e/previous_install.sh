@@ -55,7 +55,7 @@ done
 clear_logs
 plant "$QUILL_KEY" 1.3 "$EARLIER_WIN"
 TAV_TEST_DIALOG_ANSWER=no run_desktop "$SETUP"
-expect_status 0 "No to the question"
+expect_status 1638 "No to the question: an older version refused over a newer one"
 expect_log_line "$DIALOG_LOG" "$QUESTION" "asked before ending"
 expect_no_log_match "$DIALOG_LOG" '^window' "No ends the program without a window"
 

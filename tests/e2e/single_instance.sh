@@ -12,7 +12,7 @@ for _ in $(seq 100); do grep -q '^window' "$DIALOG_LOG" 2>/dev/null && break; sl
 clear_logs
 
 run_desktop "$SETUP"
-expect_status 0 "second instance"
+expect_status 1618 "second instance (another copy of the installer is running)"
 expect_log_line "$DIALOG_LOG" "Program is already running|A instance of the installer is already running.|OK" "second instance is refused"
 expect_no_log_match "$DIALOG_LOG" '^window' "second instance opens no window"
 

@@ -71,12 +71,14 @@ for args in "${!cmd_cases[@]}"; do
   expect_log_match "$DIALOG_LOG" "^window\\|${cmd_cases[$args]} " "$args"
 done
 
-# -help at a prompt: twelve pieces (the original eleven with "-log" before the empty last one).
+# -help at a prompt: seventeen pieces (the original eleven with "-log" before the empty last one,
+# then the exit statuses an uninstall can end with).
 run_console "$UNINSTALL" -help -r "$R"
 mapfile -t lines <"$OUT_FILE"
-[ "${#lines[@]}" -eq 12 ] && [ "${lines[9]}" = "-r <filename> -> Load installer report" ] &&
-  [ "${lines[10]}" = "-log <FILE> -> Append a log of the uninstall to FILE" ] && [ -z "${lines[11]}" ] &&
-  pass "uninstaller help" || fail "uninstaller help: ${#lines[@]} lines: $OUT"
+[ "${#lines[@]}" -eq 17 ] && [ "${lines[9]}" = "-r <filename> -> Load installer report" ] &&
+  [ "${lines[10]}" = "-log <FILE> -> Append a log of the uninstall to FILE" ] &&
+  [ "$(printf '%s\n' "${lines[@]:11:5}" | sed 's/ ->.*//' | tr '\n' ' ')" = "0 1 32 1602 1618 " ] &&
+  [ -z "${lines[16]}" ] && pass "uninstaller help" || fail "uninstaller help: ${#lines[@]} lines: $OUT"
 
 # Tampered reports: the profile or a drive root as the install folder delete nothing there.
 for target in "$PROFILE_WIN" 'C:\'; do

@@ -50,6 +50,9 @@ for stage in Quillrun.exe InstallReport.ini; do
   wait_for_file "$INSTALL/$stage" && pass "closing after $stage: the install was under way" || fail "no $stage appeared"
   wiz_click titleclose
   wiz_wait_exit 10 && pass "closing after $stage: the window closes" || fail "closing after $stage: still open"
+  # 1602, cancelled by the user, of which the shell sees the low 8 bits.
+  [ "${WIZ_STATUS:-}" = $((1602 & 255)) ] && pass "closing after $stage: cancelled by the user" ||
+    fail "closing after $stage: status ${WIZ_STATUS:-}"
   wiz_stop
   expect_nothing_left "closed after $stage"
   forget

@@ -278,10 +278,12 @@ TEST_F(InstallSteps, AnEarlierInstallationEndsTheProgramOnlyWhenTheUserDeclinesA
         const wchar_t* installed;
         const wchar_t* answer;
         bool ends;
+        int status;
     } cases[] = {
-        {L"9.0.0", L"no", true},   // newer installed, the user says No: end, status 0
-        {L"9.0.0", L"yes", false}, // newer installed, the user goes on
-        {L"1.0.0", L"no", false},  // older installed: no question, an update
+        // newer installed, the user says No: end, with the status of an older version refused
+        {L"9.0.0", L"no", true, tav::shared::kStatusNewerVersionInstalled},
+        {L"9.0.0", L"yes", false, 0}, // newer installed, the user goes on
+        {L"1.0.0", L"no", false, 0},  // older installed: no question, an update
     };
     for (const auto& c : cases) {
         const std::string label = std::string(c.installed, c.installed + wcslen(c.installed)) + " answered " +
@@ -294,7 +296,7 @@ TEST_F(InstallSteps, AnEarlierInstallationEndsTheProgramOnlyWhenTheUserDeclinesA
         const ScopedEnv answer(L"TAV_TEST_DIALOG_ANSWER", c.answer);
         const TProgramEnd end = DetectPreviousInstall();
         EXPECT_EQ(static_cast<bool>(end), c.ends) << label;
-        EXPECT_EQ(end.Status(), 0) << label;
+        EXPECT_EQ(end.Status(), c.status) << label;
         EXPECT_TRUE(State().PreviousInstall.Exists) << label;
         if (!c.ends) {
             EXPECT_EQ(InstallPathText(), FRoot + L"\\Earlier\\") << label;
