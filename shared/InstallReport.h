@@ -27,6 +27,9 @@ struct TInstallReport {
     std::wstring ExeLocation;
     bool CreateStartMenu = false;
     bool CreateDesktop = false;
+    // The shortcuts lie in the common Start menu and the public desktop; a report without the
+    // key (an older one) has them in the current user's folders.
+    bool SharedShortcuts = false;
     std::array<bool, 3> Options{};
     std::array<bool, 3> Extensions{};
     bool HasEULA = false;
