@@ -16,7 +16,8 @@ STATE_ROOT="$C/ProgramData/Tavren Installer"
 STATE="$STATE_ROOT/Installs/Bothtypes"
 LOCAL=$(local_appdata)
 PROFILE=$(dirname "$(dirname "$LOCAL")")
-LINKS=("$PROFILE/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Bothtypes.lnk" "$PROFILE/Desktop/Bothtypes.lnk")
+LINKS=("$PROFILE/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Bothtypes.lnk" "$PROFILE/Desktop/Bothtypes.lnk"
+  "$C/ProgramData/Microsoft/Windows/Start Menu/Programs/Bothtypes.lnk" "$C/users/Public/Desktop/Bothtypes.lnk")
 ROLLED='(!) The installation was rolled back: everything it changed is as it was before'
 RECOVERED='(!) An unfinished installation was found and rolled back first'
 
