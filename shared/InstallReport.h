@@ -44,7 +44,7 @@ void WriteInstallReportFile(const std::wstring& file, const TInstallReport& repo
 
 // Reads what the uninstaller needs into `report`: the file type and the application keys (empty
 // when missing), the
-// shortcut flags (false when missing) and the installation keys (the values `report` holds when
+// shortcut flags and their place (false when missing) and the installation keys (the values `report` holds when
 // missing). False, with nothing read, when "Report Version" is not exactly InstallReportFormat.
 bool ReadInstallReportFile(const std::wstring& file, TInstallReport& report);
 

@@ -57,7 +57,8 @@ plant_journal() {
 }
 expect_no_planted_value() { # what
   local now; now=$(record)
-  if grep -qiE 'evil|Planted|QuietUninstallString' <<<"$now"; then fail "$1: a planted value is in the record:"$'\n'"$now"
+  # The record has a QuietUninstallString of its own: only the planted values count.
+  if grep -qiE 'evil|Planted' <<<"$now"; then fail "$1: a planted value is in the record:"$'\n'"$now"
   else pass "$1: no planted value in the record"; fi
 }
 expect_planted_untouched() { # what
