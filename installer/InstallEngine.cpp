@@ -25,8 +25,9 @@ bool AllUsers() { return State().InstallOptions.InstallPick == TInstallPick::All
 
 TRollbackPlaces RollbackPlaces() {
     return {State().StateFolder ? State().StateFolder->Child(L"Rollback") : std::nullopt,
-            tav::shared::ShortcutPath(tav::shared::TShortcutFolder::StartMenuPrograms, State().AppOptions.AppName),
-            tav::shared::ShortcutPath(tav::shared::TShortcutFolder::Desktop, State().AppOptions.AppName),
+            tav::shared::ShortcutPath(tav::shared::TShortcutFolder::StartMenuPrograms, State().AppOptions.AppName,
+                                      AllUsers()),
+            tav::shared::ShortcutPath(tav::shared::TShortcutFolder::Desktop, State().AppOptions.AppName, AllUsers()),
             tav::shared::RecordKeyPath(State().AppOptions.AppName),
             State().StateFolder,
             AllUsers() ? L"HKEY_LOCAL_MACHINE" : L"HKEY_CURRENT_USER"};
@@ -111,7 +112,7 @@ bool StepExtract() {
 }
 
 void MakeShortcut(tav::shared::TShortcutFolder folder) {
-    const std::wstring link = tav::shared::ShortcutPath(folder, State().AppOptions.AppName);
+    const std::wstring link = tav::shared::ShortcutPath(folder, State().AppOptions.AppName, AllUsers());
     if (!State().Rollback.WillMakeLink(folder == tav::shared::TShortcutFolder::Desktop ? TJournalLink::Desktop
                                                                              : TJournalLink::StartMenu))
         throw std::runtime_error("journal");

@@ -16,6 +16,7 @@ bool WriteInstallReport(const tav::FolderPath& folder) {
     r.ExeLocation = State().AppOptions.ExeLocation();
     r.CreateStartMenu = State().InstallOptions.CreateStartMenu;
     r.CreateDesktop = State().InstallOptions.CreateDesktop;
+    r.SharedShortcuts = State().InstallOptions.InstallPick == TInstallPick::AllUser;
     r.Options = {State().InstallOptions.Option1, State().InstallOptions.Option2, State().InstallOptions.Option3};
     r.Extensions = {State().InstallOptions.Extension1, State().InstallOptions.Extension2,
                     State().InstallOptions.Extension3};

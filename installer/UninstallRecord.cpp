@@ -21,13 +21,22 @@ bool WriteUninstallRecord() {
         if (!reg.OpenKey(State().InstallOptions.RegistryRecord, true)) return false;
         reg.WriteString(L"DisplayIcon", State().AppOptions.ExeLocation());
         reg.WriteString(L"DisplayName", State().AppOptions.AppFullName);
-        reg.WriteString(L"DisplayVersion", State().AppOptions.ProgramVersion.ToString());
+        const tav::TVersionRec& version = State().AppOptions.ProgramVersion;
+        reg.WriteString(L"DisplayVersion", tav::shared::DisplayVersionText(version));
+        reg.WriteInteger(L"VersionMajor", version.Major);
+        reg.WriteInteger(L"VersionMinor", version.Minor);
+        SYSTEMTIME today;
+        GetLocalTime(&today);
+        reg.WriteString(L"InstallDate", tav::shared::InstallDateText(today));
         reg.WriteInteger(L"EstimatedSize", static_cast<int32_t>(InstalledBytes() / 1024));
         reg.WriteString(L"InstallLocation", InstallPathText());
         reg.WriteInteger(L"NoModify", 1);
         reg.WriteInteger(L"NoRepair", 1);
         reg.WriteString(L"Publisher", State().AppOptions.Publisher);
         reg.WriteString(L"UninstallString", uninstallString);
+        // Without the uninstaller the command is the application itself: nothing to run silently.
+        if (State().InstallOptions.EnableUninstaller)
+            reg.WriteString(L"QuietUninstallString", tav::shared::QuietUninstallCommand(uninstallString));
         if (!State().AppOptions.HelpLink.empty()) reg.WriteString(L"URLInfoAbout", State().AppOptions.HelpLink);
         if (!State().AppOptions.SupportLink.empty()) reg.WriteString(L"HelpLink", State().AppOptions.SupportLink);
         if (!State().AppOptions.UpdateLink.empty()) reg.WriteString(L"URLUpdateInfo", State().AppOptions.UpdateLink);

@@ -22,6 +22,11 @@ struct Entry {
     std::wstring Value;
 };
 
+// Written only for an all-users install, after "Shortcut-Desktop"; any other value, or none,
+// reads as the current user's folders.
+constexpr wchar_t kShortcutPlaceKey[] = L"Shortcut-Place";
+constexpr wchar_t kShortcutsForAllUsers[] = L"All Users";
+
 std::wstring Flag(bool value) { return value ? L"1" : L"0"; }
 
 std::wstring Words(const std::array<bool, 3>& values) {
@@ -29,7 +34,7 @@ std::wstring Words(const std::array<bool, 3>& values) {
 }
 
 std::vector<Entry> EntriesOf(const TInstallReport& r) {
-    return {
+    std::vector<Entry> entries{
         {L"Report", L"File Type", r.FileType},
         {L"Report", L"Installer", L"Tavren Software Installer"},
         {L"Report", L"Version", r.InstallerVersion.ToString()},
@@ -47,6 +52,10 @@ std::vector<Entry> EntriesOf(const TInstallReport& r) {
         {L"Installation", L"Registry Record", r.RegistryRecord},
         {L"Installation", L"Registry HIVE", r.RegistryHIVE},
     };
+    // Only an all-users report carries the place: a this-user report stays as every reader knows it.
+    if (r.SharedShortcuts)
+        entries.insert(entries.begin() + 10, Entry{L"Configuration", kShortcutPlaceKey, kShortcutsForAllUsers});
+    return entries;
 }
 
 bool FitsAnsi(const std::wstring& text) {
@@ -128,6 +137,10 @@ void WriteInstallReportFile(const std::wstring& reportFile, const TInstallReport
         for (const auto& e : entries)
             if (!WritePrivateProfileStringW(e.Section, e.Key, e.Value.c_str(), file.c_str()))
                 RaiseWriteError(GetLastError());
+        // An updated report of a this-user install must not keep an earlier all-users place.
+        if (!report.SharedShortcuts && !ReadText(file, L"Configuration", kShortcutPlaceKey, L"").empty() &&
+            !WritePrivateProfileStringW(L"Configuration", kShortcutPlaceKey, nullptr, file.c_str()))
+            RaiseWriteError(GetLastError());
         WritePrivateProfileStringW(nullptr, nullptr, nullptr, file.c_str());  // flushes a cached copy
     });
 }
@@ -149,6 +162,7 @@ bool ReadReportKeys(const std::wstring& file, TInstallReport& report) {
     report.ExeLocation = ReadText(file, L"Application", L"Executable", L"");
     report.CreateStartMenu = ReadFlag(file, L"Configuration", L"Shortcut-Menu", false);
     report.CreateDesktop = ReadFlag(file, L"Configuration", L"Shortcut-Desktop", false);
+    report.SharedShortcuts = ReadText(file, L"Configuration", kShortcutPlaceKey, L"") == kShortcutsForAllUsers;
     report.UserInstall = ReadFlag(file, L"Installation", L"User Install", report.UserInstall);
     report.RegistryRecord = ReadText(file, L"Installation", L"Registry Record", report.RegistryRecord);
     report.RegistryHIVE = ReadText(file, L"Installation", L"Registry HIVE", report.RegistryHIVE);

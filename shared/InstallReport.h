@@ -27,6 +27,9 @@ struct TInstallReport {
     std::wstring ExeLocation;
     bool CreateStartMenu = false;
     bool CreateDesktop = false;
+    // The shortcuts lie in the common Start menu and the public desktop; a report without the
+    // key (an older one) has them in the current user's folders.
+    bool SharedShortcuts = false;
     std::array<bool, 3> Options{};
     std::array<bool, 3> Extensions{};
     bool HasEULA = false;
@@ -41,7 +44,7 @@ void WriteInstallReportFile(const std::wstring& file, const TInstallReport& repo
 
 // Reads what the uninstaller needs into `report`: the file type and the application keys (empty
 // when missing), the
-// shortcut flags (false when missing) and the installation keys (the values `report` holds when
+// shortcut flags and their place (false when missing) and the installation keys (the values `report` holds when
 // missing). False, with nothing read, when "Report Version" is not exactly InstallReportFormat.
 bool ReadInstallReportFile(const std::wstring& file, TInstallReport& report);
 

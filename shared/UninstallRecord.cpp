@@ -3,6 +3,8 @@
 #include <exception>
 #include <optional>
 
+#include <shlobj.h>
+
 #include "base/UniqueHandle.h"
 #include "utilities/Paths.h"
 #include "utilities/Registry.h"
@@ -45,9 +47,36 @@ bool RecordExists(const std::wstring& hiveName, const std::wstring& keyPath) {
            ERROR_SUCCESS;
 }
 
-std::wstring ShortcutPath(TShortcutFolder folder, const std::wstring& appName) {
-    const UserFolderKind kind = folder == TShortcutFolder::Desktop ? UserFolder::Desktop : UserFolder::Programs;
-    return IncludeTrailingPathDelimiter(UserShellFolder(kind)) + appName + L".lnk";
+std::wstring DisplayVersionText(const TVersionRec& version) { return version.ToString(version.Build != 0); }
+
+std::wstring InstallDateText(const SYSTEMTIME& day) {
+    wchar_t text[16];
+    swprintf(text, 16, L"%04u%02u%02u", static_cast<unsigned>(day.wYear), static_cast<unsigned>(day.wMonth),
+             static_cast<unsigned>(day.wDay));
+    return text;
+}
+
+std::wstring QuietUninstallCommand(const std::wstring& quotedCommand) { return quotedCommand + L" -silent"; }
+
+namespace {
+
+// Empty when the system does not know the folder: no shortcut is made or removed there.
+std::wstring CommonFolder(const KNOWNFOLDERID& id) {
+    PWSTR path = nullptr;
+    std::wstring result;
+    if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &path)) && path) result = path;
+    CoTaskMemFree(path);
+    return result;
+}
+
+} // namespace
+
+std::wstring ShortcutPath(TShortcutFolder folder, const std::wstring& appName, bool allUsers) {
+    const bool desktop = folder == TShortcutFolder::Desktop;
+    const std::wstring place = allUsers ? CommonFolder(desktop ? FOLDERID_PublicDesktop : FOLDERID_CommonPrograms)
+                                        : UserShellFolder(desktop ? UserFolder::Desktop : UserFolder::Programs);
+    if (place.empty()) return {};
+    return IncludeTrailingPathDelimiter(place) + appName + L".lnk";
 }
 
 } // namespace tav::shared

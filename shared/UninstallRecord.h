@@ -6,6 +6,7 @@
 #include <string>
 
 #include "utilities/FolderPath.h"
+#include "utilities/Version.h"
 
 namespace tav::shared {
 
@@ -30,8 +31,17 @@ bool RemoveRecord(const std::wstring& hiveName, const std::wstring& keyPath);
 // Whether the record is there (in the 64-bit view, as written); false for an empty key path.
 bool RecordExists(const std::wstring& hiveName, const std::wstring& keyPath);
 
+// The record's DisplayVersion: every part the package gives, so that two builds differ for a
+// package manager; the fourth only when it is not 0, as three-part versions always read.
+std::wstring DisplayVersionText(const TVersionRec& version);
+// The record's InstallDate: yyyymmdd of that (local) day.
+std::wstring InstallDateText(const SYSTEMTIME& day);
+// The record's QuietUninstallString: the quoted command line with the silent switch.
+std::wstring QuietUninstallCommand(const std::wstring& quotedCommand);
+
 enum class TShortcutFolder { StartMenuPrograms, Desktop };
-// The application's shortcut file in the current user's folder of that kind.
-std::wstring ShortcutPath(TShortcutFolder folder, const std::wstring& appName);
+// The application's shortcut file in the folder of that kind: the current user's, or for an
+// all-users install the common Start menu's programs and the public desktop, which every user sees.
+std::wstring ShortcutPath(TShortcutFolder folder, const std::wstring& appName, bool allUsers = false);
 
 } // namespace tav::shared

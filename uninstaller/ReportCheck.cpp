@@ -59,6 +59,9 @@ std::wstring RefusedReportValue(const tav::TInstallReport& report, const TReport
         return Value(L"Name", report.AppName);
     if (!HiveUsable(report.RegistryHIVE)) return Value(L"Registry HIVE", report.RegistryHIVE);
     if (!RecordUsable(report)) return Value(L"Registry Record", report.RegistryRecord);
+    // The folders every user sees hold shortcuts only of an all-users installation.
+    if (report.SharedShortcuts && tav::shared::RecordHive(report.RegistryHIVE) != HKEY_LOCAL_MACHINE)
+        return Value(L"Shortcut-Place", L"All Users");
     // An empty folder names nothing to remove.
     if (!report.InstallPath.empty() && !InstallFolderUsable(folders.Install))
         return Value(L"Install Path", report.InstallPath);

@@ -24,8 +24,9 @@ void RollBackUnfinishedInstall() {
     }
     const installer::TRollbackPlaces places{
         state->Child(L"Rollback"),
-        tav::shared::ShortcutPath(tav::shared::TShortcutFolder::StartMenuPrograms, State().AppOptions.AppName),
-        tav::shared::ShortcutPath(tav::shared::TShortcutFolder::Desktop, State().AppOptions.AppName),
+        tav::shared::ShortcutPath(tav::shared::TShortcutFolder::StartMenuPrograms, State().AppOptions.AppName,
+                                  allUsers),
+        tav::shared::ShortcutPath(tav::shared::TShortcutFolder::Desktop, State().AppOptions.AppName, allUsers),
         tav::shared::RecordKeyPath(State().AppOptions.AppName),
         state,
         allUsers ? L"HKEY_LOCAL_MACHINE" : L"HKEY_CURRENT_USER"};

@@ -22,10 +22,12 @@
 namespace uninstaller {
 namespace {
 
-// The user folder is looked up only for a shortcut the installation made.
+// The folder is looked up only for a shortcut the installation made. The common folders are
+// named only by an all-users report (the report check refuses them otherwise).
 void DeleteShortcut(bool wanted, tav::shared::TShortcutFolder folder) {
     if (!wanted) return;
-    const std::wstring link = tav::shared::ShortcutPath(folder, State().AppOptions.AppName);
+    const std::wstring link =
+        tav::shared::ShortcutPath(folder, State().AppOptions.AppName, State().AppOptions.SharedShortcuts);
     if (!tav::FileExists(link)) return;
     if (DeleteFileW(link.c_str())) tav::shared::LogLine(L"shortcut removed: " + link);
     else tav::shared::LogFailure(L"the shortcut could not be removed", link, GetLastError());

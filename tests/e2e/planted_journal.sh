@@ -16,7 +16,8 @@ STATE_ROOT="$C/ProgramData/Tavren Installer"
 STATE="$STATE_ROOT/Installs/Bothtypes"
 LOCAL=$(local_appdata)
 PROFILE=$(dirname "$(dirname "$LOCAL")")
-LINKS=("$PROFILE/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Bothtypes.lnk" "$PROFILE/Desktop/Bothtypes.lnk")
+LINKS=("$PROFILE/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Bothtypes.lnk" "$PROFILE/Desktop/Bothtypes.lnk"
+  "$C/ProgramData/Microsoft/Windows/Start Menu/Programs/Bothtypes.lnk" "$C/users/Public/Desktop/Bothtypes.lnk")
 ROLLED='(!) The installation was rolled back: everything it changed is as it was before'
 RECOVERED='(!) An unfinished installation was found and rolled back first'
 
@@ -56,7 +57,8 @@ plant_journal() {
 }
 expect_no_planted_value() { # what
   local now; now=$(record)
-  if grep -qiE 'evil|Planted|QuietUninstallString' <<<"$now"; then fail "$1: a planted value is in the record:"$'\n'"$now"
+  # The record has a QuietUninstallString of its own: only the planted values count.
+  if grep -qiE 'evil|Planted' <<<"$now"; then fail "$1: a planted value is in the record:"$'\n'"$now"
   else pass "$1: no planted value in the record"; fi
 }
 expect_planted_untouched() { # what

@@ -182,6 +182,36 @@ TEST_F(InstallReportFile, FlagsAndDefaults) {
     EXPECT_EQ(read.AppName, L"X");
 }
 
+// Only an all-users report names the common folders, right after the shortcut flags; a report
+// rewritten for this user drops the place, and an older report (or any other value) means the
+// current user's folders.
+TEST_F(InstallReportFile, ShortcutPlaceOnlyForAllUsers) {
+    TInstallReport shared = ShippedUserInstall();
+    shared.SharedShortcuts = true;
+    shared.UserInstall = false;
+    shared.RegistryHIVE = L"HKEY_LOCAL_MACHINE";
+    WriteInstallReportFile(FFile, shared);
+    EXPECT_NE(Bytes().find("Shortcut-Desktop=1\r\nShortcut-Place=All Users\r\nOptions="), std::string::npos)
+        << Bytes();
+    TInstallReport read;
+    ASSERT_TRUE(ReadInstallReportFile(FFile, read));
+    EXPECT_TRUE(read.SharedShortcuts);
+
+    WriteInstallReportFile(FFile, ShippedUserInstall());
+    EXPECT_EQ(Bytes().find("Shortcut-Place"), std::string::npos) << Bytes();
+    read.SharedShortcuts = true;
+    ASSERT_TRUE(ReadInstallReportFile(FFile, read));
+    EXPECT_FALSE(read.SharedShortcuts);
+
+    for (const char* value : {"all users", "1", "Current User", ""}) {
+        SetBytes(std::string("[Report]\r\nReport Version=1.0.0\r\n[Configuration]\r\nShortcut-Place=") + value +
+                 "\r\n");
+        read.SharedShortcuts = true;
+        ASSERT_TRUE(ReadInstallReportFile(FFile, read));
+        EXPECT_FALSE(read.SharedShortcuts) << value;
+    }
+}
+
 TEST_F(InstallReportFile, WritingIntoAMissingFolderFails) {
     EXPECT_THROW(WriteInstallReportFile(FFolder + L"\\missing\\" + InstallReportName, ShippedUserInstall()),
                  std::system_error);

@@ -104,6 +104,20 @@ TEST(RefusedReportValue, NamesTheFirstValueThatIsNotThisInstallationsOwn) {
     }
 }
 
+// The common Start menu and the public desktop belong to every user: only a report of an
+// all-users record may send the uninstaller there.
+TEST(RefusedReportValue, SharedShortcutsOnlyForAnAllUsersRecord) {
+    tav::TInstallReport r = WrittenReport();
+    r.SharedShortcuts = true;
+    EXPECT_EQ(RefusedReportValue(r, FoldersOf(r)), L"Shortcut-Place=All Users");
+    r.RegistryHIVE = L"";  // an unnamed hive is the current user's
+    EXPECT_EQ(RefusedReportValue(r, FoldersOf(r)), L"Shortcut-Place=All Users");
+    r.RegistryHIVE = L"HKEY_LOCAL_MACHINE";
+    EXPECT_EQ(RefusedReportValue(r, FoldersOf(r)), L"");
+    r.SharedShortcuts = false;
+    EXPECT_EQ(RefusedReportValue(r, FoldersOf(r)), L"");
+}
+
 // The report must be the record's own: a record of its name that names another install folder
 // refuses the report; the same folder in another spelling, or a record without one, does not.
 TEST(RefusedReportValue, ARecordOfAnotherFolderRefusesTheReport) {
