@@ -10,7 +10,6 @@ LOCAL=$(local_appdata)
 INSTALL=$LOCAL/TavrenSoftware/Quillfetcher
 REPORT=$INSTALL/InstallReport.ini
 KEY=$SAMPLE_KEY
-QUESTION='Installed version is newer|The version of this application you are installing is older than the present version on this computer. Continue anyways?|YesNo'
 cleanup() { tav_wine reg delete "$KEY" /f >/dev/null 2>&1; rm -rf "$INSTALL"; }
 cleanup
 trap cleanup EXIT
@@ -51,13 +50,14 @@ expect_log_match "$DIALOG_LOG" "^window\\|.* InstallPick=2 InstallPath=${install
   "the earlier installation is found with its folder"
 expect_no_log_match "$DIALOG_LOG" '^Installed version is newer' "same version: not asked"
 
-# Something newer is recorded: asked, and Yes installs over it, updating the report in place.
+# Something newer is recorded: a silent run asks nobody and installs over it only with -force
+# (without, it is refused: silent_failures), updating the report in place.
 sed -i 's/^Name=Quillfetch\r$/Name=Quillfetch\r\nCustom=kept\r/' "$REPORT"
 tav_wine reg add "$KEY" /v DisplayVersion /d 1.3 /f >/dev/null 2>&1
 clear_logs
-run_console "$SETUP" -silent
-expect_status 0 "update over a newer version"
-expect_log_line "$DIALOG_LOG" "$QUESTION" "asked before installing over 1.3"
+run_console "$SETUP" -silent -force
+expect_status 0 "update over a newer version with -force"
+expect_no_log_match "$DIALOG_LOG" '^Installed version is newer' "a silent run asks nothing before installing over 1.3"
 expect_out_line "(!) Installation successfull" "the update installs"
 version=$(tav_wine reg query "$KEY" /v DisplayVersion 2>/dev/null | tr -d '\r' | awk '$1=="DisplayVersion" {print $3}')
 [ "$version" = "1.2.0" ] && pass "the record carries the package version again" || fail "DisplayVersion '$version'"
