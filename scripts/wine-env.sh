@@ -40,7 +40,16 @@ tav_wine_init() {
 }
 
 # Converts a Unix path to the Windows path Wine gives it.
-tav_winpath() { tav_wine winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+# Asked again when the answer is empty: under load a winepath start has been seen to fail once.
+tav_winpath() {
+  local path _
+  for _ in 1 2 3; do
+    path=$(tav_wine winepath -w "$1" 2>/dev/null | tr -d '\r')
+    [ -n "$path" ] && { printf '%s\n' "$path"; return 0; }
+    sleep 0.5
+  done
+  return 1
+}
 
 # Gives the caller a virtual display when it has none, so that a test run started on its own
 # (ctest without scripts/test.sh) still shows its windows somewhere: one Xvfb per prefix, shared
