@@ -9,6 +9,7 @@
 #include "installer/Installer.h"
 #include "installer/MainUnit.h"
 #include "installer/PackageConfig.h"
+#include "installer/PackageInfo.h"
 #include "legacy-visual/Panels.h"
 #include "platform/Application.h"
 #include "tests/framework/LongTexts.h"
@@ -95,6 +96,19 @@ TEST(WizardLayout, EveryPageAndTheButtonRowHoldLongTextsAt100And150Percent) {
                 const std::wstring findings = longtexts::Findings(*window);
                 EXPECT_TRUE(findings.empty()) << "the button row with " << r.Name << ", " << where << ":"
                                               << longtexts::Narrow(findings);
+            }
+            // The package sheet, as Package Info opens it.
+            {
+                TPackageInfo sheet(nullptr);
+                sheet.Show();
+                if (dpi != 96) {
+                    for (auto* c : std::vector<platform::Control*>(sheet.Controls())) c->ChangeScale(dpi, 96);
+                    sheet.SetClientSize(::MulDiv(534, dpi, 96), ::MulDiv(361, dpi, 96));
+                }
+                longtexts::Translate(language, sheet);
+                orva::FitTexts(sheet);
+                const std::wstring findings = longtexts::Findings(sheet);
+                EXPECT_TRUE(findings.empty()) << "the package sheet, " << where << ":" << longtexts::Narrow(findings);
             }
             window->IsClosing = true;
             delete window;
