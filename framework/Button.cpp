@@ -431,10 +431,50 @@ void FXButton::UpdateRects() {
                          horizontal[static_cast<int>(FHorizontalLayout)];
         return;
     }
-    FTextDrawFlags = FWordWrap ? FXTextFlags{FXTextFlag::WordWrap} : FXTextFlags{};
+    FTextDrawFlags = FWordWrap ? FXTextFlags{FXTextFlag::WordWrap} : FXTextFlags{FXTextFlag::NoClip};
     ImageRect = CaptionRect;
     if (FImageLayout == FXDrawLayout::Left || FImageLayout == FXDrawLayout::Right) LayoutImageBeside(tw, s, th);
     else LayoutImageAbove(tw, s, th);
+}
+
+FXTextPlacement FXButton::PlacementOf(const std::wstring& Text, const FXIconSelect& Image) {
+    auto& c = Buffer();
+    c.SetFont(Font());
+    const int s = Round(c.TextHeight(kMeasureText) * FImageScale);
+    FXTextPlacement p{Text, CaptionRect, &Font(), true};
+    if (!Image.Enabled) return p;
+    p.Wrap = FWordWrap;
+    if (FImageLayout == FXDrawLayout::Left || FImageLayout == FXDrawLayout::Right) p.Rect.right -= s + 5;
+    else p.Rect.bottom -= s + 5;
+    // Beside the icon, lines are drawn unclipped: they may take the height of the face inside the
+    // border (accents over capitals reach into it).
+    if (FImageLayout == FXDrawLayout::Left || FImageLayout == FXDrawLayout::Right) {
+        const int border = static_cast<int>(std::ceil(std::max(FBorderWidth, FLineWidth)));
+        p.Rect.top = DrawRect.top + border;
+        p.Rect.bottom = DrawRect.bottom - border;
+    }
+    return p;
+}
+
+std::vector<FXTextPlacement> FXButton::DrawnTexts() {
+    if (!FShowText) return {};
+    std::vector<FXTextPlacement> texts{PlacementOf(Text(), *FImage)};
+    if (!FStateText.empty()) texts.push_back(PlacementOf(FStateText, *FStateImage));
+    return texts;
+}
+
+int FXButton::FittingWidth() {
+    auto& c = Buffer();
+    c.SetFont(Font());
+    const int s = Round(c.TextHeight(kMeasureText) * FImageScale);
+    const int frame = 2 * (FMargin + Round(FLineWidth) + 5) + FPadding->PadWidth() +
+                      (FButtonKind == FXButtonKind::Dropdown ? std::max(30, c.TextHeight(kMeasureText)) + 5 : 0);
+    int width = FImage->Enabled && !FShowText ? s + frame : 0;
+    for (const FXTextPlacement& p : DrawnTexts()) {
+        const bool beside = p.Rect.right != CaptionRect.right;
+        width = std::max(width, c.TextWidth(p.Text) + (beside ? s + 5 : 0) + frame);
+    }
+    return width;
 }
 
 void FXButton::LayoutImageBeside(int tw, int s, int) {
@@ -473,7 +513,10 @@ void FXButton::LayoutImageBeside(int tw, int s, int) {
 
 void FXButton::LayoutImageAbove(int tw, int s, int th) {
     const int width = CaptionRect.right - CaptionRect.left, height = CaptionRect.bottom - CaptionRect.top;
-    const int lines = tw == 0 || width <= 0 ? 0 : (tw + width - 1) / width;
+    // Wrapped at words, a text can take more lines than its width alone says.
+    int lines = tw == 0 || width <= 0 ? 0 : (tw + width - 1) / width;
+    if (FWordWrap && lines > 0)
+        lines = std::max<int>(lines, static_cast<int>(WrapTextLines(Buffer(), DisplayedText(), CaptionRect).size()));
     int h = th * lines;
     int y = CaptionRect.top;
     if (height - s < h) {

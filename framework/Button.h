@@ -102,6 +102,10 @@ public:
     RECT TextRectangle() const noexcept { return TheTextRect; }
     FXTextFlags TextDrawFlags() const noexcept { return FTextDrawFlags; }
 
+    // The width at which its text and its state text each fit on one line beside the icon.
+    int FittingWidth();
+    std::vector<FXTextPlacement> DrawnTexts() override;
+
     platform::NotifyEvent OnCheck, OnOpenLink, OnDropDown;
     FXBeforeModalResult OnBeforeModalResult;
 
@@ -131,6 +135,8 @@ private:
     void OpenLink();
     const std::wstring& DisplayedText() const { return FStateEnabled ? FStateText : Text(); }
     const FXIconSelect& DisplayedImage() const { return FStateEnabled ? *FStateImage : *FImage; }
+    // The room the caption gives a text shown with that image.
+    FXTextPlacement PlacementOf(const std::wstring& Text, const FXIconSelect& Image);
 
     RECT DrawRect{}, CaptionRect{}, IndicatorRect{}, ImageRect{}, TheTextRect{};
     std::unique_ptr<FXCompleteColorSets> FCustomColors;

@@ -10,8 +10,19 @@
 #include "platform/GraphicControl.h"
 #include "platform/WinControl.h"
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace orva {
+
+// One text a control draws: the rectangle (client coordinates) it has for it, its font, and
+// whether it wraps there. The layout check and the fitting of pages read these.
+struct FXTextPlacement {
+    std::wstring Text;
+    RECT Rect{};
+    const platform::Font* Font = nullptr;
+    bool Wrap = false;
+};
 
 // A windowed control that owns a drawing canvas.
 class FXCustomControl : public platform::WinControl {
@@ -51,6 +62,9 @@ public:
     bool HasEnteredTab() const noexcept { return FHasEnteredTab; }
 
     platform::NotifyEvent OnPaint, OnPaintBuffer;
+
+    // The texts the control draws (none for most); every text it may show, not only the one shown.
+    virtual std::vector<FXTextPlacement> DrawnTexts() { return {}; }
 
 protected:
     virtual void PaintBuffer();

@@ -1,4 +1,5 @@
 #include "framework/Drawing.h"
+#include <string_view>
 #include <cmath>
 #include <cstring>
 
@@ -249,6 +250,16 @@ void DrawTextRect(Canvas& canvas, RECT r, const std::wstring& text, FXTextFlags 
     }
 }
 
+namespace {
+// Chinese and Japanese are written without spaces: a line may break before any of their
+// characters but a closing mark (and after any but an opening one).
+bool BreaksAround(wchar_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+bool Closing(wchar_t c) { return std::wstring_view(L"\x3001\x3002\xFF0C\xFF0E\x300D\x300F\xFF09\xFF01\xFF1F\x30FC\x3063\x30C3\xFF1A\xFF1B").find(c) != std::wstring_view::npos; }
+bool Opening(wchar_t c) { return std::wstring_view(L"\x300C\x300E\xFF08").find(c) != std::wstring_view::npos; }
+} // namespace
+
 std::vector<std::wstring> WrapTextLines(Canvas& canvas, const std::wstring& text, const RECT& r) {
     // Words keep one trailing space; a line break stands alone as a word of its own.
     std::vector<std::wstring> words;
@@ -264,7 +275,18 @@ std::vector<std::wstring> WrapTextLines(Canvas& canvas, const std::wstring& text
             current += ch;
             words.push_back(current);
             current.clear();
+        } else if (BreaksAround(ch) && !Closing(ch)) {
+            if (!current.empty() && !Opening(current.back())) {
+                words.push_back(current);
+                current.clear();
+            }
+            current += ch;
         } else {
+            if (!current.empty() && BreaksAround(current.back()) && !Closing(ch) && !Opening(current.back()) &&
+                !BreaksAround(ch)) {
+                words.push_back(current);
+                current.clear();
+            }
             current += ch;
         }
     }
@@ -281,6 +303,19 @@ std::vector<std::wstring> WrapTextLines(Canvas& canvas, const std::wstring& text
             line = word;
         } else {
             line += word;
+        }
+        // A word wider than the whole line is cut where it must be, so that nothing runs past
+        // the edge.
+        if (line == word) {
+            auto width = [&](const std::wstring& l) {
+                return canvas.TextWidth(!l.empty() && l.back() == L' ' ? l.substr(0, l.size() - 1) : l);
+            };
+            while (line.size() > 1 && W(r) > 0 && width(line) > W(r)) {
+                size_t fit = 1;
+                while (fit + 1 < line.size() && width(line.substr(0, fit + 1)) <= W(r)) ++fit;
+                lines.push_back(line.substr(0, fit));
+                line = line.substr(fit);
+            }
         }
     }
     lines.push_back(line);

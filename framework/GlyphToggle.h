@@ -54,6 +54,7 @@ public:
     RECT IconRectangle() const noexcept { return IconRect; }
     RECT TextRectangle() const noexcept { return TextRect; }
     RECT ImageRectangle() const noexcept { return ImageRect; }
+    std::vector<FXTextPlacement> DrawnTexts() override { return {{Text(), TextRect, &Font(), FWordWrap}}; }
 
 protected:
     // IconSize in points; Caption is the construction text.

@@ -1,5 +1,6 @@
 #include "framework/IconGlyphs.h"
 #include "platform/Color.h"
+#include "platform/FontFallback.h"
 #include "platform/GdiPlus.h"
 #include "base/UniqueHandle.h"
 #include <cmath>
@@ -145,8 +146,18 @@ bool IsFontInstalled(const std::wstring& face) {
 
 bool HasBuiltInGlyph(wchar_t glyph) { return Shapes().count(glyph) != 0; }
 
+namespace {
+// The face the system gives for a missing icon font may still answer with its own empty box;
+// what counts is whether the selected face has this glyph.
+bool FontDraws(platform::Canvas& canvas, wchar_t glyph) {
+    if (!IsFontInstalled(canvas.Font().Name())) return false;
+    canvas.RequireFont();
+    return platform::FaceHasGlyphs(canvas.Handle(), std::wstring(1, glyph));
+}
+} // namespace
+
 int IconGlyphWidth(platform::Canvas& canvas, wchar_t glyph) {
-    if (!IsFontInstalled(canvas.Font().Name()) && HasBuiltInGlyph(glyph)) {
+    if (!FontDraws(canvas, glyph)) {
         canvas.RequireFont();
         return EmSize(canvas);
     }
@@ -155,9 +166,11 @@ int IconGlyphWidth(platform::Canvas& canvas, wchar_t glyph) {
 
 void DrawIconGlyphs(platform::Canvas& canvas, RECT r, const std::wstring& glyphs) {
     if (!canvas.HandleAllocated() || glyphs.empty()) return;
-    bool builtIn = !IsFontInstalled(canvas.Font().Name());
     for (wchar_t ch : glyphs) {
-        auto it = builtIn ? Shapes().find(ch) : Shapes().end();
+        const bool own = FontDraws(canvas, ch);
+        auto it = own ? Shapes().end() : Shapes().find(ch);
+        // A glyph neither the font nor the built-in shapes have draws nothing rather than a box.
+        if (!own && it == Shapes().end()) continue;
         if (it == Shapes().end()) {
             RECT cell = r;
             canvas.TextRect(cell, std::wstring(1, ch), DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX | DT_NOCLIP);

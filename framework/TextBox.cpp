@@ -141,6 +141,12 @@ FXTextFlags FXTextBox::TextFlags() const {
     return flags;
 }
 
+std::vector<FXTextPlacement> FXTextBox::DrawnTexts() {
+    RECT r = TextRect;
+    InflateRect(&r, -FInnerMargin, -FInnerMargin);
+    return {{Text(), r, &Font(), FWordWrap}};
+}
+
 void FXTextBox::UpdateAutoSize() {
     // Setting the size comes back here through the resize notification.
     if (FSizing) return;

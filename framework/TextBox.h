@@ -47,6 +47,7 @@ public:
     const FXCompleteColorSet& DrawColors() const { return *FDrawColors; }
     RECT TextRectangle() const noexcept { return TextRect; }
     FXTextFlags TextFlags() const;
+    std::vector<FXTextPlacement> DrawnTexts() override;
 
 protected:
     void DescribeAccessible(platform::AccessibleDescription& d) const override;

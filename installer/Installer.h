@@ -91,9 +91,14 @@ public:
     // The status the program ends with once the window has closed.
     int EndStatus() const noexcept;
 
+    // Fits the built pages and the button row to their texts at the window's scale; with
+    // EveryPage, the pages not built yet are built first.
+    void FitLayout(bool EveryPage = false);
+
 protected:
     bool PreTranslateMessage(MSG& Msg) override;
     void DoShow() override;
+    void DpiChanged(int NewDpi, int OldDpi, const RECT& Suggested) override;
 
 private:
     // A finish action or a restart that asks for the end closes the window; the program's main

@@ -3,6 +3,7 @@
 // closing and the keyboard. Each page's parts are in pages/.
 #include "installer/Installer.h"
 #include "framework/Button.h"
+#include "framework/Layout.h"
 #include "framework/Panels.h"
 #include "framework/ThemeManager.h"
 #include "installer/PackageData.h"
@@ -117,6 +118,29 @@ void TInstaller::BuildPage(TPage Page) {
     // The set-up of the pages' controls (captions, visibility, pictures) happens here: only the
     // first page exists before the window is first painted.
     if (row->SetUp) (this->*row->SetUp)();
+    orva::FitTexts(*PageOf(Page));
+}
+
+// Whatever the texts' language: buttons as wide as their texts (the row grows to the left and
+// keeps its order), texts with the lines they need.
+void TInstaller::FitLayout(bool EveryPage) {
+    if (EveryPage) BuildAllPages();
+    const int gap = ::MulDiv(10, LayoutDpi(), 96);
+    orva::FitButtonRow({{Navigation_Next, Navigation_Install, Navigation_Close}, {Navigation_Previous}},
+                       Navigation_Next->Left() + Navigation_Next->Width(), gap);
+    // Package Info grows to the right up to Previous; where its text needs more, it shows its
+    // icon alone and says its text as its tooltip (and to screen readers, by its name).
+    const int room = Navigation_Previous->Left() - gap - Navigation_Info->Left();
+    Navigation_Info->SetShowText(true);
+    if (const int w = Navigation_Info->FittingWidth(); w > room) {
+        Navigation_Info->SetShowText(false);
+        Navigation_Info->SetHint(Navigation_Info->Text());
+        Navigation_Info->SetWidth(std::max(Navigation_Info->FittingWidth(), Navigation_Info->Height()));
+    } else if (w > Navigation_Info->Width()) {
+        Navigation_Info->SetWidth(w);
+    }
+    for (const TPageRow& row : PageTable())
+        if (tav::CPanel* page = this->*row.Panel) orva::FitTexts(*page);
 }
 
 void TInstaller::BuildAllPages() {
@@ -158,6 +182,8 @@ void TInstaller::ShowPage(TPage Page) {
     Navigation_Install->SetVisible(row->Buttons & nav::Install);
     Navigation_Close->SetVisible(row->Buttons & nav::Close);
     Navigation_Info->SetVisible(true);
+    // What entering set (a process name) is fitted too.
+    if (newPage) orva::FitTexts(*newPage);
     if (newPage) StartAnimation(newPage, oldPage == newPage ? nullptr : oldPage);
     SetWindowUpdateLocked(false);
     FocusPrimaryButton();
@@ -252,6 +278,12 @@ void TInstaller::DoShow() {
     tav::shared::MarkPhase(L"window shown");
 }
 
+// Moved to a monitor of another scale, the texts measure anew.
+void TInstaller::DpiChanged(int NewDpi, int OldDpi, const RECT& Suggested) {
+    orva::FXForm::DpiChanged(NewDpi, OldDpi, Suggested);
+    FitLayout();
+}
+
 // Enter presses the page's main button unless a button has the focus (it takes Enter itself);
 // Esc does what Close does where Close is shown.
 bool TInstaller::PreTranslateMessage(MSG& Msg) {
@@ -287,6 +319,7 @@ int RunInstallerWindow() {
     auto* window = new TInstaller(nullptr);
     app.SetMainForm(window);
     window->ScaleToWindowDpi();
+    window->FitLayout();
     tav::shared::MarkPhase(L"window scaled");
     app.Run();
     const int status = window->EndStatus();

@@ -1,6 +1,7 @@
 #include "installer/PackageInfo.h"
 #include "framework/Button.h"
 #include "framework/IconView.h"
+#include "framework/Layout.h"
 #include "framework/Panels.h"
 #include "framework/TextBox.h"
 #include "installer/Installer.h"
@@ -176,6 +177,7 @@ void TInstaller::Navigation_InfoClick(platform::Control*) {
     auto sheet = std::make_unique<TPackageInfo>(nullptr);
     sheet->HandleNeeded();
     sheet->ScaleToWindowDpi();
+    orva::FitTexts(*sheet);
     sheet->SetPosition(platform::FormPosition::Designed);
     sheet->SetBounds(Left() + Width() / 2 - sheet->Width() / 2, Top() + Height() / 2 - sheet->Height() / 2,
                      sheet->Width(), sheet->Height());

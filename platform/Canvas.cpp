@@ -1,6 +1,7 @@
 #include "platform/Canvas.h"
 #include "platform/Bitmap.h"
 #include "platform/Color.h"
+#include "platform/FontFallback.h"
 
 namespace platform {
 
@@ -53,13 +54,40 @@ void Canvas::RequireBrush() {
 }
 
 void Canvas::RequireFont() {
-    if (fontRevision_ != font_.Revision()) {
+    if (fontRevision_ != font_.Revision() || fallbackSelected_) {
         // The font deletes its old handle when it makes a new one: it must not be selected then.
         ::SelectObject(dc_, ::GetStockObject(SYSTEM_FONT));
         ::SelectObject(dc_, font_.Handle());
         fontRevision_ = font_.Revision();
+        fallbackSelected_ = false;
     }
     ::SetTextColor(dc_, ToColorRef(font_.Color()));
+}
+
+namespace {
+// Latin text is taken to be the face's own; only other scripts are asked about.
+bool AllLatin(const std::wstring& text) {
+    for (wchar_t c : text)
+        if (c >= 0x0250) return false;
+    return true;
+}
+} // namespace
+
+void Canvas::RequireFontFor(const std::wstring& text) {
+    RequireFont();
+    if (AllLatin(text)) return;
+    const std::wstring face = FallbackFace(font_.Name(), text);
+    if (face.empty()) return;
+    auto& f = fallbackFont_;
+    if (!f || f->Name() != face || f->Height() != font_.Height() || f->Style() != font_.Style()) {
+        // Its old handle goes when it makes a new one: it must not be selected then.
+        ::SelectObject(dc_, font_.Handle());
+        if (!f) f = std::make_unique<platform::Font>();
+        f->Assign(font_);
+        f->SetName(face);
+    }
+    ::SelectObject(dc_, f->Handle());
+    fallbackSelected_ = true;
 }
 
 void Canvas::FillRect(const RECT& r) {
@@ -113,7 +141,7 @@ void Canvas::LineTo(int x, int y) {
 
 void Canvas::TextOut(int x, int y, const std::wstring& text) {
     if (!dc_) return;
-    RequireFont();
+    RequireFontFor(text);
     RequireBrush();
     ::TextOutW(dc_, x, y, text.c_str(), static_cast<int>(text.size()));
     Changed();
@@ -121,7 +149,7 @@ void Canvas::TextOut(int x, int y, const std::wstring& text) {
 
 int Canvas::TextRect(RECT& r, const std::wstring& text, UINT flags) {
     if (!dc_) return 0;
-    RequireFont();
+    RequireFontFor(text);
     RequireBrush();
     int h = ::DrawTextW(dc_, text.c_str(), static_cast<int>(text.size()), &r, flags);
     if (!(flags & DT_CALCRECT)) Changed();
@@ -131,7 +159,7 @@ int Canvas::TextRect(RECT& r, const std::wstring& text, UINT flags) {
 SIZE Canvas::TextExtent(const std::wstring& text) {
     SIZE s{};
     if (!dc_) return s;
-    RequireFont();
+    RequireFontFor(text);
     ::GetTextExtentPoint32W(dc_, text.c_str(), static_cast<int>(text.size()), &s);
     return s;
 }

@@ -3,6 +3,7 @@
 #include "platform/Font.h"
 #include "base/UniqueHandle.h"
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace platform {
@@ -74,6 +75,8 @@ public:
     void RequirePen();
     void RequireBrush();
     void RequireFont();
+    // The font, or where its face lacks characters of `text`, the same font in a face that has them.
+    void RequireFontFor(const std::wstring& text);
 
 private:
     HDC dc_ = nullptr;
@@ -86,6 +89,8 @@ private:
     platform::Brush selectedBrush_{};
     bool penSelected_ = false, brushSelected_ = false;
     unsigned fontRevision_ = 0;
+    std::unique_ptr<platform::Font> fallbackFont_;
+    bool fallbackSelected_ = false;
     const void* fontIdentity_ = nullptr;
     HGDIOBJ oldPen_ = nullptr, oldBrush_ = nullptr, oldFont_ = nullptr;
 };

@@ -237,7 +237,8 @@ void Control::ChangeScale(int multiplier, int divider) {
     auto s = [&](int v) { return ::MulDiv(v, multiplier, divider); };
     const platform::Margins m = margins_.Value();
     margins_ = platform::Margins{s(m.Left), s(m.Top), s(m.Right), s(m.Bottom)};
-    SetBounds(s(left_), s(top_), s(width_), s(height_));
+    // Edges, not sizes: controls that touched before still touch, none overlaps by a rounding.
+    SetBounds(s(left_), s(top_), s(left_ + width_) - s(left_), s(top_ + height_) - s(top_));
 }
 
 void Control::ParentResized(int oldW, int oldH, int newW, int newH) {

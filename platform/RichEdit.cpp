@@ -1,4 +1,5 @@
 #include "platform/RichEdit.h"
+#include "platform/FontFallback.h"
 #include "platform/Form.h"
 #include <commctrl.h>
 #include <oleacc.h>
@@ -182,15 +183,72 @@ int RichEdit::ParagraphStart(int line) const {
     return pos;
 }
 
+namespace {
+// Characters that no installed face may have, shown as a look-alike of the same length (so that
+// positions stay those of the text); the text itself, as copied or read, keeps the character.
+struct StandIn {
+    char32_t Character;
+    const wchar_t* Shown;
+};
+constexpr StandIn kStandIns[] = {{0x1F882, L"\u279C\u2060"}};
+
+bool IsLatin(wchar_t c) { return c < 0x0250; }
+} // namespace
+
+std::wstring RichEdit::ShownText(const std::wstring& text) const {
+    std::wstring out = text;
+    for (const StandIn& s : kStandIns) {
+        const wchar_t pair[3] = {static_cast<wchar_t>(0xD800 + ((s.Character - 0x10000) >> 10)),
+                                 static_cast<wchar_t>(0xDC00 + ((s.Character - 0x10000) & 0x3FF)), 0};
+        if (out.find(pair) == std::wstring::npos) continue;
+        const bool drawn = FallbackFace(font_.Name(), pair).size() > 0 || [&] {
+            base::UniqueDc dc(::CreateCompatibleDC(nullptr));
+            const HGDIOBJ old = ::SelectObject(dc.get(), font_.Handle());
+            const bool has = FaceHasGlyphs(dc.get(), pair);
+            ::SelectObject(dc.get(), old);
+            return has;
+        }();
+        if (drawn) continue;
+        for (size_t at; (at = out.find(pair)) != std::wstring::npos;) out.replace(at, 2, s.Shown);
+    }
+    return out;
+}
+
+// Runs in a script the face lacks take a face that has it (the control links no fonts itself
+// under Wine).
+void RichEdit::FallBackFaces(int start, const std::wstring& shown) {
+    for (size_t i = 0; i < shown.size();) {
+        if (IsLatin(shown[i])) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < shown.size() && !IsLatin(shown[end])) ++end;
+        const std::wstring face = FallbackFace(font_.Name(), shown.substr(i, end - i));
+        if (!face.empty()) {
+            CHARRANGE range{start + static_cast<LONG>(i), start + static_cast<LONG>(end)};
+            ::SendMessageW(edit_.get(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+            CHARFORMAT2W cf{};
+            cf.cbSize = sizeof(cf);
+            cf.dwMask = CFM_FACE;
+            lstrcpynW(cf.szFaceName, face.c_str(), LF_FACESIZE);
+            ::SendMessageW(edit_.get(), EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
+        }
+        i = end;
+    }
+}
+
 void RichEdit::AppendToEdit(const Paragraph& p, int index) {
     HWND h = edit_.get();
     const int start = ParagraphStart(index);
     CHARRANGE end{start, start};
     ::SendMessageW(h, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&end));
     FormatRange(start, start, 0);
-    const std::wstring text = p.Text + L"\r";
+    const std::wstring shown = ShownText(p.Text);
+    const std::wstring text = shown + L"\r";
     ::SendMessageW(h, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
     if (p.Style != 0) FormatRange(start, start + static_cast<int>(p.Text.size()), p.Style);
+    FallBackFaces(start, shown);
 }
 
 // Sets the style flags of a character range; an empty range sets the style of what comes next.

@@ -67,6 +67,8 @@ private:
     void ApplyFormat();
     void ApplyParagraphs();
     void AppendToEdit(const Paragraph& p, int index);
+    std::wstring ShownText(const std::wstring& text) const;
+    void FallBackFaces(int start, const std::wstring& shown);
     void FormatRange(int start, int end, unsigned style);
     int ParagraphStart(int line) const;
     void FitEdit();

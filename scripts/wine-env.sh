@@ -31,6 +31,17 @@ tav_wine_init() {
       done
       touch "$WINEPREFIX/.tav-ready"
     fi
+    # Japanese, Chinese and Korean text in the faces the programs use: GDI links them to the CJK
+    # face install-deps.sh installs (the programs fall back to it themselves too). Done once,
+    # also in a prefix made before this step existed.
+    if [ ! -f "$WINEPREFIX/.tav-fonts-1" ]; then
+      for face in 'Segoe UI' 'Segoe UI Semibold' 'Segoe UI Bold' 'Segoe UI Light' 'DejaVu Sans' 'Tahoma' \
+        'MS Shell Dlg' 'MS Shell Dlg 2'; do
+        tav_wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$face" \
+          /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1 9>&-
+      done
+      touch "$WINEPREFIX/.tav-fonts-1"
+    fi
     # Returns at once (status 2) when the server already runs.
     wineserver -p60 >/dev/null 2>&1 9>&- || true
     # Start Wine's own services now, detached from the caller's output: started by a test,

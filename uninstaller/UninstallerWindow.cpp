@@ -1,6 +1,7 @@
 #include "uninstaller/UninstallerWindow.h"
 
 #include "framework/Button.h"
+#include "framework/Layout.h"
 #include "framework/Panels.h"
 #include "legacy-visual/Image.h"
 #include "legacy-visual/Panels.h"
@@ -99,7 +100,20 @@ void TUninstaller::FormCreate() {
     SetCaption(tav::shared::FormatName(Caption(), State().AppOptions.AppName));
     for (const TPageRow& row : kPages)
         if (row.SetUp) (this->*row.SetUp)();
+    FitLayout();
     GoToPage(State().StartPage);
+}
+
+// Whatever the texts' language: the buttons as wide as their texts (growing to the left), the
+// texts with the lines they need.
+void TUninstaller::FitLayout() {
+    orva::FitButtonRow({{Navigation_Uninstall, Navigation_Close}}, Navigation_Uninstall->Left() + Navigation_Uninstall->Width(), 0);
+    for (const TPageRow& row : kPages) orva::FitTexts(*(this->*row.Panel));
+}
+
+void TUninstaller::DpiChanged(int NewDpi, int OldDpi, const RECT& Suggested) {
+    orva::FXForm::DpiChanged(NewDpi, OldDpi, Suggested);
+    FitLayout();
 }
 
 void TUninstaller::GoToPage(TPage t) {
@@ -112,6 +126,8 @@ void TUninstaller::GoToPage(TPage t) {
     const TPageRow* current = RowOf(State().CurrentPage);
     if (current && current->Leave) (this->*current->Leave)();
     if (row->Enter) (this->*row->Enter)();
+    // What entering set (a process name, a failure's reason) is fitted too.
+    orva::FitTexts(*(this->*row->Panel));
     tav::CPanel* previous = PanelOf(State().CurrentPage);
     State().CurrentPage = t;
     Navigation_Uninstall->SetVisible(row->Button == &TUninstaller::Navigation_Uninstall);

@@ -45,6 +45,8 @@ public:
     void Close() override { platform::Form::Close(); }
     // Esc does what Close does where Close is shown.
     bool PreTranslateMessage(MSG& Msg) override;
+    // Fits the pages and the navigation buttons to their texts at the window's scale.
+    void FitLayout();
 
     platform::TitleBarPanel* TitleBarPanel1 = nullptr;
     tav::CImage* Cover_Image = nullptr;
@@ -64,6 +66,9 @@ public:
     tav::CPanel* Page_Success = nullptr;
     tav::CPanel* Page_Fail = nullptr;
     orva::FXTextBox* Fail_Text = nullptr;
+
+protected:
+    void DpiChanged(int NewDpi, int OldDpi, const RECT& Suggested) override;
 
 private:
     // One page: its panel and how it is built, what happens once the window exists, when the page

@@ -73,8 +73,10 @@ TEST_F(PlatformRichText, ParagraphsAndBoldLinesReachTheControlBeforeAndAfterItsW
     box->SetLineStyle(3, fsBold);
     box->AddLine(L"Publisher: Tavren Software");
 
-    EXPECT_EQ(EditText(), heading + L"\rProgram name: Quillfetch\r\r\U0001F882 Publisher information\r"
-                                     L"Publisher: Tavren Software\r");
+    // Where no face has the arrow it shows as a look-alike of the same length.
+    const std::wstring shown = EditText().find(L"\U0001F882") == 0 ? L"\U0001F882" : L"\x279C\x2060";
+    EXPECT_EQ(EditText(), shown + L" Program information\rProgram name: Quillfetch\r\r" + shown +
+                              L" Publisher information\rPublisher: Tavren Software\r");
     EXPECT_EQ(box->PlainText(), heading + L"\r\nProgram name: Quillfetch\r\n\r\n\U0001F882 Publisher information\r\n"
                                           L"Publisher: Tavren Software\r\n");
     const int second = static_cast<int>(heading.size()) + 1;
@@ -152,4 +154,33 @@ TEST_F(PlatformRichText, FixedBorderFormTakesTheClientSizeAskedForAndCannotBeRes
     LRESULT hit = ::SendMessageW(form->WindowHandle(), WM_NCHITTEST, 0, MAKELPARAM(corner.x, corner.y));
     EXPECT_EQ(hit, HTCAPTION) << "the top edge of a fixed-border form is caption, not a sizing border";
     EXPECT_EQ(form->Dpi(), static_cast<int>(::GetDpiForWindow(form->WindowHandle())));
+}
+
+// The package sheet's heading arrow (beyond the basic plane) is in no face Wine has, and Japanese
+// is not in the box's face: the arrow shows as a look-alike of the same length and the Japanese
+// run takes a face that has it; the text as copied keeps the arrow, and later lines keep their
+// places.
+TEST_F(PlatformRichText, CharactersTheFaceLacksShowInAFaceThatHasThemOrALookAlike) {
+    box->Font().SetName(L"DejaVu Serif");
+    ShowForm();
+    const std::wstring arrow = L"\U0001F882";
+    const std::wstring japanese = L"\x65E5\x672C\x8A9E";  // 日本語
+    box->AddLine(arrow + L" Heading");
+    box->AddLine(L"Text " + japanese);
+    box->AddLine(L"Last");
+    box->SetLineStyle(2, fsBold);
+    EXPECT_EQ(box->PlainText().substr(0, arrow.size() + 8), arrow + L" Heading");
+    const std::wstring shown = EditText();
+    EXPECT_EQ(shown.find(arrow), std::wstring::npos) << "the arrow that draws as a box is shown";
+    EXPECT_EQ(shown.find(L"\x279C"), 0u) << "no look-alike arrow at the heading's start";
+    const size_t last = (arrow + L" Heading\rText " + japanese + L"\r").size();
+    EXPECT_EQ(shown.find(L"Last"), last) << "later lines moved";
+    EXPECT_EQ(BoldAt(static_cast<int>(shown.find(L"Last")), static_cast<int>(shown.find(L"Last")) + 4), 1);
+    const int at = static_cast<int>(shown.find(japanese));
+    CHARRANGE r{at, at + 3};
+    ::SendMessageW(box->EditHandle(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&r));
+    CHARFORMAT2W cf{};
+    cf.cbSize = sizeof(cf);
+    ::SendMessageW(box->EditHandle(), EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
+    EXPECT_NE(std::wstring(cf.szFaceName), L"DejaVu Serif") << "the Japanese run kept a face without Japanese";
 }

@@ -24,7 +24,8 @@ void TUninstaller::BuildProcessesPage() {
     // As designed, it keeps the button's own text layout, which wraps.
     Navigation_Terminate->SetWordWrap(true);
     Navigation_Terminate->OnClick = [](platform::Control*) { Navigation_TerminateClick(); };
-    Place(Navigation_Terminate, Page_Processes, 118, 287, 211, 35);
+    // Under the name rather than at the designed 287: a longer text above pushes it down.
+    Place(Navigation_Terminate, Page_Processes, 118, 240, 211, 35);
 }
 
 void TUninstaller::EnterProcessesPage() {

@@ -1,5 +1,6 @@
 // The Success page: the uninstall has ended and nothing stays.
 #include "framework/TextBox.h"
+#include "legacy-visual/Image.h"
 #include "legacy-visual/Panels.h"
 #include "shared/WizardFrame.h"
 #include "uninstaller/UninstallerWindow.h"
@@ -10,9 +11,13 @@ using namespace tav::shared;
 
 void TUninstaller::BuildSuccessPage() {
     Page_Success = AddPage(TPage::Success);
-    // As designed, the picture and its line lie under the header, which covers them.
-    LoadPictureResource(NewImage(this, Page_Success, RECT{16, 20, 61, 65}), L"APPLOGO");
+    // As designed, the picture and its line lie under the header, which covers them: hidden, so
+    // that nothing lies under another control.
+    auto* picture = NewImage(this, Page_Success, RECT{16, 20, 61, 65});
+    LoadPictureResource(picture, L"APPLOGO");
+    picture->SetVisible(false);
     auto* line = NewPlainPanel(this, Page_Success, RECT{75, 25, 380, 66});
+    line->SetVisible(false);
     NewTopText(this, line, RECT{0, 0, 305, 41}, L"The program has been uninstalled!")->SetAlign(platform::Align::Client);
     NewBandHeader(this, Page_Success, std::wstring{wchar_t(0xEA3A), wchar_t(0xE73E)},
                   L"The application was successfully uninstalled");
