@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "installer/DiskSpace.h"
 #include "installer/InstallFolderCheck.h"
 #include "installer/MainUnit.h"
 #include "installer/Payload.h"
@@ -74,6 +75,7 @@ bool StepPrepare() {
     if (!State().InstallOptions.InstallPath) return StepFailed(L"The install folder is not an absolute path");
     if (const std::wstring refused = RefusedInstallFolder(InstallFolder()); !refused.empty())
         return StepFailed(L"The install folder cannot be used: " + refused);
+    if (!CheckDiskSpace(InstallFolder())) return false;
     const tav::FolderPath& folder = InstallFolder();
     std::wstring why;
     State().StateFolder = tav::shared::InstallStateFolder(AllUsers(), State().AppOptions.AppName, true, why);

@@ -85,7 +85,8 @@ bool InterceptShellRun(const std::wstring& verb, const std::wstring& file,
     const std::wstring dryRun = Env(L"TAV_TEST_SHELL_DRYRUN");
     // Last, so that nothing above overwrites the error the caller reads.
     SetLastError(dryRun == L"declined" && verb == L"runas" ? ERROR_CANCELLED : ERROR_SUCCESS);
-    return dryRun == L"1" || (dryRun == L"declined" && verb == L"runas");
+    const bool taskkill = file.size() >= 12 && _wcsicmp(file.c_str() + file.size() - 12, L"taskkill.exe") == 0;
+    return dryRun == L"1" || (dryRun == L"declined" && verb == L"runas") || (dryRun == L"taskkill" && taskkill);
 }
 
 bool SuppressMainWindow(const std::wstring& state) {
@@ -127,6 +128,16 @@ std::optional<size_t> HoldAfterFiles() {
 void AfterTemporaryCopy(const std::wstring& copy) {
     const std::wstring other = Env(L"TAV_TEST_REPLACE_COPY");
     if (!other.empty()) CopyFileW(other.c_str(), copy.c_str(), FALSE);
+}
+
+std::optional<unsigned long long> FreeBytesOverride() {
+    const std::wstring bytes = Env(L"TAV_TEST_FREE_BYTES");
+    if (bytes.empty()) return std::nullopt;
+    try {
+        return std::stoull(bytes);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 bool FirstPaint() {
