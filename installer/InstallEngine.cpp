@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "installer/DiskSpace.h"
+#include "installer/EarlierShortcuts.h"
 #include "installer/InstallFolderCheck.h"
 #include "installer/MainUnit.h"
 #include "installer/Payload.h"
@@ -76,6 +77,7 @@ bool StepPrepare() {
     if (const std::wstring refused = RefusedInstallFolder(InstallFolder()); !refused.empty())
         return StepFailed(L"The install folder cannot be used: " + refused);
     if (!CheckDiskSpace(InstallFolder())) return false;
+    NoteEarlierUserShortcuts();
     const tav::FolderPath& folder = InstallFolder();
     std::wstring why;
     State().StateFolder = tav::shared::InstallStateFolder(AllUsers(), State().AppOptions.AppName, true, why);
@@ -243,6 +245,8 @@ bool RollBackUnfinishedInstall() {
 void EndInstall() {
     if (State().Failed) RollBackInstall();
     else State().Rollback.Commit();
+    // Only a complete update takes them: a failed one leaves the earlier installation as it was.
+    if (!State().Failed) RemoveEarlierUserShortcuts();
     tav::shared::LogLine(State().Failed ? L"the installation failed" : L"the installation succeeded");
     ReleaseInstallLock();
 }
