@@ -18,6 +18,7 @@ constexpr uint64_t kCluster = 4096;
 constexpr uint64_t kMargin = 1u << 20;
 
 bool FDiskWasFull = false;
+std::wstring FWhy;
 
 uint64_t InClusters(uint64_t bytes) { return (bytes + kCluster - 1) / kCluster * kCluster; }
 
@@ -71,11 +72,15 @@ bool CheckDiskSpace(const tav::FolderPath& folder) {
     State().Failed = true;
     const std::wstring why = L"There is not enough disk space for the installation in " + folder.Text() + L": it needs " +
                              Megabytes(needed) + L", " + Megabytes(*free) + L" are free";
+    FWhy = why;
     ConsoleLine(L"<!> Error: " + why);
     tav::shared::LogError(ERROR_DISK_FULL);
-    // The window's error page gives no reason, and this one the user can act on.
-    if (!tav::shared::SilentRequested()) ShowMessageDialog(L"Not enough disk space", why, TDialogButtons::Ok);
     return false;
+}
+
+// The window's error page gives no reason, and this one the user can act on.
+void TellDiskFull() {
+    if (FDiskWasFull && !tav::shared::SilentRequested()) ShowMessageDialog(L"Not enough disk space", FWhy, TDialogButtons::Ok);
 }
 
 bool DiskWasFull() { return FDiskWasFull; }

@@ -13,9 +13,11 @@ uint64_t BytesNeeded();
 // Free bytes of the drive that holds `folder`, asked of its nearest folder that exists; none
 // when the system cannot tell.
 std::optional<uint64_t> FreeBytesFor(const tav::FolderPath& folder);
-// False when the drive is too full: said why (a dialog in the window, the console and the log
-// otherwise), Failed set, nothing written.
+// False when the drive is too full: said why on the console and in the log, Failed set, nothing
+// written.
 bool CheckDiskSpace(const tav::FolderPath& folder);
+// The window's message for it, once its install has ended (its timer stopped).
+void TellDiskFull();
 // The install was refused for want of disk space.
 bool DiskWasFull();
 

@@ -48,7 +48,10 @@ void TInstaller::Finish() {
     if (Visible()) ShowPage(State().Failed ? TPage::Error : TPage::Success);
     // A caller that waits for the window learns that another install or uninstall was at work.
     if (AnotherInstallRunning()) FEndStatus = tav::shared::kStatusAnotherInstallRunning;
-    if (DiskWasFull()) FEndStatus = tav::shared::kStatusDiskFull;
+    if (DiskWasFull()) {
+        FEndStatus = tav::shared::kStatusDiskFull;
+        TellDiskFull();
+    }
     EndWhenAsked(RunFinishAction());
 }
 

@@ -112,8 +112,9 @@ wait "$first"
 
 # A log that cannot be written: said nowhere a person would have to answer; the install goes on.
 clear_logs
-run_desktop "$SETUP" -silent -log 'C:\NoSuchFolder\sub\install.log'
+run_watched "$SETUP" -silent -log 'C:\NoSuchFolder\sub\install.log'
 expect_status 0 "an unwritable log"
+[ -z "$SHOWN" ] && pass "an unwritable log: no window on the display" || fail "an unwritable log: windows shown: $SHOWN"
 [ ! -s "$DIALOG_LOG" ] && pass "an unwritable log: no dialog, no window" ||
   fail "an unwritable log: reached $(cat "$DIALOG_LOG")"
 
@@ -189,5 +190,12 @@ if [ -n "$needed" ]; then
 else
   fail "the log does not say how much space the install needs"
 fi
+# The window on a drive too full: it says so in a dialog, over its error page, and ends with the same status.
+clear_logs
+TAV_TEST_FREE_BYTES=1 TAV_TEST_NO_WINDOW='' run_desktop "$SETUP" -start -closeafterfinish -installpath "$TARGET"
+expect_status 112 "the window on a drive too full"
+expect_log_match "$DIALOG_LOG" '^Not enough disk space\|There is not enough disk space for the installation in .*\|OK$' \
+  "the window says why in a dialog"
+[ ! -e "$C/Disk Test/Quill" ] && pass "the window wrote nothing on the full drive" || fail "the window made the folder"
 rm -rf "$C/Disk Test"
 finish
