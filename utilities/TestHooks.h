@@ -11,7 +11,8 @@
 //   TAV_TEST_SHELL_LOG      file that gets one line per shell start: verb|file|params|dir|show
 //   TAV_TEST_SHELL_DRYRUN   "1": shell starts are only logged, never carried out; "declined":
 //                           starts with administrator rights fail as a declined prompt does;
-//                           "taskkill": only taskkill's starts are left out (nothing can be ended)
+//                           "taskkill": only taskkill's starts are left out (nothing can be ended);
+//                           "refused": every start fails as one the system's policy refuses does
 //   TAV_TEST_NO_WINDOW      "1": a program ends where it would open its main window (the state it
 //                           would open with is logged to TAV_TEST_DIALOG_LOG as window|state)
 //   TAV_TEST_HIGH_CONTRAST "1" or "0": the system's high-contrast mode reads as on or off (Wine

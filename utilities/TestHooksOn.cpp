@@ -84,9 +84,12 @@ bool InterceptShellRun(const std::wstring& verb, const std::wstring& file,
     if (verb == L"runas" && Env(L"TAV_TEST_NOT_ADMIN") == L"1") SetEnvironmentVariableW(L"TAV_TEST_NOT_ADMIN", L"0");
     const std::wstring dryRun = Env(L"TAV_TEST_SHELL_DRYRUN");
     // Last, so that nothing above overwrites the error the caller reads.
-    SetLastError(dryRun == L"declined" && verb == L"runas" ? ERROR_CANCELLED : ERROR_SUCCESS);
+    SetLastError(dryRun == L"declined" && verb == L"runas" ? ERROR_CANCELLED
+                 : dryRun == L"refused"                    ? ERROR_ACCESS_DENIED
+                                                           : ERROR_SUCCESS);
     const bool taskkill = file.size() >= 12 && _wcsicmp(file.c_str() + file.size() - 12, L"taskkill.exe") == 0;
-    return dryRun == L"1" || (dryRun == L"declined" && verb == L"runas") || (dryRun == L"taskkill" && taskkill);
+    return dryRun == L"1" || dryRun == L"refused" || (dryRun == L"declined" && verb == L"runas") ||
+           (dryRun == L"taskkill" && taskkill);
 }
 
 bool SuppressMainWindow(const std::wstring& state) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A deployment tool starts the installer and the uninstaller with -silent and no console: whatever
-# goes wrong, nothing waits for a person, the status says what happened and the log says why.
+# goes wrong, no window appears and nothing waits for a person, the status says what happened and
+# the log says why; through the uninstaller's temporary copy as well.
 source "$(dirname "$0")/lib.sh"
 SETUP=$TAV_TEST_BIN/QuillfetchSetup.exe
 export TAV_TEST_NO_WINDOW=1
@@ -147,6 +148,13 @@ else
   fail "QuietUninstallString is no quoted program and its arguments: '$quiet'"
 fi
 for p in $(prefix_pids 'Quillrun\.exe'); do kill "$p" 2>/dev/null; done
+
+# A temporary copy the system will not start (a policy that forbids programs in the temporary
+# folder): nothing is uninstalled, and that is no success.
+TAV_TEST_SHELL_DRYRUN=refused silent_case "the uninstaller whose copy cannot start" 1 "copy in the temporary folder could not be started" \
+  "$INSTALL/Uninstall.exe" -silent
+key_exists "$KEY" && [ -f "$INSTALL/Quillrun.exe" ] && pass "the copy that could not start removed nothing" ||
+  fail "something was removed although the copy never ran"
 tav_wine "$INSTALL/Uninstall.exe" -silent >/dev/null 2>&1
 wait_for_chain "clean-up"
 
