@@ -127,7 +127,7 @@ int RunCopyAndWait(const std::wstring& copy, const std::wstring& params, const s
     tav::shared::MarkPhase(L"copy started");
     waits.push_back(child.get());
     const DWORD woken = WaitForMultipleObjects(static_cast<DWORD>(waits.size()), waits.data(), FALSE, INFINITE);
-    if (woken >= WAIT_OBJECT_0 && woken < WAIT_OBJECT_0 + std::size(kResults)) return kResults[woken - WAIT_OBJECT_0].Status;
+    if (woken - WAIT_OBJECT_0 < std::size(kResults)) return kResults[woken - WAIT_OBJECT_0].Status;
     return tav::WaitForExitStatus(child.get());
 }
 
