@@ -1,7 +1,9 @@
 #include <windows.h>
 
+#include "installer/DiskSpace.h"
 #include "installer/InstallFolderCheck.h"
 #include "installer/MainUnit.h"
+#include "installer/RunningApp.h"
 #include "shared/ProgramCommandLine.h"
 #include "shared/Restarts.h"
 #include "shared/RunLog.h"
@@ -75,7 +77,8 @@ TProgramEnd RunSilentInstall() {
         ConsoleLine(L"(!) Installation has failed");
         return TProgramEnd::EndNow(tav::shared::kStatusAnotherInstallRunning);
     }
-    MakeTempFolder();
+    ChooseDefaultInstallFolder();
+    if (EndApplicationInInstallFolder()) MakeTempFolder();
     for (int step = 1; step <= 5 && !State().Failed; ++step) {
         State().StepCounter = step;
         RunStep(step);
@@ -146,7 +149,11 @@ TProgramEnd CloseInstaller() {
     // With the window shown, its close handling ends the program; without one the program ends.
     // A failed install reports status 1.
     if (CloseMainWindow()) return TProgramEnd::GoOn();
-    return TProgramEnd::EndNow(AnotherInstallRunning() ? tav::shared::kStatusAnotherInstallRunning : State().Failed ? 1 : 0);
+    return TProgramEnd::EndNow(AnotherInstallRunning() ? tav::shared::kStatusAnotherInstallRunning
+                               : ApplicationWasInUse() ? tav::shared::kStatusApplicationInUse
+                               : DiskWasFull()         ? tav::shared::kStatusDiskFull
+                               : State().Failed        ? 1
+                                                       : 0);
 }
 
 } // namespace installer

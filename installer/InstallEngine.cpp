@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "installer/DiskSpace.h"
+#include "installer/EarlierShortcuts.h"
 #include "installer/InstallFolderCheck.h"
 #include "installer/MainUnit.h"
 #include "installer/Payload.h"
@@ -74,6 +76,8 @@ bool StepPrepare() {
     if (!State().InstallOptions.InstallPath) return StepFailed(L"The install folder is not an absolute path");
     if (const std::wstring refused = RefusedInstallFolder(InstallFolder()); !refused.empty())
         return StepFailed(L"The install folder cannot be used: " + refused);
+    if (!CheckDiskSpace(InstallFolder())) return false;
+    NoteEarlierUserShortcuts();
     const tav::FolderPath& folder = InstallFolder();
     std::wstring why;
     State().StateFolder = tav::shared::InstallStateFolder(AllUsers(), State().AppOptions.AppName, true, why);
@@ -241,6 +245,8 @@ bool RollBackUnfinishedInstall() {
 void EndInstall() {
     if (State().Failed) RollBackInstall();
     else State().Rollback.Commit();
+    // Only a complete update takes them: a failed one leaves the earlier installation as it was.
+    if (!State().Failed) RemoveEarlierUserShortcuts();
     tav::shared::LogLine(State().Failed ? L"the installation failed" : L"the installation succeeded");
     ReleaseInstallLock();
 }

@@ -14,7 +14,7 @@
 
 namespace installer {
 
-// Twenty-one lines, each ended by a carriage return: split at them, the text gives twenty-two
+// Twenty-three lines, each ended by a carriage return: split at them, the text gives twenty-four
 // pieces, the second and the last empty. "-log" is this installer's own, after the original
 // fourteen; the exit statuses follow.
 const std::wstring HelpText = tav::shared::HelpTextOf({
@@ -30,6 +30,8 @@ const std::wstring HelpText = tav::shared::HelpTextOf({
     tav::shared::HelpLineStatusSuccess,
     tav::shared::HelpLineStatusFailed,
     tav::shared::HelpLineStatusInvalid,
+    tav::shared::HelpLineStatusInUse,
+    tav::shared::HelpLineStatusDiskFull,
     tav::shared::HelpLineStatusCancelled,
     tav::shared::HelpLineStatusRunning,
     tav::shared::HelpLineStatusNewer,

@@ -87,6 +87,8 @@ constexpr ReturnCode kReturnCodes[] = {
     {tav::shared::kStatusAnotherInstallRunning, "installInProgress"},
     {tav::shared::kStatusNewerVersionInstalled, "downgrade"},
     {tav::shared::kStatusCancelledByUser, "cancelledByUser"},
+    {tav::shared::kStatusApplicationInUse, "packageInUse"},
+    {tav::shared::kStatusDiskFull, "diskFull"},
     {2, "invalidParameter"},
 };
 

@@ -34,6 +34,7 @@ inline constexpr wchar_t HelpLineStatusSuccess[] = L"0 -> Exit status: success (
 inline constexpr wchar_t HelpLineStatusFailed[] = L"1 -> Exit status: failed";
 inline constexpr wchar_t HelpLineStatusInvalid[] = L"2 -> Exit status: invalid command line";
 inline constexpr wchar_t HelpLineStatusInUse[] = L"32 -> Exit status: the application is running and could not be closed";
+inline constexpr wchar_t HelpLineStatusDiskFull[] = L"112 -> Exit status: not enough disk space";
 inline constexpr wchar_t HelpLineStatusCancelled[] = L"1602 -> Exit status: cancelled by the user";
 inline constexpr wchar_t HelpLineStatusRunning[] = L"1618 -> Exit status: another install or uninstall is running";
 inline constexpr wchar_t HelpLineStatusNewer[] = L"1638 -> Exit status: a newer version is installed";

@@ -15,7 +15,7 @@ inline constexpr int kStatusNewerVersionInstalled = 1638;
 inline constexpr int kStatusCancelledByUser = 1602;
 // The application runs and could not be closed (ERROR_SHARING_VIOLATION).
 inline constexpr int kStatusApplicationInUse = 32;
-// Not enough disk space for the install (ERROR_DISK_FULL); nothing checks the space yet.
+// Not enough disk space for the install (ERROR_DISK_FULL).
 inline constexpr int kStatusDiskFull = 112;
 
 class TProgramEnd {

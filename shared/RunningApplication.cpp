@@ -29,7 +29,12 @@ bool FindRunningInstance(const std::wstring& exeName, TProcess& found) {
 }
 
 std::optional<TProcess> EndEveryInstance(const std::wstring& exeName) {
-    const std::vector<TProcess> running = RunningInstances(exeName);
+    return EndEveryInstance(exeName, [](const TProcess&) { return true; });
+}
+
+std::optional<TProcess> EndEveryInstance(const std::wstring& exeName, const std::function<bool(const TProcess&)>& which) {
+    std::vector<TProcess> running = RunningInstances(exeName);
+    std::erase_if(running, [&which](const TProcess& p) { return !which(p); });
     if (running.empty()) return std::nullopt;
     std::vector<base::UniqueKernelHandle> ends;
     for (const auto& p : running) {
@@ -43,7 +48,8 @@ std::optional<TProcess> EndEveryInstance(const std::wstring& exeName) {
         const ULONGLONG now = GetTickCount64();
         if (end) WaitForSingleObject(end.get(), now < deadline ? static_cast<DWORD>(deadline - now) : 0);
     }
-    const std::vector<TProcess> left = RunningInstances(exeName);
+    std::vector<TProcess> left = RunningInstances(exeName);
+    std::erase_if(left, [&which](const TProcess& p) { return !which(p); });
     if (left.empty()) return std::nullopt;
     return left.front();
 }

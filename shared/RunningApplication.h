@@ -1,6 +1,7 @@
 #pragma once
 // The running instances of the application: the installer's processes page and both programs'
 // Terminate find them, the silent uninstall ends them all.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,5 +18,7 @@ bool FindRunningInstance(const std::wstring& exeName, TProcess& found);
 // Ends every running instance as Terminate ends one and waits for them, ten seconds at most all
 // together; an instance still running afterwards, if any.
 std::optional<TProcess> EndEveryInstance(const std::wstring& exeName);
+// The same for the instances `which` picks.
+std::optional<TProcess> EndEveryInstance(const std::wstring& exeName, const std::function<bool(const TProcess&)>& which);
 
 } // namespace tav::shared

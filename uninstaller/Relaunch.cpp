@@ -55,12 +55,24 @@ base::UniqueFile HoldVerifiedCopy(const std::wstring& copy) {
     return held;
 }
 
-// Events a waiting launcher makes, one per result, named after its process id.
+// The results a copy hands to the launcher that waits for it, each an event named after the
+// launcher's process id; a status not listed arrives as a failure.
+struct TResultEvent {
+    int Status;
+    const wchar_t* Suffix;
+};
+constexpr TResultEvent kResults[] = {
+    {0, L".Succeeded"},
+    {tav::shared::kStatusFailed, L".Failed"},
+    {tav::shared::kStatusAnotherInstallRunning, L".AnotherRunning"},
+    {tav::shared::kStatusApplicationInUse, L".InUse"},
+};
+
 std::wstring ResultEventName(DWORD launcher, int status) {
-    const wchar_t* const result = status == 0                                         ? L".Succeeded"
-                                  : status == tav::shared::kStatusAnotherInstallRunning ? L".AnotherRunning"
-                                                                                      : L".Failed";
-    return L"Local\\TavrenUninstaller." + std::to_wstring(launcher) + result;
+    const wchar_t* suffix = L".Failed";
+    for (const TResultEvent& result : kResults)
+        if (result.Status == status) suffix = result.Suffix;
+    return L"Local\\TavrenUninstaller." + std::to_wstring(launcher) + suffix;
 }
 
 // The processes this one descends from, nearest first: the copy's launcher may be its parent, or,
@@ -96,23 +108,27 @@ DWORD WaitingLauncher() {
 
 // Starts the copy and waits for its result: the event it sets before its last clean-up, or its end.
 int RunCopyAndWait(const std::wstring& copy, const std::wstring& params, const std::wstring& folder) {
-    const base::UniqueKernelHandle succeeded(
-        CreateEventW(nullptr, TRUE, FALSE, ResultEventName(GetCurrentProcessId(), 0).c_str()));
-    const base::UniqueKernelHandle failed(
-        CreateEventW(nullptr, TRUE, FALSE, ResultEventName(GetCurrentProcessId(), 1).c_str()));
-    const base::UniqueKernelHandle busy(CreateEventW(
-        nullptr, TRUE, FALSE, ResultEventName(GetCurrentProcessId(), tav::shared::kStatusAnotherInstallRunning).c_str()));
+    std::vector<base::UniqueKernelHandle> events;
+    std::vector<HANDLE> waits;
+    for (const TResultEvent& result : kResults) {
+        events.emplace_back(CreateEventW(nullptr, TRUE, FALSE, ResultEventName(GetCurrentProcessId(), result.Status).c_str()));
+        waits.push_back(events.back().get());
+    }
     if (tav::sysconsole::ConsoleCalled()) tav::sysconsole::HandOn();
     const base::UniqueKernelHandle child = tav::StartWithOwnConsole(copy, params, folder);
-    if (!child) return 0;  // a test run that only logs starts
-    tav::shared::MarkPhase(L"copy started");
-    const HANDLE waits[] = {succeeded.get(), failed.get(), busy.get(), child.get()};
-    switch (WaitForMultipleObjects(4, waits, FALSE, INFINITE)) {
-    case WAIT_OBJECT_0: return 0;
-    case WAIT_OBJECT_0 + 1: return 1;
-    case WAIT_OBJECT_0 + 2: return tav::shared::kStatusAnotherInstallRunning;
-    default: return tav::WaitForExitStatus(child.get());
+    if (!child) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_SUCCESS) return 0;  // a test run that only logs starts
+        // Nothing was uninstalled: a caller that reads the status must not take this for success.
+        tav::shared::LogFailure(L"the uninstaller's copy could not be started", copy, error);
+        (void)EndWithError(L"The uninstaller's copy in the temporary folder could not be started: " + copy);
+        return tav::shared::kStatusFailed;
     }
+    tav::shared::MarkPhase(L"copy started");
+    waits.push_back(child.get());
+    const DWORD woken = WaitForMultipleObjects(static_cast<DWORD>(waits.size()), waits.data(), FALSE, INFINITE);
+    if (woken - WAIT_OBJECT_0 < std::size(kResults)) return kResults[woken - WAIT_OBJECT_0].Status;
+    return tav::WaitForExitStatus(child.get());
 }
 
 } // namespace

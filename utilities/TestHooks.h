@@ -10,7 +10,9 @@
 //                           administrators again
 //   TAV_TEST_SHELL_LOG      file that gets one line per shell start: verb|file|params|dir|show
 //   TAV_TEST_SHELL_DRYRUN   "1": shell starts are only logged, never carried out; "declined":
-//                           starts with administrator rights fail as a declined prompt does
+//                           starts with administrator rights fail as a declined prompt does;
+//                           "taskkill": only taskkill's starts are left out (nothing can be ended);
+//                           "refused": every start fails as one the system's policy refuses does
 //   TAV_TEST_NO_WINDOW      "1": a program ends where it would open its main window (the state it
 //                           would open with is logged to TAV_TEST_DIALOG_LOG as window|state)
 //   TAV_TEST_HIGH_CONTRAST "1" or "0": the system's high-contrast mode reads as on or off (Wine
@@ -27,6 +29,8 @@
 //                           as "hold|POINT"
 //   TAV_TEST_REPLACE_COPY   file: copied over the uninstaller's temporary copy right after it was
 //                           made, as another program in the temporary folder could do
+//   TAV_TEST_FREE_BYTES     a number: the free bytes the installer finds on the install folder's
+//                           drive, so that a test can run out of space without filling a disk
 //   TAV_TEST_FIRST_PAINT    file that gets the milliseconds from the process's start to the main
 //                           window's first painted page; the program then ends (the benchmark)
 #include <optional>
@@ -59,6 +63,9 @@ std::optional<size_t> HoldAfterFiles();
 
 // The uninstaller made its temporary copy: a test may replace it (see above).
 void AfterTemporaryCopy(const std::wstring& copy);
+
+// The free disk space a test gives the install folder's drive.
+std::optional<unsigned long long> FreeBytesOverride();
 
 // The main window painted its first page; true when the program is to end now.
 bool FirstPaint();

@@ -15,6 +15,7 @@ bool InterceptShellRun(const std::wstring&, const std::wstring&, const std::wstr
 
 bool SuppressMainWindow(const std::wstring&) { return false; }
 bool FirstPaint() { return false; }
+std::optional<unsigned long long> FreeBytesOverride() { return std::nullopt; }
 void HoldBeforeStep(int) {}
 void HoldAt(const std::wstring&) {}
 std::optional<size_t> HoldAfterFiles() { return std::nullopt; }

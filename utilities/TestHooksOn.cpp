@@ -84,8 +84,12 @@ bool InterceptShellRun(const std::wstring& verb, const std::wstring& file,
     if (verb == L"runas" && Env(L"TAV_TEST_NOT_ADMIN") == L"1") SetEnvironmentVariableW(L"TAV_TEST_NOT_ADMIN", L"0");
     const std::wstring dryRun = Env(L"TAV_TEST_SHELL_DRYRUN");
     // Last, so that nothing above overwrites the error the caller reads.
-    SetLastError(dryRun == L"declined" && verb == L"runas" ? ERROR_CANCELLED : ERROR_SUCCESS);
-    return dryRun == L"1" || (dryRun == L"declined" && verb == L"runas");
+    SetLastError(dryRun == L"declined" && verb == L"runas" ? ERROR_CANCELLED
+                 : dryRun == L"refused"                    ? ERROR_ACCESS_DENIED
+                                                           : ERROR_SUCCESS);
+    const bool taskkill = file.size() >= 12 && _wcsicmp(file.c_str() + file.size() - 12, L"taskkill.exe") == 0;
+    return dryRun == L"1" || dryRun == L"refused" || (dryRun == L"declined" && verb == L"runas") ||
+           (dryRun == L"taskkill" && taskkill);
 }
 
 bool SuppressMainWindow(const std::wstring& state) {
@@ -127,6 +131,16 @@ std::optional<size_t> HoldAfterFiles() {
 void AfterTemporaryCopy(const std::wstring& copy) {
     const std::wstring other = Env(L"TAV_TEST_REPLACE_COPY");
     if (!other.empty()) CopyFileW(other.c_str(), copy.c_str(), FALSE);
+}
+
+std::optional<unsigned long long> FreeBytesOverride() {
+    const std::wstring bytes = Env(L"TAV_TEST_FREE_BYTES");
+    if (bytes.empty()) return std::nullopt;
+    try {
+        return std::stoull(bytes);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 bool FirstPaint() {

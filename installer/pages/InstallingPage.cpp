@@ -5,6 +5,7 @@
 #include "framework/IconView.h"
 #include "framework/Progress.h"
 #include "framework/TextBox.h"
+#include "installer/DiskSpace.h"
 #include "installer/Installer.h"
 #include "installer/pages/PageParts.h"
 #include "legacy-visual/Panels.h"
@@ -47,6 +48,10 @@ void TInstaller::Finish() {
     if (Visible()) ShowPage(State().Failed ? TPage::Error : TPage::Success);
     // A caller that waits for the window learns that another install or uninstall was at work.
     if (AnotherInstallRunning()) FEndStatus = tav::shared::kStatusAnotherInstallRunning;
+    if (DiskWasFull()) {
+        FEndStatus = tav::shared::kStatusDiskFull;
+        TellDiskFull();
+    }
     EndWhenAsked(RunFinishAction());
 }
 

@@ -68,13 +68,24 @@ earlier_version() {
   BEFORE=$(snapshot)
 }
 
-# 1. A fresh install onto a drive that fills up: what it wrote goes, the drive is free again.
+# 0. A drive too full from the start: the installer's check refuses it before anything is written.
+head -c 900000 /dev/zero >"$DRIVE/filler" 2>/dev/null
+run_console "$SETUP" -silent -installpath 'X:\Quill'
+rm -f "$DRIVE/filler"
+expect_status 112 "a drive too full from the start"
+grep -q '^<!> Error: There is not enough disk space for the installation in X:\\Quill' <<<"$OUT" &&
+  pass "the drive's free space is read and found short" || fail "no disk-space refusal in:"$'\n'"$OUT"
+[ ! -e "$DRIVE/Quill" ] && pass "nothing written on the full drive" || fail "written on the full drive: $(find "$DRIVE/Quill")"
+
+# 1. A fresh install onto a drive that fills up while it writes (another program's files; the test
+# build tells the installer's check of the free space that there is plenty): what it wrote goes,
+# the drive is free again.
 free_before=$(df -k --output=avail "$DRIVE" | tail -1)
 mkdir -p "$DRIVE/Mine" && echo "the user's" >"$DRIVE/Mine/mine.txt"
 for target in 'X:\Quill' 'X:\Mine'; do
   forget
   head -c 900000 /dev/zero >"$DRIVE/filler" 2>/dev/null   # leaves less than the package needs
-  run_console "$SETUP" -silent -installpath "$target"
+  TAV_TEST_FREE_BYTES=1000000000 run_console "$SETUP" -silent -installpath "$target"
   rm -f "$DRIVE/filler"
   expect_status 1 "$target on a full drive"
   expect_out_line "(!) Installation has failed" "$target: the failure is reported"

@@ -4,6 +4,8 @@
 # written, removes everything. An all-users install's shortcuts lie in the common Start menu and
 # on the public desktop, where every user's profile sees them, and the uninstall removes those two
 # files and nothing else of those folders; a this-user report that names those folders is refused.
+# An update of an all-users install made before then takes its shortcuts from the installing user's
+# own folders once it has succeeded.
 # (The quoted UninstallString with a planted program on its way: install_folders.sh.)
 source "$(dirname "$0")/lib.sh"
 export TAV_TEST_NO_WINDOW=1
@@ -121,6 +123,45 @@ grep -qix 'C:\\users\\Public|C:\\ProgramData' "$SCRATCH/shared" && pass "the sha
   fail "the system names other shared folders: $(cat "$SCRATCH/shared")"
 grep -q '^Shortcut-Place=All Users' "$ALL_FOLDER/InstallReport.ini" && pass "the report says where the shortcuts are" ||
   fail "the all-users report names no shortcut place"
+
+# Another user's view, as far as Wine goes (one Windows user per prefix, whose profile variables
+# Wine sets itself): the machine's own names of the two folders, which every user's shell reads,
+# use no variable of a user's profile, and they hold the shortcuts.
+SHELL_FOLDERS='HKLM\Software\Microsoft\Windows\CurrentVersion\Explorer'
+i=0
+for name in "Common Programs" "Common Desktop"; do
+  raw=$(reg_value "$SHELL_FOLDERS\User Shell Folders" "$name")
+  where=$(reg_value "$SHELL_FOLDERS\Shell Folders" "$name")
+  [ -n "$raw" ] && ! grep -qiE '%(USERPROFILE|APPDATA|LOCALAPPDATA|USERNAME|HOMEPATH)%' <<<"$raw" &&
+    pass "$name ($raw) is the same for every user" || fail "$name is a user's own: '$raw'"
+  [ -f "$(tav_wine winepath -u "$where" 2>/dev/null)/Fourpart.lnk" ] && [ "$(tav_wine winepath -u "$where\Fourpart.lnk" 2>/dev/null)" -ef "${COMMON_LINKS[$i]}" ] &&
+    pass "$name holds the shortcut" || fail "no Fourpart.lnk in $name ($where)"
+  i=$((i + 1))
+done
+
+# An all-users installation made before its shortcuts went to the common folders: its report names
+# no place, and its shortcuts lie in the installing user's own folders. A failed update leaves
+# them; a complete one takes them, and nothing else of the user's folders.
+sed -i '/^Shortcut-Place=/d' "$ALL_FOLDER/InstallReport.ini"
+USER_NEIGHBOURS=("$(dirname "${USER_LINKS[0]}")/Fourpart Other.lnk" "$(dirname "${USER_LINKS[1]}")/Fourpart.txt")
+for i in 0 1; do
+  mkdir -p "$(dirname "${USER_LINKS[$i]}")"
+  mv "${COMMON_LINKS[$i]}" "${USER_LINKS[$i]}"
+  echo "the user's own" >"${USER_NEIGHBOURS[$i]}"
+done
+TAV_TEST_FREE_BYTES=1 run_console "$SETUP" -silent
+expect_status 112 "an update refused for want of disk space"
+[ -f "${USER_LINKS[0]}" ] && [ -f "${USER_LINKS[1]}" ] && pass "a failed update keeps the earlier shortcuts" ||
+  fail "a failed update took the earlier shortcuts"
+run_console "$SETUP" -silent
+expect_status 0 "the update of an all-users install with the earlier shortcuts"
+for i in 0 1; do
+  [ ! -e "${USER_LINKS[$i]}" ] && [ -f "${COMMON_LINKS[$i]}" ] && pass "the update moved the shortcut $(basename "$(dirname "${USER_LINKS[$i]}")") to the shared folder" ||
+    fail "after the update: ${USER_LINKS[$i]} $( [ -e "${USER_LINKS[$i]}" ] && echo stayed || echo went), ${COMMON_LINKS[$i]} $( [ -e "${COMMON_LINKS[$i]}" ] && echo made || echo missing)"
+  [ "$(cat "${USER_NEIGHBOURS[$i]}" 2>/dev/null)" = "the user's own" ] && pass "the user's other file beside it stays" ||
+    fail "${USER_NEIGHBOURS[$i]} was touched"
+done
+rm -f "${USER_NEIGHBOURS[@]}"
 
 run_quiet "HKLM\\$UNINSTALL_KEY" "all-users"
 [ ! -e "$ALL_FOLDER" ] && ! key_exists "HKLM\\$UNINSTALL_KEY" && pass "all-users: folder and record gone" ||

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The packer's winget manifest, read back with a YAML reader and used as winget uses it: the
 # values are the package's and the installer's, each scope's switches (tokens replaced) install
-# into that folder and write that log, and an invalid folder ends with the status the manifest
-# names for it. Values with YAML's special characters come back as they were written.
+# into that folder and write that log, and an invalid folder, a full drive and an application that
+# cannot be ended end with the statuses the manifest names for them. Values with YAML's special characters come back as they were written.
 source "$(dirname "$0")/lib.sh"
 export TAV_TEST_NO_WINDOW=1
 TAVPACK=$TAV_BUILD/host-packer/pack/tavpack
@@ -95,5 +95,29 @@ mapfile -d '' ARGS < <(python3 "$READER" args "$MANIFEST" "$ID" user 'C:\Winget 
 run_desktop "$SETUP" "${ARGS[@]}"
 expect_status "$WANT" "an InstallLocation without its parent: invalidParameter"
 [ ! -e "$C/Winget Missing" ] && ! key_exists "$KEY_USER" && pass "nothing installed" || fail "installed despite the invalid folder"
+
+# A drive without the space the package needs (the test build's free space): the status the
+# manifest calls diskFull, and nothing installed.
+mkdir -p "$C/Winget Test"
+WANT=$(python3 "$READER" code "$MANIFEST" "$ID" diskFull)
+mapfile -d '' ARGS < <(python3 "$READER" args "$MANIFEST" "$ID" user 'C:\Winget Test\Full' 'C:\Winget Logs\full.log')
+TAV_TEST_FREE_BYTES=4096 run_desktop "$SETUP" "${ARGS[@]}"
+expect_status "$WANT" "a drive too full for the package: diskFull"
+[ ! -e "$C/Winget Test/Full" ] && ! key_exists "$KEY_USER" && pass "nothing installed on the full drive" ||
+  fail "installed despite the full drive"
+
+# An update while the application runs from its folder and cannot be ended (its kill left out):
+# the status the manifest calls packageInUse.
+WANT=$(python3 "$READER" code "$MANIFEST" "$ID" packageInUse)
+mapfile -d '' ARGS < <(python3 "$READER" args "$MANIFEST" "$ID" user 'C:\Winget Test\Busy' 'C:\Winget Logs\busy.log')
+run_desktop "$SETUP" "${ARGS[@]}"
+expect_status 0 "the installation the update goes over"
+(cd "$C/Winget Test/Busy" && tav_wine "$C/Winget Test/Busy/Quillrun.exe" >/dev/null 2>&1 </dev/null) &
+for _ in $(seq 100); do [ -n "$(prefix_pids 'Quillrun\.exe')" ] && break; sleep 0.1; done
+TAV_TEST_SHELL_DRYRUN=taskkill run_desktop "$SETUP" "${ARGS[@]}"
+expect_status "$WANT" "an update while the application cannot be ended: packageInUse"
+for p in $(prefix_pids 'Quillrun\.exe'); do kill "$p" 2>/dev/null; done
+run_desktop "$C/Winget Test/Busy/Uninstall.exe" -silent
+wait_for_chain "busy"
 rm -rf "$C/Winget Test" "$C/Winget Logs"
 finish
