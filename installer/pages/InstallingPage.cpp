@@ -46,6 +46,8 @@ void TInstaller::Finish() {
     InstallTick.SetEnabled(false);
     EndInstall();
     if (Visible()) ShowPage(State().Failed ? TPage::Error : TPage::Success);
+    // The error page is not the end of a success: whoever started the window learns it failed.
+    if (State().Failed && FEndStatus == 0) FEndStatus = tav::shared::kStatusFailed;
     // A caller that waits for the window learns that another install or uninstall was at work.
     if (AnotherInstallRunning()) FEndStatus = tav::shared::kStatusAnotherInstallRunning;
     if (DiskWasFull()) {

@@ -158,7 +158,13 @@ if wiz_start "$BROKEN" -start; then
   expect_log_line "$DIALOG_LOG" "Are you sure?|Are you sure you want to delete all the temporary files|YesNo" "cleanup asks as before"
   expect_as_before "after Delete temporary files"
   wiz_key Escape
-  wiz_wait_exit 10 && pass "the window closes" || fail "the window is still open"
+  if wiz_wait_exit 10; then
+    pass "the window closes"
+    [ "$WIZ_STATUS" = 1 ] && pass "the failed update's window ends with status 1" \
+      || fail "the failed update's window ended with status $WIZ_STATUS"
+  else
+    fail "the window is still open"
+  fi
 else
   fail "the window did not open"
 fi
