@@ -2,6 +2,7 @@
 #include "framework/TextBox.h"
 #include "legacy-visual/Panels.h"
 #include "shared/WizardFrame.h"
+#include "uninstaller/OwnPackage.h"
 #include "uninstaller/UninstallerWindow.h"
 
 namespace uninstaller {
@@ -11,7 +12,7 @@ using namespace tav::shared;
 void TUninstaller::BuildSuccessPage() {
     Page_Success = AddPage(TPage::Success);
     // As designed, the picture and its line lie under the header, which covers them.
-    LoadPictureResource(NewImage(this, Page_Success, RECT{16, 20, 61, 65}), L"APPLOGO");
+    LoadPackagePicture(NewImage(this, Page_Success, RECT{16, 20, 61, 65}), TPackagePicture::Logo);
     auto* line = NewPlainPanel(this, Page_Success, RECT{75, 25, 380, 66});
     NewTopText(this, line, RECT{0, 0, 305, 41}, L"The program has been uninstalled!")->SetAlign(platform::Align::Client);
     NewBandHeader(this, Page_Success, std::wstring{wchar_t(0xEA3A), wchar_t(0xE73E)},
