@@ -98,4 +98,57 @@ near "$own_logo" "$LOGO_RGB" && fail "a build's own uninstaller shows the packag
 un_key alt+F4
 un_wait_closed 20 || fail "own: the window stays"
 
+# A damaged uninstaller, one byte of its cover changed or its end cut off: one line, status 1,
+# and nothing of the installation changed, silently and in the window (its dialog).
+GOOD=$SCRATCH/good-uninstaller.exe
+cp "$INSTALL/Uninstall.exe" "$GOOD"
+size=$(stat -c %s "$GOOD")
+# The block's length stands in its trailer, the last 64 bytes: 8 bytes after the tag.
+block=$(tail -c 56 "$GOOD" | head -c 8 | od -An -t u8 | tr -d ' ')
+[ "$block" -gt 64 ] && [ "$block" -lt "$size" ] && pass "the installed uninstaller carries a block of $block bytes" ||
+  fail "the installed uninstaller's trailer: '$block'"
+DAMAGED_LINE="This uninstaller is damaged (the package data is incomplete or altered). Install the application again to repair it."
+for damage in altered truncated; do
+  if [ $damage = altered ]; then
+    cp "$GOOD" "$INSTALL/Uninstall.exe"
+    printf 'X' | dd of="$INSTALL/Uninstall.exe" bs=1 seek=$((size - block + 20)) conv=notrunc 2>/dev/null
+  else
+    head -c $((size - 100)) "$GOOD" >"$INSTALL/Uninstall.exe"
+  fi
+  run_console "$INSTALL/Uninstall.exe" -silent
+  expect_status 1 "$damage uninstaller, silent"
+  expect_out_line "<!> $DAMAGED_LINE" "$damage uninstaller says it is damaged"
+  clear_logs
+  run_desktop "$INSTALL/Uninstall.exe"
+  expect_status 1 "$damage uninstaller, in the window"
+  expect_log_line "$DIALOG_LOG" "Damaged uninstaller|$DAMAGED_LINE|OK" "$damage uninstaller's dialog says it is damaged"
+  [ -f "$INSTALL/Pictrun.exe" ] && [ -f "$INSTALL/InstallReport.ini" ] && key_exists "$KEY" &&
+    pass "$damage uninstaller: the installation is untouched" || fail "$damage uninstaller changed the installation"
+  [ ! -e "$COPY" ] && pass "$damage uninstaller: no temporary copy" || fail "$damage uninstaller left $COPY"
+done
+cp "$GOOD" "$INSTALL/Uninstall.exe"
+(cd "$INSTALL" && tav_wine "$(tav_winpath "$INSTALL/Uninstall.exe")" -silent >/dev/null 2>&1)
+wait_for_chain "the repaired uninstaller"
+[ ! -e "$INSTALL" ] && ! key_exists "$KEY" && pass "the good uninstaller removes it all" || fail "the good uninstaller left something"
+
+# Signed: the block lies under the signature, which verifies, and the uninstaller still reads it.
+openssl req -x509 -newkey rsa:2048 -nodes -keyout "$SCRATCH/key.pem" -out "$SCRATCH/cert.pem" -days 2 \
+  -subj "/CN=Tavren Picture Test" >/dev/null 2>&1
+echo "picture pass" >"$SCRATCH/password"
+openssl pkcs12 -export -inkey "$SCRATCH/key.pem" -in "$SCRATCH/cert.pem" -out "$SCRATCH/cert.pfx" \
+  -passout file:"$SCRATCH/password" >/dev/null 2>&1
+pack "$SCRATCH/SignedSetup.exe" --sign "$SCRATCH/cert.pfx" --password-file "$SCRATCH/password"
+SIGNED=$C/Pictures/Signed
+install_into "$SCRATCH/SignedSetup.exe" "$SIGNED"
+osslsigncode verify -CAfile "$SCRATCH/cert.pem" -in "$SIGNED/Uninstall.exe" >"$SCRATCH/verify" 2>&1 &&
+  pass "the signed uninstaller verifies" || fail "the signed uninstaller does not verify: $(cat "$SCRATCH/verify")"
+LOG=$SCRATCH/signed-uninstall.log
+(cd "$SIGNED" && tav_wine "$(tav_winpath "$SIGNED/Uninstall.exe")" -silent -log "$(tav_winpath "$LOG")" >/dev/null 2>&1)
+STATUS=$?
+wait_for_chain "the signed uninstaller"
+expect_status 0 "the signed uninstaller uninstalls"
+expect_log_match "$LOG" "package: Pictest Studio, its names and pictures from the uninstaller's own file" \
+  "the signed uninstaller reads its package"
+expect_no_log_match "$LOG" "package: none" "neither it nor its copy goes without its package"
+
 finish
