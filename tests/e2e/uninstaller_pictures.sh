@@ -150,5 +150,9 @@ expect_status 0 "the signed uninstaller uninstalls"
 expect_log_match "$LOG" "package: Pictest Studio, its names and pictures from the uninstaller's own file" \
   "the signed uninstaller reads its package"
 expect_no_log_match "$LOG" "package: none" "neither it nor its copy goes without its package"
+# The copy in the temporary folder is the process that deletes itself: it read the block too.
+copy_pid=$(tr -d '\r' <"$LOG" | sed -n 's/^.* \[\([0-9]*\)\] deleting itself once it has ended: .*uninstaller_temp\.exe$/\1/p' | head -1)
+[ -n "$copy_pid" ] && expect_log_match "$LOG" "\[$copy_pid\] package: Pictest Studio, its names and pictures" \
+  "the temporary copy carries the package block" || fail "no copy in the log: $(cat "$LOG")"
 
 finish
