@@ -155,4 +155,5 @@ copy_pid=$(tr -d '\r' <"$LOG" | sed -n 's/^.* \[\([0-9]*\)\] deleting itself onc
 [ -n "$copy_pid" ] && expect_log_match "$LOG" "\[$copy_pid\] package: Pictest Studio, its names and pictures" \
   "the temporary copy carries the package block" || fail "no copy in the log: $(cat "$LOG")"
 
+rm -rf "$C/Pictures"
 finish
