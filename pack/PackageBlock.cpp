@@ -1,5 +1,6 @@
 #include "pack/PackageBlock.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "pack/Sha256.h"
@@ -45,6 +46,18 @@ std::string BlockTail(const std::vector<PackagePart>& parts, uint64_t partsLengt
     const auto sum = digest.Final();
     tail.append(reinterpret_cast<const char*>(sum.data()), sum.size());
     return tail;
+}
+
+std::string MakeBlock(const std::vector<std::pair<std::string, std::string>>& parts, uint64_t fileOffset) {
+    std::vector<PackagePart> directory;
+    std::string block;
+    for (const auto& [tag, bytes] : parts) {
+        directory.push_back({tag, block.size(), bytes.size()});
+        block += bytes;
+    }
+    Sha256 digest;
+    digest.Update(block.data(), block.size());
+    return block + BlockTail(directory, block.size(), fileOffset, digest);
 }
 
 std::string AddedDataEnd(const std::string& h, uint64_t fileSize, uint64_t& end, uint64_t& imageEnd) {
@@ -119,6 +132,13 @@ std::string ReadAddedData(const ReadAt& read, uint64_t fileSize, AddedData& data
         data.Parts.push_back(p);
     }
     return {};
+}
+
+bool CarriesAddedData(const ReadAt& read, uint64_t fileSize) {
+    std::string headers(static_cast<size_t>(std::min<uint64_t>(fileSize, 4096)), '\0');
+    uint64_t end = 0, imageEnd = 0;
+    if (!read(0, headers.data(), headers.size()) || !AddedDataEnd(headers, fileSize, end, imageEnd).empty()) return true;
+    return end > imageEnd;
 }
 
 const PackagePart* FindPart(const AddedData& data, const std::string& tag) {

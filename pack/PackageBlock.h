@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tav::pack {
@@ -40,6 +41,8 @@ struct PackagePart {
 class Sha256;
 std::string BlockTail(const std::vector<PackagePart>& parts, uint64_t partsLength, uint64_t fileOffset,
                       Sha256& digestSoFar);
+// A whole block of small parts (tag, bytes), to follow a program of `fileOffset` bytes.
+std::string MakeBlock(const std::vector<std::pair<std::string, std::string>>& parts, uint64_t fileOffset);
 
 // Reads bytes of the file: false when they cannot all be read.
 using ReadAt = std::function<bool(uint64_t offset, void* buffer, size_t size)>;
@@ -56,6 +59,11 @@ std::string AddedDataEnd(const std::string& headers, uint64_t fileSize, uint64_t
 // Finds, checks (digest included) and lists the package data of an installer file; empty text
 // on success, else the reason.
 std::string ReadAddedData(const ReadAt& read, uint64_t fileSize, AddedData& data);
+
+// Whether anything follows the program's image (before a signature table, if any): a program the
+// packer never touched carries nothing there, while a block cut short or altered still leaves
+// bytes behind. A file that is no sound program counts as carrying something.
+bool CarriesAddedData(const ReadAt& read, uint64_t fileSize);
 
 const PackagePart* FindPart(const AddedData& data, const std::string& tag);
 

@@ -10,6 +10,7 @@
 #include "pack/PackageCheck.h"
 #include "pack/PayloadZip.h"
 #include "pack/Sha256.h"
+#include "pack/UninstallerBlock.h"
 #include "pack/WingetManifest.h"
 #include "utilities/PathUtf8.h"
 
@@ -177,8 +178,9 @@ int Pack(const PackRequest& request) {
     const fs::path partial = fs::path(output).concat(".partial");
     const fs::path signedUninstaller = fs::path(output).concat(".uninstall.partial");
     const fs::path signedPartial = fs::path(output).concat(".signed.partial");
+    const fs::path uninstallerWithBlock = fs::path(output).concat(".uninstaller.partial");
     auto cleanUp = [&] {
-        for (const fs::path& p : {partial, signedUninstaller, signedPartial}) fs::remove(p, ec);
+        for (const fs::path& p : {partial, signedUninstaller, signedPartial, uninstallerWithBlock}) fs::remove(p, ec);
     };
     try {
         std::cout << "Packing " << PathToUtf8(folder) << ": " << package.Settings.AppFullName << " "
@@ -188,6 +190,11 @@ int Pack(const PackRequest& request) {
             std::cout << "Payload: " << package.Payload.size() << " files and folders, "
                       << Megabytes(package.PayloadBytes) << "\n";
         fs::path uninstaller = request.Uninstaller;
+        // Last before signing: the block follows the program's final image, and the signature
+        // then covers it.
+        if (std::string why = WriteUninstallerWithBlock(uninstaller, package, uninstallerWithBlock); !why.empty())
+            throw Failure{why};
+        uninstaller = uninstallerWithBlock;
         if (request.Key) {
             std::cout << "Signing the uninstaller\n";
             if (std::string why = SignFile(*request.Key, uninstaller, signedUninstaller); !why.empty())

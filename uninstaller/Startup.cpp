@@ -10,6 +10,7 @@
 #include "shared/ProgramCommandLine.h"
 #include "shared/ProgramConsole.h"
 #include "shared/RunLog.h"
+#include "uninstaller/OwnPackage.h"
 #include "uninstaller/UninstallerWindow.h"
 #include "utilities/Console.h"
 #include "shared/InstallReport.h"
@@ -164,6 +165,7 @@ namespace {
 // Everything before the window, in the order the uninstaller takes it.
 TProgramEnd StartUp() {
     State().IsAdmin = tav::IsAdministrator();
+    if (const TProgramEnd end = LoadOwnPackage()) return end;
     if (const TProgramEnd end = LocateReport()) return end;
     tav::shared::MarkPhase(L"report read");
     if (const TProgramEnd end = RelaunchFromTemp()) return end;

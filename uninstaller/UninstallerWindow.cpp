@@ -6,6 +6,7 @@
 #include "legacy-visual/Image.h"
 #include "legacy-visual/Panels.h"
 #include "shared/WizardFrame.h"
+#include "uninstaller/OwnPackage.h"
 
 namespace uninstaller {
 
@@ -63,7 +64,7 @@ void TUninstaller::BuildFrame() {
     Cover_Image->SetAlignWithMargins(true);
     Cover_Image->Margins().SetLeft(8);
     Cover_Image->SetParent(this);
-    LoadPictureResource(Cover_Image, L"COVER");
+    LoadPackagePicture(Cover_Image, TPackagePicture::Cover);
 
     Panels_Container = new orva::FXPanel(this);
     const RECT& r = kUninstallerPagesPlace;
@@ -97,7 +98,7 @@ tav::CPanel* TUninstaller::AddPage(TPage page) {
 }
 
 void TUninstaller::FormCreate() {
-    SetCaption(tav::shared::FormatName(Caption(), State().AppOptions.AppName));
+    SetCaption(tav::shared::FormatName(Caption(), WindowAppName()));
     for (const TPageRow& row : kPages)
         if (row.SetUp) (this->*row.SetUp)();
     FitLayout();

@@ -19,7 +19,10 @@ expect_out_line "(!) Installation successfull" "reports success"
 for f in Quillrun.exe docs/readme.txt docs/changes.txt data/defaults.ini Uninstall.exe InstallReport.ini InstallManifest.txt; do
   [ -f "$INSTALL/$f" ] && pass "installed $f" || fail "missing $INSTALL/$f"
 done
-cmp -s "$INSTALL/Uninstall.exe" "$UNINSTALL_RES" && pass "Uninstall.exe is the embedded uninstaller" || fail "Uninstall.exe differs"
+# The built uninstaller, then the package block the packer appended to it.
+cmp -s -n "$(stat -c %s "$UNINSTALL_RES")" "$INSTALL/Uninstall.exe" "$UNINSTALL_RES" &&
+  [ "$(tail -c 64 "$INSTALL/Uninstall.exe" | head -c 8)" = TavPack1 ] &&
+  pass "Uninstall.exe is the embedded uninstaller with its package block" || fail "Uninstall.exe differs"
 [ ! -e "$LOCAL/TavrenSoftware/Tavren Installer/Temp/program.zip" ] && pass "the archive file is gone" || fail "program.zip left"
 
 # Shortcuts point at the installed executable.

@@ -84,7 +84,9 @@ while read -r f; do cmp -s "$P/$f" "$INSTALL/$f" || { fail "installed $f differs
 [ -d "$INSTALL/empty folder" ] && pass "the empty folder is there" || fail "the empty folder is missing"
 (cd "$INSTALL" && find . -type f | sort | grep -vxF -e ./Uninstall.exe -e ./InstallReport.ini -e ./InstallManifest.txt) >"$SCRATCH/got"
 cmp -s "$SCRATCH/want" "$SCRATCH/got" && pass "nothing else installed" || fail "other files: $(diff "$SCRATCH/want" "$SCRATCH/got")"
-cmp -s "$INSTALL/Uninstall.exe" "$UNINSTALLER" && pass "Uninstall.exe is the packed uninstaller" || fail "Uninstall.exe differs"
+cmp -s -n "$(stat -c %s "$UNINSTALLER")" "$INSTALL/Uninstall.exe" "$UNINSTALLER" &&
+  [ "$(tail -c 64 "$INSTALL/Uninstall.exe" | head -c 8)" = TavPack1 ] &&
+  pass "Uninstall.exe is the packed uninstaller with its package block" || fail "Uninstall.exe differs"
 
 KEY='HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Packtest'
 install_win=$(tav_winpath "$INSTALL")

@@ -8,7 +8,14 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 FAILURES=0
 EXTRA=()  # options of the command beyond the package and its programs
-printf 'MZ' >"$WORK/stub.exe"
+# The smallest file the packer takes for a program (the uninstaller gets a block appended to its
+# image): headers and one section whose raw data ends at 0x400.
+python3 -c '
+import struct, sys
+b = bytearray(0x400)
+b[0:2] = b"MZ"; b[0x3C] = 0x40; b[0x40:0x44] = b"PE\0\0"; b[0x46] = 1; b[0x54] = 240
+b[0x58:0x5A] = struct.pack("<H", 0x20B); b[0x58 + 240 + 16:0x58 + 240 + 24] = struct.pack("<II", 0x200, 0x200)
+sys.stdout.buffer.write(b)' >"$WORK/stub.exe"
 
 # A package the packer accepts; each case breaks one thing in a copy of it.
 base() {

@@ -3,6 +3,7 @@
 #include "legacy-visual/Image.h"
 #include "legacy-visual/Panels.h"
 #include "shared/WizardFrame.h"
+#include "uninstaller/OwnPackage.h"
 #include "uninstaller/UninstallerWindow.h"
 
 namespace uninstaller {
@@ -14,7 +15,7 @@ void TUninstaller::BuildSuccessPage() {
     // As designed, the picture and its line lie under the header, which covers them: hidden, so
     // that nothing lies under another control.
     auto* picture = NewImage(this, Page_Success, RECT{16, 20, 61, 65});
-    LoadPictureResource(picture, L"APPLOGO");
+    LoadPackagePicture(picture, TPackagePicture::Logo);
     picture->SetVisible(false);
     auto* line = NewPlainPanel(this, Page_Success, RECT{75, 25, 380, 66});
     line->SetVisible(false);

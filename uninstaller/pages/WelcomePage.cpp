@@ -4,6 +4,7 @@
 #include "framework/TextBox.h"
 #include "legacy-visual/Panels.h"
 #include "shared/WizardFrame.h"
+#include "uninstaller/OwnPackage.h"
 #include "uninstaller/UninstallerWindow.h"
 
 namespace uninstaller {
@@ -12,7 +13,7 @@ using namespace tav::shared;
 
 void TUninstaller::BuildWelcomePage() {
     Page_Welcome = AddPage(TPage::Welcome);
-    LoadPictureResource(NewImage(this, Page_Welcome, RECT{16, 13, 96, 88}), L"APPLOGO");
+    LoadPackagePicture(NewImage(this, Page_Welcome, RECT{16, 13, 96, 88}), TPackagePicture::Logo);
     Program_Title = NewFillingText(this, NewPlainPanel(this, Page_Welcome, RECT{115, 14, 465, 88}),
                                    L"Welcome to %S uninstaller", 24, true);
     // Four lines at this height: the designed 83 pixels clipped the last one.
@@ -32,7 +33,7 @@ void TUninstaller::BuildWelcomePage() {
 // The box offers the data folder only when there is one; "-keepappdata" shows as unchecked.
 void TUninstaller::SetUpWelcomePage() {
     const TAppOptions& options = State().AppOptions;
-    Program_Title->SetText(FormatName(Program_Title->Text(), options.AppName));
+    Program_Title->SetText(FormatName(Program_Title->Text(), WindowAppName()));
     Option_RemoveProgramData->SetVisible(options.Folders.Data && options.Folders.Data->IsFolder());
     Option_RemoveProgramData->SetChecked(options.RemoveProgramData);
 }
