@@ -65,7 +65,7 @@ bool ReadManifest() {
     state.Manifest.reset();
     state.ManifestReadFrom = ManifestPath();
     tav::TInstallManifest manifest;
-    if (tav::ReadInstallManifest(state.ManifestReadFrom, manifest) && manifest.AppName == state.AppOptions.AppName)
+    if (tav::ReadInstallManifest(state.ManifestReadFrom, manifest) && manifest.AppName == state.AppOptions.Id())
         state.Manifest = manifest;
     tav::shared::MarkPhase(L"manifest read");
     if (!State().Manifest)
@@ -225,7 +225,7 @@ void RemoveRegistryRecord() {
 
 bool BeginUninstall() {
     if (!ReportAccepted()) return false;
-    if (tav::shared::ApplicationLock().Take(State().AppOptions.AppName) != tav::shared::TLockResult::Busy) return true;
+    if (tav::shared::ApplicationLock().Take(State().AppOptions.Id()) != tav::shared::TLockResult::Busy) return true;
     State().LockHeldElsewhere = true;
     Fail(tav::shared::AnotherInstallRunningText(State().AppOptions.AppName));
     return false;

@@ -85,7 +85,7 @@ rm -rf /tmp/$$-payload-moved
 EXTRA=(--winget "$WORK/winget" --url https://example.com/RefusalSetup.exe)
 check winget-no-description 'tavpack: @/package.ini: SHORT_DESCRIPTION is needed for a winget manifest (one line about the application)' 'true'
 check winget-publisher 'tavpack: @/package.ini: PUBLISHER ". ." leaves nothing for the winget identifier' \
-  'sed -i "s/^PUBLISHER=.*/PUBLISHER=. ./" package.ini && echo SHORT_DESCRIPTION=Tests >>package.ini'
+  'sed -i "s/^PUBLISHER=.*/PUBLISHER=. ./" package.ini && echo SHORT_DESCRIPTION=Tests >>package.ini && echo PUBLISHER_FOLDER=Dots >>package.ini'
 check winget-long-name 'tavpack: @/package.ini: APP_NAME "Refusal Refusal Refusal Refusal 12345" gives "RefusalRefusalRefusalRefusal12345", longer than the 32 characters of a winget identifier'"'"'s part' \
   'sed -i "s/^APP_NAME=.*/APP_NAME=Refusal Refusal Refusal Refusal 12345/" package.ini && echo SHORT_DESCRIPTION=Tests >>package.ini'
 EXTRA=(--winget "$WORK/winget" --url http://example.com/RefusalSetup.exe)
