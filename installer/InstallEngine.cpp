@@ -12,6 +12,7 @@
 #include "shared/InstallManifest.h"
 #include "shared/InstallReport.h"
 #include "shared/InstallState.h"
+#include "shared/ShortcutOwner.h"
 #include "utilities/Paths.h"
 #include "utilities/SafeDelete.h"
 #include "utilities/TestHooks.h"
@@ -113,6 +114,14 @@ bool StepExtract() {
 
 void MakeShortcut(tav::shared::TShortcutFolder folder) {
     const std::wstring link = tav::shared::ShortcutPath(folder, State().AppOptions.AppName, AllUsers());
+    // Another publisher's application of the same short name keeps its shortcut; this install
+    // makes none there, and its report says so, so that its uninstall leaves that one alone.
+    if (tav::shared::ShortcutOfAnotherApplication(link, InstallFolder())) {
+        ConsoleLine(L"(!) The shortcut " + link + L" belongs to another application and is kept");
+        (folder == tav::shared::TShortcutFolder::Desktop ? State().InstallOptions.CreateDesktop
+                                                         : State().InstallOptions.CreateStartMenu) = false;
+        return;
+    }
     if (!State().Rollback.WillMakeLink(folder == tav::shared::TShortcutFolder::Desktop ? TJournalLink::Desktop
                                                                              : TJournalLink::StartMenu))
         throw std::runtime_error("journal");

@@ -7,6 +7,7 @@
 #include "shared/ProgramConsole.h"
 #include "shared/RunLog.h"
 #include "shared/UninstallRecord.h"
+#include "utilities/AppNames.h"
 #include "utilities/Paths.h"
 #include "utilities/SingleInstance.h"
 #include "utilities/TestHooks.h"
@@ -60,8 +61,10 @@ void ConfigureInstaller() {
     const tav::pack::PackageSettings& pkg = BuiltPackage();
     State().AppOptions.AppName = tav::Utf8ToWide(pkg.AppName);
     State().AppOptions.AppFullName = tav::Utf8ToWide(pkg.AppFullName);
-    State().AppOptions.AppId = tav::Utf8ToWide(pkg.AppId);
-    State().AppOptions.PublisherFolder = tav::Utf8ToWide(pkg.PublisherFolder);
+    // The packer writes both; a configuration made without it (the tests') takes the same defaults.
+    State().AppOptions.AppId = pkg.AppId.empty() ? State().AppOptions.AppName : tav::Utf8ToWide(pkg.AppId);
+    State().AppOptions.PublisherFolder = pkg.PublisherFolder.empty() ? tav::FolderSafeName(tav::Utf8ToWide(pkg.Publisher))
+                                                                     : tav::Utf8ToWide(pkg.PublisherFolder);
     State().InstallOptions.InstallPathAll = InstallFolderFromOutside(L"%PROGRAMFILES%\\" + State().AppOptions.AppName + L"\\");
     State().InstallOptions.InstallPathUser = InstallFolderFromOutside(
         tav::shared::PublisherFolderPath(State().AppOptions.PublisherFolder) + State().AppOptions.AppFullName + L"\\");

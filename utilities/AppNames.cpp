@@ -59,8 +59,12 @@ std::wstring AppNameProblem(const std::wstring& name) {
 
 std::wstring FolderSafeName(const std::wstring& publisher) {
     std::wstring out;
+    // Letters and digits of any script, "-", "_" and single dots: the same on every system the
+    // packer runs on, whatever its locale.
     for (wchar_t c : publisher) {
-        if (Forbidden(c) || (c == L'.' && !out.empty() && out.back() == L'.')) continue;
+        const bool kept = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') ||
+                          c == L'-' || c == L'_' || c == L'.' || (c >= 0xA0 && !Forbidden(c));
+        if (!kept || (c == L'.' && !out.empty() && out.back() == L'.')) continue;
         out += c;
     }
     const size_t first = out.find_first_not_of(L" .");

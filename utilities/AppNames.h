@@ -12,9 +12,9 @@ namespace tav {
 // expanded), no `..`, no leading or trailing space or dot, no device name, at most 255 characters.
 std::wstring AppNameProblem(const std::wstring& name);
 
-// The publisher's folder a package gets when it names none: `publisher` with what AppNameProblem
-// refuses dropped (forbidden characters, `%`, control characters; a run of dots kept as one dot;
-// leading and trailing spaces and dots). Empty when nothing usable is left.
+// The publisher's folder a package gets when it names none: `publisher` with only its letters,
+// digits, "-", "_" and dots kept (spaces and other punctuation dropped, a run of dots kept as one,
+// none at either end): "Tavren Software" gives "TavrenSoftware". Empty when nothing usable is left.
 std::wstring FolderSafeName(const std::wstring& publisher);
 
 struct TPackageNames {

@@ -92,9 +92,17 @@ TEST(AppNames, APublishersNameBecomesAFolderName) {
         const wchar_t* publisher;
         const wchar_t* folder;
     } cases[] = {
-        {L"Tavren Software", L"Tavren Software"}, {L"Acme, Inc.", L"Acme, Inc"},  {L"A/B: C*", L"AB C"},
-        {L"...Dots...Co...", L"Dots.Co"},         {L" %Evil% ", L"Evil"},        {L"\"Q\" <R> | S?", L"Q R  S"},
-        {L"CON", L""},                            {L"<>|", L""},                 {L"", L""},
+        {L"Tavren Software", L"TavrenSoftware"},
+        {L"Acme Tools, Inc.", L"AcmeToolsInc"},
+        {L"A/B: C*", L"ABC"},
+        {L"A-B_C.D", L"A-B_C.D"},
+        {L"...Dots...Co...", L"Dots.Co"},
+        {L" %Evil% ", L"Evil"},
+        {L"\"Q\" <R> | S?", L"QRS"},
+        {L"\u00c4rger & S\u00f6hne GmbH", L"\u00c4rgerS\u00f6hneGmbH"},
+        {L"CON", L""},
+        {L"<>|", L""},
+        {L"", L""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FolderSafeName(c.publisher), c.folder) << Narrow(c.publisher);
@@ -131,7 +139,7 @@ TEST(PackageCheck, IdentityAndPublishersFolderDefaultFromTheNameAndThePublisher)
     PackageFolder folder("defaults");
     ASSERT_FALSE(folder.Check({{"PUBLISHER", "Acme Tools, Inc."}}));
     EXPECT_EQ(folder.Settings.AppId, "Refusal");
-    EXPECT_EQ(folder.Settings.PublisherFolder, "Acme Tools, Inc");
+    EXPECT_EQ(folder.Settings.PublisherFolder, "AcmeToolsInc");
     ASSERT_FALSE(folder.Check({{"APP_ID", "AcmeRefusal"}, {"PUBLISHER_FOLDER", "Acme"}}));
     EXPECT_EQ(folder.Settings.AppId, "AcmeRefusal");
     EXPECT_EQ(folder.Settings.PublisherFolder, "Acme");
