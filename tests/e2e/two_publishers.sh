@@ -31,6 +31,7 @@ pack() {
 pack Alpha AlphaTwinpad "Alpha Tools, Inc."
 pack Beta BetaTwinpad "Beta Soft" "PUBLISHER_FOLDER=Beta.Soft"
 
+no_record() { ! tav_wine reg query "$1" >/dev/null 2>&1; }
 links_sum() { md5sum "${LINKS[@]}" 2>/dev/null; }
 # state WHO: what of WHO's installation there is, as one line to compare before and after.
 state() {
@@ -61,15 +62,16 @@ expect_out_line "(!) The shortcut $(tav_winpath "${LINKS[0]}") belongs to anothe
   "Beta keeps Alpha's Start menu shortcut and says so"
 [ "$(links_sum)" = "$A_LINKS" ] && pass "Alpha's shortcuts are as they were" || fail "Beta changed Alpha's shortcuts"
 [ "$(state A)" = "$A_STATE" ] && pass "Alpha's files, data and record are as they were" || fail "Alpha changed: $(state A)"
-grep -qxF 'Shortcut-Menu=0' "$B_INSTALL/InstallReport.ini" && grep -qxF 'Id=BetaTwinpad' "$B_INSTALL/InstallReport.ini" &&
-  grep -qxF 'Publisher Folder=Beta.Soft' "$B_INSTALL/InstallReport.ini" && pass "Beta's report: no shortcuts, its identity and folder" ||
-  fail "Beta's report: $(tr -d '\r' <"$B_INSTALL/InstallReport.ini")"
+REPORT=$(tr -d '\r' <"$B_INSTALL/InstallReport.ini")
+grep -qxF 'Shortcut-Menu=0' <<<"$REPORT" && grep -qxF 'Id=BetaTwinpad' <<<"$REPORT" &&
+  grep -qxF 'Publisher Folder=Beta.Soft' <<<"$REPORT" && pass "Beta's report: no shortcuts, its identity and folder" ||
+  fail "Beta's report: $REPORT"
 mkdir -p "$B_DATA" && echo settings >"$B_DATA/settings.ini"
 
 run_console "$B_INSTALL/Uninstall.exe" -silent
 wait_for_chain "Beta's uninstall"
 expect_status 0 "Beta's uninstall"
-[ ! -e "$B_INSTALL" ] && [ ! -e "$B_DATA" ] && ! key_exists "$B_KEY" && pass "Beta is gone: folder, data and record" ||
+[ ! -e "$B_INSTALL" ] && [ ! -e "$B_DATA" ] && no_record "$B_KEY" && pass "Beta is gone: folder, data and record" ||
   fail "Beta left: $(ls -R "$LOCAL/Beta.Soft" 2>&1) $(reg_value "$B_KEY" InstallLocation)"
 [ "$(links_sum)" = "$A_LINKS" ] && [ "$(state A)" = "$A_STATE" ] && pass "Beta's uninstall left all of Alpha" ||
   fail "Beta's uninstall changed Alpha: $(state A)"
@@ -84,7 +86,7 @@ B_LINKS=$(links_sum) B_STATE=$(state B)
 run_console "$A_INSTALL/Uninstall.exe" -silent
 wait_for_chain "Alpha's uninstall"
 expect_status 0 "Alpha's uninstall"
-[ ! -e "$A_INSTALL" ] && [ ! -e "$A_DATA" ] && ! key_exists "$A_KEY" && pass "Alpha is gone: folder, data and record" ||
+[ ! -e "$A_INSTALL" ] && [ ! -e "$A_DATA" ] && no_record "$A_KEY" && pass "Alpha is gone: folder, data and record" ||
   fail "Alpha left: $(ls -R "$LOCAL/AlphaToolsInc" 2>&1)"
 [ "$(links_sum)" = "$B_LINKS" ] && pass "Alpha's uninstall keeps Beta's shortcuts" || fail "Alpha's uninstall removed Beta's shortcuts"
 [ "$(state B)" = "$B_STATE" ] && pass "Alpha's uninstall left Beta's files and record" || fail "Beta changed: $(state B)"
