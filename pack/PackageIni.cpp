@@ -144,7 +144,7 @@ std::string ResolveNames(PackageSettings& s) {
     if (s.PublisherFolder.empty()) {
         s.PublisherFolder = tav::WideToUtf8(tav::FolderSafeName(tav::Utf8ToWide(s.Publisher)));
         if (s.PublisherFolder.empty())
-            return "PUBLISHER \"" + s.Publisher + "\" leaves no folder name: set PUBLISHER_FOLDER";
+            return "PUBLISHER \"" + s.Publisher + "\" gives no folder name the programs can hold: set PUBLISHER_FOLDER";
     }
     // The uninstaller takes a data folder outside the maker's folder only when the record names it.
     if (!s.AddRecordToRegistry && Upper(s.PublisherFolder) != "TAVRENSOFTWARE")

@@ -151,7 +151,10 @@ TEST(PackageCheck, IdentityAndPublishersFolderDefaultFromTheNameAndThePublisher)
 
     auto problem = folder.Check({{"PUBLISHER", "<...>"}});
     ASSERT_TRUE(problem);
-    EXPECT_EQ(problem->Message, "PUBLISHER \"<...>\" leaves no folder name: set PUBLISHER_FOLDER");
+    EXPECT_EQ(problem->Message, "PUBLISHER \"<...>\" gives no folder name the programs can hold: set PUBLISHER_FOLDER");
+    ASSERT_TRUE(problem = folder.Check({{"PUBLISHER", std::string(300, 'p')}})) << "too long a folder name";
+    EXPECT_EQ(problem->Message.rfind("PUBLISHER \"ppp", 0), 0u) << problem->Message;
+    ASSERT_FALSE(folder.Check({{"PUBLISHER", std::string(300, 'p')}, {"PUBLISHER_FOLDER", "P"}}));
     // Without a record the uninstaller could not tell a data folder outside the maker's folder is its own.
     problem = folder.Check({{"ADD_RECORD_TO_REGISTRY", "OFF"}});
     ASSERT_TRUE(problem);
