@@ -41,7 +41,9 @@ const tav::pack::PackageSettings& installer::BuiltPackage() {
                                                    .HasEula = true,
                                                    .Options = {"", "", ""},
                                                    .Extensions = {"", "", ""},
-                                                   .ShortDescription = ""};
+                                                   .ShortDescription = "",
+                                                   .AppId = "Enginetest",
+                                                   .PublisherFolder = "TavrenSoftware"};
     return config;
 }
 
