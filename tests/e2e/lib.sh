@@ -99,8 +99,14 @@ key_exists() {
 }
 
 # reg_value KEY NAME: the data of one value of a registry key ("    Name    REG_TYPE    data" -> data).
+# Asked once more when reg fails: under load a reg start has been seen to answer nothing once (a
+# missing value then costs one more start).
 reg_value() {
-  tav_wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
+  local out _
+  for _ in 1 2; do
+    out=$(tav_wine reg query "$1" /v "$2" 2>/dev/null) && break
+  done
+  tr -d '\r' <<<"$out" | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
 }
 
 # wait_for_chain [WHAT [PATTERN]]: the uninstaller's temporary copy (by default any) ends on its own.
