@@ -28,7 +28,7 @@ constexpr Key kKeys[] = {
     {"OPTION1", Kind::Text, false},          {"OPTION2", Kind::Text, false},
     {"OPTION3", Kind::Text, false},          {"EXTENSION1", Kind::Text, false},
     {"EXTENSION2", Kind::Text, false},       {"EXTENSION3", Kind::Text, false},
-    {"SHORT_DESCRIPTION", Kind::Text, false},
+    {"SHORT_DESCRIPTION", Kind::Text, false}, {"COPYRIGHT", Kind::Text, false},
 };
 
 std::string Trim(const std::string& s) {
@@ -121,6 +121,7 @@ std::string Apply(const Key& key, const std::string& value, PackageSettings& s) 
     else if (name == "SUPPORT_LINK") s.SupportLink = value;
     else if (name == "EXECUTABLE") s.Executable = value;
     else if (name == "SHORT_DESCRIPTION") s.ShortDescription = value;
+    else if (name == "COPYRIGHT") s.Copyright = value;
     else if (name.compare(0, 6, "OPTION") == 0) s.Options[static_cast<size_t>(name[6] - '1')] = value;
     else if (name.compare(0, 9, "EXTENSION") == 0) s.Extensions[static_cast<size_t>(name[9] - '1')] = value;
     return {};
