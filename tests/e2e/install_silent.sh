@@ -2,7 +2,6 @@
 # A silent install of the sample package, as a user or a deployment script runs it.
 source "$(dirname "$0")/lib.sh"
 SETUP=$TAV_TEST_BIN/QuillfetchSetup.exe
-UNINSTALL_RES=$TAV_TEST_BIN/Uninstall.exe
 export TAV_TEST_NO_WINDOW=1
 
 C=$WINEPREFIX/drive_c
@@ -19,7 +18,8 @@ expect_out_line "(!) Installation successfull" "reports success"
 for f in Quillrun.exe docs/readme.txt docs/changes.txt data/defaults.ini Uninstall.exe InstallReport.ini InstallManifest.txt; do
   [ -f "$INSTALL/$f" ] && pass "installed $f" || fail "missing $INSTALL/$f"
 done
-cmp -s "$INSTALL/Uninstall.exe" "$UNINSTALL_RES" && pass "Uninstall.exe is the embedded uninstaller" || fail "Uninstall.exe differs"
+python3 "$(dirname "$0")/support/pe_info.py" part "$SETUP" UNIN "$SCRATCH/packed-uninstaller.exe"
+cmp -s "$INSTALL/Uninstall.exe" "$SCRATCH/packed-uninstaller.exe" && pass "Uninstall.exe is the embedded uninstaller" || fail "Uninstall.exe differs"
 [ ! -e "$LOCAL/TavrenSoftware/Tavren Installer/Temp/program.zip" ] && pass "the archive file is gone" || fail "program.zip left"
 
 # Shortcuts point at the installed executable.

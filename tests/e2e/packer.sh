@@ -84,7 +84,8 @@ while read -r f; do cmp -s "$P/$f" "$INSTALL/$f" || { fail "installed $f differs
 [ -d "$INSTALL/empty folder" ] && pass "the empty folder is there" || fail "the empty folder is missing"
 (cd "$INSTALL" && find . -type f | sort | grep -vxF -e ./Uninstall.exe -e ./InstallReport.ini -e ./InstallManifest.txt) >"$SCRATCH/got"
 cmp -s "$SCRATCH/want" "$SCRATCH/got" && pass "nothing else installed" || fail "other files: $(diff "$SCRATCH/want" "$SCRATCH/got")"
-cmp -s "$INSTALL/Uninstall.exe" "$UNINSTALLER" && pass "Uninstall.exe is the packed uninstaller" || fail "Uninstall.exe differs"
+python3 "$(dirname "$0")/support/pe_info.py" part "$SETUP" UNIN "$SCRATCH/packed-uninstaller.exe"
+cmp -s "$INSTALL/Uninstall.exe" "$SCRATCH/packed-uninstaller.exe" && pass "Uninstall.exe is the packed uninstaller" || fail "Uninstall.exe differs"
 
 KEY='HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Packtest'
 install_win=$(tav_winpath "$INSTALL")

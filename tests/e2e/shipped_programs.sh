@@ -19,7 +19,8 @@ expect_out_line "(!) Installation successfull" "reports success"
 for f in Quillrun.exe docs/readme.txt data/defaults.ini Uninstall.exe InstallReport.ini InstallManifest.txt; do
   [ -f "$INSTALL/$f" ] && pass "installed $f" || fail "missing $f"
 done
-cmp -s "$INSTALL/Uninstall.exe" "$TAV_DIST/Uninstall.exe" && pass "the shipped uninstaller is placed" ||
+python3 "$(dirname "$0")/support/pe_info.py" part "$SETUP" UNIN "$SCRATCH/packed-uninstaller.exe"
+cmp -s "$INSTALL/Uninstall.exe" "$SCRATCH/packed-uninstaller.exe" && pass "the shipped uninstaller is placed" ||
   fail "Uninstall.exe is not the shipped one"
 tav_wine reg query "$KEY" /v UninstallString >/dev/null 2>&1 && pass "record written" || fail "no record"
 
