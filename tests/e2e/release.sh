@@ -61,8 +61,17 @@ ProductVersion=1.2.0.0"
   got=$(python3 "$PE_INFO" icons "$program" 2>&1 | tr '\n' '|')
   [ "$got" = "16x16 32 $(stat -c %s "$SCRATCH/green16.png")|32x32 32 $(stat -c %s "$SCRATCH/red32.png")|" ] &&
     pass "the $what's icon group names its images" || fail "the $what's icon group: $got"
-  wrestool -l -t 24 "$program" | grep -q 'type=24' && pass "the $what keeps its manifest" ||
-    fail "the $what lost its manifest: $(wrestool -l "$program")"
+  case $what in uninstaller) original=$UNINSTALLER ;; *) original=$STUB ;; esac
+  kept=0
+  while read -r type name language _; do
+    name=${name//\'/}
+    wrestool -x --raw $type "$name" $language "$original" >"$SCRATCH/res-before"
+    wrestool -x --raw $type "$name" $language "$program" >"$SCRATCH/res-after"
+    cmp -s "$SCRATCH/res-before" "$SCRATCH/res-after" && kept=$((kept + 1)) ||
+      fail "the $what's resource $type $name $language changed"
+  done < <(wrestool -l "$original")
+  [ "$kept" -gt 0 ] && [ "$kept" = "$(wrestool -l "$original" | wc -l)" ] &&
+    pass "the $what keeps its own resources (manifest, pictures) as they were" || fail "the $what kept $kept resources"
   got=$(python3 "$PE_INFO" checksum "$program")
   [ "$got" = ok ] && pass "the $what's PE checksum is right" || fail "the $what's PE checksum: $got"
 done
