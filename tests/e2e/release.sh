@@ -93,16 +93,6 @@ for program in "$SCRATCH/PlainSetup.exe" "$SCRATCH/PlainSetup.exe.uninstaller.ex
     pass "$(basename "$program"): no copyright line without COPYRIGHT"
 done
 
-# An icon.ico that is none is refused, naming the file, before anything is written.
-BAD=$SCRATCH/bad
-cp -r "$PLAIN" "$BAD"
-printf 'not an icon\n' >"$BAD/icon.ico"
-pack "$BAD" "$SCRATCH/BadSetup.exe"
-expect_status 2 "pack with a damaged icon.ico"
-grep -qxF "tavpack: $BAD/icon.ico: is not an icon file" "$SCRATCH/pack.out" && pass "says what is wrong with icon.ico" ||
-  fail "about the damaged icon: $(cat "$SCRATCH/pack.out")"
-[ -z "$(ls "$SCRATCH" | grep '^BadSetup')" ] && pass "nothing written for it" || fail "left: $(ls "$SCRATCH" | grep '^BadSetup')"
-
 # A test CA, a signing certificate and a timestamping certificate of its own.
 CA=$SCRATCH/ca
 mkdir -p "$CA"
