@@ -107,7 +107,10 @@ tav_wine "$INSTALL/Uninstall.exe" -silent >/dev/null 2>&1
 size=$(stat -c %s "$SETUP")
 head -c $((size - 1000)) "$SETUP" >"$SCRATCH/Truncated.exe"
 cp "$SETUP" "$SCRATCH/Altered.exe"
-printf 'X' | dd of="$SCRATCH/Altered.exe" bs=1 seek=$((size - 5 * 1024 * 1024)) conv=notrunc 2>/dev/null
+# flip_byte FILE OFFSET: one byte changed for sure (the payload is random: writing a fixed byte
+# would leave it as it was once in 256 runs).
+flip_byte() { python3 -c 'import sys; f = open(sys.argv[1], "r+b"); f.seek(int(sys.argv[2])); b = f.read(1)[0]; f.seek(int(sys.argv[2])); f.write(bytes([b ^ 0xFF]))' "$1" "$2"; }
+flip_byte "$SCRATCH/Altered.exe" $((size - 5 * 1024 * 1024))
 for damaged in Truncated Altered; do
   target=$SCRATCH/$damaged-target
   run_console "$SCRATCH/$damaged.exe" -silent -installpath "$(tav_winpath "$target")"
@@ -130,7 +133,7 @@ expect_status 0 "signed pack"
 osslsigncode verify -CAfile "$SCRATCH/cert.pem" -in "$SIGNED" >"$SCRATCH/verify" 2>&1 &&
   pass "the signed installer verifies" || fail "the signed installer does not verify: $(cat "$SCRATCH/verify")"
 cp "$SIGNED" "$SCRATCH/SignedAltered.exe"
-printf 'X' | dd of="$SCRATCH/SignedAltered.exe" bs=1 seek=$(($(stat -c %s "$SIGNED") - 6 * 1024 * 1024)) conv=notrunc 2>/dev/null
+flip_byte "$SCRATCH/SignedAltered.exe" $(($(stat -c %s "$SIGNED") - 6 * 1024 * 1024))
 osslsigncode verify -CAfile "$SCRATCH/cert.pem" -in "$SCRATCH/SignedAltered.exe" >/dev/null 2>&1 &&
   fail "the signature does not cover the package" || pass "the signature covers the package (one byte changed fails it)"
 SIGNED_INSTALL=$SCRATCH/signed-install
