@@ -4,7 +4,6 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <tuple>
 #include <vector>
 
 #include "pack/PackageBlock.h"
@@ -213,9 +212,9 @@ int Pack(const PackRequest& request) {
                       << Megabytes(package.PayloadBytes) << "\n";
         const SignatureDetails details = request.Key ? Details(request, folder, package) : SignatureDetails{};
         // Version information and icon go in first: everything after them is appended.
-        for (const auto& [in, out, version] : {std::tuple{request.Stub, stub, resources.Setup},
-                                              std::tuple{request.Uninstaller, preparedUninstaller, resources.Uninstall}})
-            if (std::string why = WriteWithResources(in, out, version, resources.Icon); !why.empty()) throw Failure{why};
+        if (std::string why = WritePrograms(resources, {request.Stub, stub}, {request.Uninstaller, preparedUninstaller});
+            !why.empty())
+            throw Failure{why};
         fs::path uninstaller = preparedUninstaller;
         if (std::string why = FixPeChecksum(uninstaller); !why.empty()) throw Failure{why};
         if (request.Key) {

@@ -57,4 +57,10 @@ std::string WriteWithResources(const fs::path& in, const fs::path& out, const Ve
     return o ? std::string() : PathToUtf8(out) + ": cannot be written";
 }
 
+std::string WritePrograms(const ProgramResources& resources, const ProgramCopy& stub, const ProgramCopy& uninstaller) {
+    if (std::string why = WriteWithResources(stub.From, stub.To, resources.Setup, resources.Icon); !why.empty())
+        return why;
+    return WriteWithResources(uninstaller.From, uninstaller.To, resources.Uninstall, resources.Icon);
+}
+
 } // namespace tav::pack

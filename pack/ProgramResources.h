@@ -23,6 +23,12 @@ std::optional<PackageProblem> LoadProgramResources(const std::filesystem::path& 
 std::string WriteWithResources(const std::filesystem::path& in, const std::filesystem::path& out,
                                const VersionStrings& version, const IconFile& icon);
 
+struct ProgramCopy {
+    std::filesystem::path From, To;
+};
+// The stub and the uninstaller copied with their resources in. Empty text on success.
+std::string WritePrograms(const ProgramResources& resources, const ProgramCopy& stub, const ProgramCopy& uninstaller);
+
 // The project's own icon, built into the packer.
 const Bytes& DefaultIcon();
 
