@@ -91,7 +91,8 @@ function(tav_add_package dir)
               -P ${CMAKE_SOURCE_DIR}/cmake/StagePackage.cmake
       COMMAND ${TAV_HOST_TAVPACK} ${out}/${variant} -o ${dest}/${name}Setup.exe ${pack_args}
               --stub $<TARGET_FILE:${stub}> --uninstaller $<TARGET_FILE:${uninstaller}>
-      DEPENDS ${inputs} ${PKG_PAYLOAD_TARGETS} ${stub} ${uninstaller} host_packer ${CMAKE_SOURCE_DIR}/cmake/StagePackage.cmake
+      DEPENDS ${inputs} ${PKG_PAYLOAD_TARGETS} ${stub} ${uninstaller} host_packer ${TAV_HOST_TAVPACK}
+              ${CMAKE_SOURCE_DIR}/cmake/StagePackage.cmake
       COMMENT "Packing ${name}Setup.exe (${variant})"
       VERBATIM)
     if(variant STREQUAL "release")

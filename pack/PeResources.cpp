@@ -120,8 +120,15 @@ struct Id {
     uint32_t Number = 0;
     bool operator<(const Id& o) const {
         // Named entries come first, in name order, then numbers ascending, as Windows searches them.
+        // Windows compares names without case (resource compilers store them in capitals).
         if (Name.empty() != o.Name.empty()) return !Name.empty();
-        return Name.empty() ? Number < o.Number : Name < o.Name;
+        if (Name.empty()) return Number < o.Number;
+        auto upper = [](std::u16string s) {
+            for (char16_t& c : s) c = c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+            return s;
+        };
+        const std::u16string a = upper(Name), b = upper(o.Name);
+        return a != b ? a < b : Name < o.Name;
     }
 };
 struct Leaf {
