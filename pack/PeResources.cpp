@@ -89,7 +89,8 @@ std::string ReadHeaders(const Bytes& pe, PeImage& image) {
     const size_t directoriesAt = magic == 0x20B ? 112 : magic == 0x10B ? 96 : 0;
     if (!directoriesAt) return "a damaged program header";
     const uint32_t directories = Get32(pe, image.Optional + directoriesAt - 4);
-    if (directories < 5 || directoriesAt + 8 * 5 > optionalSize) return "a program header without a resource entry";
+    // Up to the base relocations' entry (the sixth): resources, signature and relocations are read.
+    if (directories < 6 || directoriesAt + 8 * 6 > optionalSize) return "a program header without a resource entry";
     image.DataDirectories = image.Optional + directoriesAt;
     image.SectionAlignment = Get32(pe, image.Optional + 32);
     image.FileAlignment = Get32(pe, image.Optional + 36);
