@@ -1,7 +1,7 @@
 # Turns a package folder into <AppName>Setup.exe by a call of the packer (tavpack), the one way
 # an installer is made; the build only gathers the package's files first.
 #
-# A package folder holds package.ini, payload/ and optionally logo.png, license.txt, cover.png,
+# A package folder holds package.ini, payload/ and optionally logo.png, license.txt, cover.png, icon.ico,
 # and a CMakeLists.txt that builds payload programs from source and lists their targets in
 # PKG_PAYLOAD_TARGETS (set with PARENT_SCOPE); they join the payload's top folder.
 #
@@ -61,7 +61,7 @@ function(tav_add_package dir)
   endif()
   set(inputs ${dir}/package.ini)
   foreach(src ${sources})
-    file(GLOB_RECURSE files ${src}/payload/* ${src}/*.png ${src}/license.txt)
+    file(GLOB_RECURSE files ${src}/payload/* ${src}/*.png ${src}/license.txt ${src}/icon.ico)
     list(APPEND inputs ${files})
   endforeach()
   set(target_files)
@@ -86,11 +86,13 @@ function(tav_add_package dir)
       set(uninstaller Uninstall_test)
     endif()
     add_custom_command(OUTPUT ${dest}/${name}Setup.exe
-      COMMAND ${CMAKE_COMMAND} "-DSOURCES=${sources_arg}" "-DTARGET_FILES=${targets_arg}" -DOUT=${out}/package
+      # One staging folder per variant: the two are packed at the same time.
+      COMMAND ${CMAKE_COMMAND} "-DSOURCES=${sources_arg}" "-DTARGET_FILES=${targets_arg}" -DOUT=${out}/${variant}
               -P ${CMAKE_SOURCE_DIR}/cmake/StagePackage.cmake
-      COMMAND ${TAV_HOST_TAVPACK} ${out}/package -o ${dest}/${name}Setup.exe ${pack_args}
+      COMMAND ${TAV_HOST_TAVPACK} ${out}/${variant} -o ${dest}/${name}Setup.exe ${pack_args}
               --stub $<TARGET_FILE:${stub}> --uninstaller $<TARGET_FILE:${uninstaller}>
-      DEPENDS ${inputs} ${PKG_PAYLOAD_TARGETS} ${stub} ${uninstaller} host_packer ${CMAKE_SOURCE_DIR}/cmake/StagePackage.cmake
+      DEPENDS ${inputs} ${PKG_PAYLOAD_TARGETS} ${stub} ${uninstaller} host_packer ${TAV_HOST_TAVPACK}
+              ${CMAKE_SOURCE_DIR}/cmake/StagePackage.cmake
       COMMENT "Packing ${name}Setup.exe (${variant})"
       VERBATIM)
     if(variant STREQUAL "release")

@@ -32,7 +32,7 @@ constexpr Key kKeys[] = {
     {"OPTION1", Kind::Text, false},          {"OPTION2", Kind::Text, false},
     {"OPTION3", Kind::Text, false},          {"EXTENSION1", Kind::Text, false},
     {"EXTENSION2", Kind::Text, false},       {"EXTENSION3", Kind::Text, false},
-    {"SHORT_DESCRIPTION", Kind::Text, false},
+    {"SHORT_DESCRIPTION", Kind::Text, false}, {"COPYRIGHT", Kind::Text, false},
     {"APP_ID", Kind::AppName, false},        {"PUBLISHER_FOLDER", Kind::AppName, false},
 };
 
@@ -133,6 +133,7 @@ std::string Apply(const Key& key, const std::string& value, PackageSettings& s) 
     else if (name == "SHORT_DESCRIPTION") s.ShortDescription = value;
     else if (name == "APP_ID") s.AppId = value;
     else if (name == "PUBLISHER_FOLDER") s.PublisherFolder = value;
+    else if (name == "COPYRIGHT") s.Copyright = value;
     else if (name.compare(0, 6, "OPTION") == 0) s.Options[static_cast<size_t>(name[6] - '1')] = value;
     else if (name.compare(0, 9, "EXTENSION") == 0) s.Extensions[static_cast<size_t>(name[9] - '1')] = value;
     return {};

@@ -25,6 +25,7 @@ struct PackageSettings {
     // Set by the parse when the package leaves them out: APP_NAME, and the folder-safe PUBLISHER.
     std::string AppId;            // names the uninstall record and what an earlier install is found by
     std::string PublisherFolder;  // the folder the default install folder and the data folder lie in
+    std::string Copyright;         // the programs' version information only
 };
 
 // Parses the text; on failure returns false and `error` is "LINE: what is wrong" (or without a

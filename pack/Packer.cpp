@@ -9,6 +9,7 @@
 #include "pack/PackageBlock.h"
 #include "pack/PackageCheck.h"
 #include "pack/PayloadZip.h"
+#include "pack/ProgramResources.h"
 #include "pack/Sha256.h"
 #include "pack/UninstallerBlock.h"
 #include "pack/WingetManifest.h"
@@ -94,12 +95,12 @@ private:
 };
 
 // Stub, then the parts, then the block's tail, into `partial`.
-void WriteInstaller(const PackRequest& request, const CheckedPackage& package, const fs::path& uninstaller,
-                    const fs::path& partial) {
+void WriteInstaller(const PackRequest& request, const CheckedPackage& package, const fs::path& stub,
+                    const fs::path& uninstaller, const fs::path& partial) {
     File out = Open(partial, "wb");
     if (!out) throw Failure{PathToUtf8(partial) + ": cannot be written"};
     uint64_t stubLength = 0;
-    CopyInto(out.get(), request.Stub, stubLength);
+    CopyInto(out.get(), stub, stubLength);
     std::vector<PackagePart> parts;
     auto part = [&](const char* tag, const auto& write) {
         PackagePart p{tag, Tell(out.get()) - stubLength, 0};
@@ -139,12 +140,31 @@ void WriteInstaller(const PackRequest& request, const CheckedPackage& package, c
     fs::resize_file(partial, length);
 }
 
+// What the signature says, and when it was made: the package's files give the time.
+SignatureDetails Details(const PackRequest& request, const fs::path& folder, const CheckedPackage& package) {
+    SignatureDetails details{package.Settings.AppFullName, package.Settings.HelpLink, request.TimestampUrl, 0};
+    std::vector<fs::path> files{folder / "package.ini"};
+    for (const auto& f : {package.Logo, package.Cover, package.License})
+        if (f) files.push_back(*f);
+    if (std::error_code ec; fs::is_regular_file(folder / "icon.ico", ec)) files.push_back(folder / "icon.ico");
+    if (request.PayloadArchive) files.push_back(*request.PayloadArchive);
+    for (const PayloadEntry& e : package.Payload)
+        if (!e.Source.empty()) files.push_back(e.Source);
+    if (std::string why = SigningTime(files, details.Time); !why.empty()) throw Failure{why};
+    return details;
+}
+
 } // namespace
 
 int Pack(const PackRequest& request) {
     const fs::path folder = fs::absolute(request.Package).lexically_normal();
     CheckedPackage package;
     if (auto problem = CheckPackage(folder, package, request.PayloadArchive.has_value())) {
+        std::cerr << "tavpack: " << problem->File << ": " << problem->Message << "\n";
+        return 2;
+    }
+    ProgramResources resources;
+    if (auto problem = LoadProgramResources(folder, package.Settings, resources)) {
         std::cerr << "tavpack: " << problem->File << ": " << problem->Message << "\n";
         return 2;
     }
@@ -178,9 +198,12 @@ int Pack(const PackRequest& request) {
     const fs::path partial = fs::path(output).concat(".partial");
     const fs::path signedUninstaller = fs::path(output).concat(".uninstall.partial");
     const fs::path signedPartial = fs::path(output).concat(".signed.partial");
-    const fs::path uninstallerWithBlock = fs::path(output).concat(".uninstaller.partial");
+    const fs::path stub = fs::path(output).concat(".stub.partial");
+    const fs::path preparedUninstaller = fs::path(output).concat(".uninstaller.partial");
+    const fs::path uninstallerWithBlock = fs::path(output).concat(".uninstaller-block.partial");
     auto cleanUp = [&] {
-        for (const fs::path& p : {partial, signedUninstaller, signedPartial, uninstallerWithBlock}) fs::remove(p, ec);
+        for (const fs::path& p : {partial, signedUninstaller, signedPartial, stub, preparedUninstaller, uninstallerWithBlock})
+            fs::remove(p, ec);
     };
     try {
         std::cout << "Packing " << PathToUtf8(folder) << ": " << package.Settings.AppFullName << " "
@@ -189,24 +212,31 @@ int Pack(const PackRequest& request) {
         if (!request.PayloadArchive)
             std::cout << "Payload: " << package.Payload.size() << " files and folders, "
                       << Megabytes(package.PayloadBytes) << "\n";
-        fs::path uninstaller = request.Uninstaller;
+        const SignatureDetails details = request.Key ? Details(request, folder, package) : SignatureDetails{};
+        // Version information and icon go in first: everything after them is appended.
+        if (std::string why = WritePrograms(resources, {request.Stub, stub}, {request.Uninstaller, preparedUninstaller});
+            !why.empty())
+            throw Failure{why};
         // Last before signing: the block follows the program's final image, and the signature
         // then covers it.
-        if (std::string why = WriteUninstallerWithBlock(uninstaller, package, uninstallerWithBlock); !why.empty())
+        if (std::string why = WriteUninstallerWithBlock(preparedUninstaller, package, uninstallerWithBlock); !why.empty())
             throw Failure{why};
-        uninstaller = uninstallerWithBlock;
+        fs::path uninstaller = uninstallerWithBlock;
+        if (std::string why = FixPeChecksum(uninstaller); !why.empty()) throw Failure{why};
         if (request.Key) {
             std::cout << "Signing the uninstaller\n";
-            if (std::string why = SignFile(*request.Key, uninstaller, signedUninstaller); !why.empty())
+            if (std::string why = SignFile(*request.Key, details, uninstaller, signedUninstaller); !why.empty())
                 throw Failure{why};
             uninstaller = signedUninstaller;
         }
         fs::remove(output, ec);
-        WriteInstaller(request, package, uninstaller, partial);
+        WriteInstaller(request, package, stub, uninstaller, partial);
+        if (std::string why = FixPeChecksum(partial); !why.empty()) throw Failure{why};
         fs::path finished = partial;
         if (request.Key) {
             std::cout << "Signing the installer\n";
-            if (std::string why = SignFile(*request.Key, partial, signedPartial); !why.empty()) throw Failure{why};
+            if (std::string why = SignFile(*request.Key, details, partial, signedPartial); !why.empty())
+                throw Failure{why};
             finished = signedPartial;
         }
         fs::rename(finished, output);

@@ -14,6 +14,7 @@ struct PackRequest {
     std::filesystem::path Stub, Uninstaller;
     std::optional<std::filesystem::path> PayloadArchive;
     std::optional<SigningKey> Key;
+    std::string TimestampUrl;  // with Key: an RFC 3161 server that countersigns
     std::optional<std::filesystem::path> WingetFolder;  // also write a winget manifest there
     std::string WingetUrl;                              // the installer's download address
 };

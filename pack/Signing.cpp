@@ -1,5 +1,8 @@
 #include "pack/Signing.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -100,15 +103,40 @@ int Run(const std::vector<fs::path>& args, const fs::path& log) {
 
 } // namespace
 
-std::string SignFile(const SigningKey& key, const fs::path& in, const fs::path& out) {
+std::string SigningTime(const std::vector<fs::path>& files, int64_t& time) {
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) {
+        const std::string text = epoch;
+        if (text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos)
+            return "SOURCE_DATE_EPOCH=" + text + " is not a number of seconds since 1970";
+        time = std::stoll(text);
+        return {};
+    }
+    time = 0;
+    for (const fs::path& f : files) {
+        std::error_code ec;
+        const auto when = fs::last_write_time(f, ec);
+        if (ec) return f.string() + ": its modification time cannot be read";
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+            std::chrono::file_clock::to_sys(when).time_since_epoch());
+        time = std::max<int64_t>(time, seconds.count());
+    }
+    return {};
+}
+
+std::string SignFile(const SigningKey& key, const SignatureDetails& details, const fs::path& in, const fs::path& out) {
     std::error_code ec;
     if (!fs::is_regular_file(key.Pfx, ec)) return key.Pfx.string() + ": no such certificate file";
     if (!fs::is_regular_file(key.PasswordFile, ec)) return key.PasswordFile.string() + ": no such password file";
     const fs::path log = fs::path(out).concat(".log");
     fs::remove(out, ec);
-    const int rc = Run({"osslsigncode", "sign", "-pkcs12", key.Pfx, "-readpass", key.PasswordFile, "-h", "sha256",
-                        "-in", in, "-out", out},
-                       log);
+    std::vector<fs::path> args{"osslsigncode", "sign", "-pkcs12", key.Pfx, "-readpass", key.PasswordFile,
+                               "-h", "sha256", "-time", std::to_string(details.Time)};
+    auto text = [](const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); };
+    if (!details.Description.empty()) args.insert(args.end(), {"-n", text(details.Description)});
+    if (!details.Link.empty()) args.insert(args.end(), {"-i", text(details.Link)});
+    if (!details.TimestampUrl.empty()) args.insert(args.end(), {"-ts", text(details.TimestampUrl)});
+    args.insert(args.end(), {"-in", in, "-out", out});
+    const int rc = Run(args, log);
     const std::string said = FirstLines(log);
     fs::remove(log, ec);
     if (rc == 0 && fs::is_regular_file(out, ec)) return {};
@@ -122,6 +150,9 @@ std::string SignFile(const SigningKey& key, const fs::path& in, const fs::path& 
 #else
         return "osslsigncode was not found: signing needs it on the PATH (Debian: apt-get install osslsigncode)";
 #endif
+    if (!details.TimestampUrl.empty())
+        return "signing failed (wrong password, not a PKCS#12 certificate with its key, or no answer from the "
+               "timestamp server " + details.TimestampUrl + "?): osslsigncode says: " + said;
     return "signing failed (wrong password, or not a PKCS#12 certificate with its key?): osslsigncode says: " + said;
 }
 

@@ -1,4 +1,4 @@
-// tavpack PACKAGE_DIR [-o OUTPUT.exe] [--sign PFX --password-file FILE] [--winget OUTDIR --url URL]
+// tavpack PACKAGE_DIR [-o OUTPUT.exe] [--sign PFX --password-file FILE [--timestamp URL]] [--winget OUTDIR --url URL]
 #include <clocale>
 #include <cstring>
 #include <iostream>
@@ -16,12 +16,16 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kUsage =
-    "usage: tavpack PACKAGE_DIR [-o OUTPUT.exe] [--sign PFX --password-file FILE] [--winget OUTDIR --url URL]\n"
+    "usage: tavpack PACKAGE_DIR [-o OUTPUT.exe] [--sign PFX --password-file FILE [--timestamp URL]] [--winget OUTDIR --url URL]\n"
     "\n"
     "Turns a package folder (package.ini, payload/, optional logo.png, license.txt, cover.png)\n"
     "into an installer. Without -o it is <APP_NAME>Setup.exe in the current folder.\n"
     "--sign signs the uninstaller and then the installer (Authenticode, SHA-256) with the\n"
-    "certificate in the PKCS#12 file PFX; its password is the first line of FILE.\n"
+    "certificate in the PKCS#12 file PFX; its password is the first line of FILE. The signature\n"
+    "names APP_FULL_NAME and HELP_LINK. --timestamp has it countersigned by the RFC 3161 server\n"
+    "at URL, so that it stays valid after the certificate expires. The signing time is\n"
+    "SOURCE_DATE_EPOCH when set, else the newest modification time of the package's files:\n"
+    "the same folder signed again gives the same bytes (without --timestamp).\n"
     "--winget writes the three files of a winget manifest for the installer into OUTDIR;\n"
     "URL is the https:// address the installer will be downloaded from.\n"
     "\n"
@@ -89,6 +93,9 @@ int main(int argc, char** argv) {
         } else if (a == "--password-file") {
             if (!value(p)) return fail("--password-file needs a file");
             passwordFile = p;
+        } else if (a == "--timestamp") {
+            if (i + 1 >= args.size()) return fail("--timestamp needs an address");
+            request.TimestampUrl = args[++i];
         } else if (a == "--winget") {
             if (!value(p)) return fail("--winget needs a folder");
             request.WingetFolder = p;
@@ -113,6 +120,7 @@ int main(int argc, char** argv) {
     }
     if (request.Package.empty()) return fail("no package folder given");
     if (pfx.has_value() != passwordFile.has_value()) return fail("--sign and --password-file go together");
+    if (!request.TimestampUrl.empty() && !pfx) return fail("--timestamp goes with --sign");
     if (request.WingetFolder.has_value() != url) return fail("--winget and --url go together");
     if (pfx) request.Key = tav::pack::SigningKey{fs::absolute(*pfx), fs::absolute(*passwordFile)};
     return tav::pack::Pack(request);

@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ g++-mingw-w64-x86-64-posix libz-mingw-w64-dev zlib1g-dev
   googletest libbenchmark-dev wine wine64 xvfb xauth x11-utils imagemagick fonts-dejavu-core
-  fonts-wqy-microhei clang libclang-rt-14-dev unzip zip hyperfine python3 python3-yaml xdotool osslsigncode openssl)
+  fonts-wqy-microhei clang libclang-rt-14-dev unzip zip hyperfine python3 python3-yaml xdotool osslsigncode openssl
+  icoutils libimage-exiftool-perl)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

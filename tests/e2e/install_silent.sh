@@ -2,7 +2,6 @@
 # A silent install of the sample package, as a user or a deployment script runs it.
 source "$(dirname "$0")/lib.sh"
 SETUP=$TAV_TEST_BIN/QuillfetchSetup.exe
-UNINSTALL_RES=$TAV_TEST_BIN/Uninstall.exe
 export TAV_TEST_NO_WINDOW=1
 
 C=$WINEPREFIX/drive_c
@@ -19,10 +18,10 @@ expect_out_line "(!) Installation successfull" "reports success"
 for f in Quillrun.exe docs/readme.txt docs/changes.txt data/defaults.ini Uninstall.exe InstallReport.ini InstallManifest.txt; do
   [ -f "$INSTALL/$f" ] && pass "installed $f" || fail "missing $INSTALL/$f"
 done
-# The built uninstaller, then the package block the packer appended to it.
-cmp -s -n "$(stat -c %s "$UNINSTALL_RES")" "$INSTALL/Uninstall.exe" "$UNINSTALL_RES" &&
-  [ "$(tail -c 64 "$INSTALL/Uninstall.exe" | head -c 8)" = TavPack1 ] &&
-  pass "Uninstall.exe is the embedded uninstaller with its package block" || fail "Uninstall.exe differs"
+python3 "$(dirname "$0")/support/pe_info.py" part "$SETUP" UNIN "$SCRATCH/packed-uninstaller.exe"
+cmp -s "$INSTALL/Uninstall.exe" "$SCRATCH/packed-uninstaller.exe" && pass "Uninstall.exe is the embedded uninstaller" || fail "Uninstall.exe differs"
+[ "$(tail -c 64 "$INSTALL/Uninstall.exe" | head -c 8)" = TavPack1 ] && pass "the uninstaller ends with its package block" ||
+  fail "the uninstaller carries no package block"
 [ ! -e "$LOCAL/TavrenSoftware/Tavren Installer/Temp/program.zip" ] && pass "the archive file is gone" || fail "program.zip left"
 
 # Shortcuts point at the installed executable.

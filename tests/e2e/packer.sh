@@ -84,9 +84,10 @@ while read -r f; do cmp -s "$P/$f" "$INSTALL/$f" || { fail "installed $f differs
 [ -d "$INSTALL/empty folder" ] && pass "the empty folder is there" || fail "the empty folder is missing"
 (cd "$INSTALL" && find . -type f | sort | grep -vxF -e ./Uninstall.exe -e ./InstallReport.ini -e ./InstallManifest.txt) >"$SCRATCH/got"
 cmp -s "$SCRATCH/want" "$SCRATCH/got" && pass "nothing else installed" || fail "other files: $(diff "$SCRATCH/want" "$SCRATCH/got")"
-cmp -s -n "$(stat -c %s "$UNINSTALLER")" "$INSTALL/Uninstall.exe" "$UNINSTALLER" &&
-  [ "$(tail -c 64 "$INSTALL/Uninstall.exe" | head -c 8)" = TavPack1 ] &&
-  pass "Uninstall.exe is the packed uninstaller with its package block" || fail "Uninstall.exe differs"
+python3 "$(dirname "$0")/support/pe_info.py" part "$SETUP" UNIN "$SCRATCH/packed-uninstaller.exe"
+cmp -s "$INSTALL/Uninstall.exe" "$SCRATCH/packed-uninstaller.exe" && pass "Uninstall.exe is the packed uninstaller" || fail "Uninstall.exe differs"
+[ "$(tail -c 64 "$INSTALL/Uninstall.exe" | head -c 8)" = TavPack1 ] && pass "the uninstaller ends with its package block" ||
+  fail "the uninstaller carries no package block"
 
 KEY='HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Packtest'
 install_win=$(tav_winpath "$INSTALL")
@@ -108,7 +109,10 @@ tav_wine "$INSTALL/Uninstall.exe" -silent >/dev/null 2>&1
 size=$(stat -c %s "$SETUP")
 head -c $((size - 1000)) "$SETUP" >"$SCRATCH/Truncated.exe"
 cp "$SETUP" "$SCRATCH/Altered.exe"
-printf 'X' | dd of="$SCRATCH/Altered.exe" bs=1 seek=$((size - 5 * 1024 * 1024)) conv=notrunc 2>/dev/null
+# flip_byte FILE OFFSET: one byte changed for sure (the payload is random: writing a fixed byte
+# would leave it as it was once in 256 runs).
+flip_byte() { python3 -c 'import sys; f = open(sys.argv[1], "r+b"); f.seek(int(sys.argv[2])); b = f.read(1)[0]; f.seek(int(sys.argv[2])); f.write(bytes([b ^ 0xFF]))' "$1" "$2"; }
+flip_byte "$SCRATCH/Altered.exe" $((size - 5 * 1024 * 1024))
 for damaged in Truncated Altered; do
   target=$SCRATCH/$damaged-target
   run_console "$SCRATCH/$damaged.exe" -silent -installpath "$(tav_winpath "$target")"
@@ -131,7 +135,7 @@ expect_status 0 "signed pack"
 osslsigncode verify -CAfile "$SCRATCH/cert.pem" -in "$SIGNED" >"$SCRATCH/verify" 2>&1 &&
   pass "the signed installer verifies" || fail "the signed installer does not verify: $(cat "$SCRATCH/verify")"
 cp "$SIGNED" "$SCRATCH/SignedAltered.exe"
-printf 'X' | dd of="$SCRATCH/SignedAltered.exe" bs=1 seek=$(($(stat -c %s "$SIGNED") - 6 * 1024 * 1024)) conv=notrunc 2>/dev/null
+flip_byte "$SCRATCH/SignedAltered.exe" $(($(stat -c %s "$SIGNED") - 6 * 1024 * 1024))
 osslsigncode verify -CAfile "$SCRATCH/cert.pem" -in "$SCRATCH/SignedAltered.exe" >/dev/null 2>&1 &&
   fail "the signature does not cover the package" || pass "the signature covers the package (one byte changed fails it)"
 SIGNED_INSTALL=$SCRATCH/signed-install

@@ -19,9 +19,11 @@ expect_out_line "(!) Installation successfull" "reports success"
 for f in Quillrun.exe docs/readme.txt data/defaults.ini Uninstall.exe InstallReport.ini InstallManifest.txt; do
   [ -f "$INSTALL/$f" ] && pass "installed $f" || fail "missing $f"
 done
-cmp -s -n "$(stat -c %s "$TAV_DIST/Uninstall.exe")" "$INSTALL/Uninstall.exe" "$TAV_DIST/Uninstall.exe" &&
-  [ "$(tail -c 64 "$INSTALL/Uninstall.exe" | head -c 8)" = TavPack1 ] &&
-  pass "the shipped uninstaller is placed, with its package block" || fail "Uninstall.exe is not the shipped one"
+python3 "$(dirname "$0")/support/pe_info.py" part "$SETUP" UNIN "$SCRATCH/packed-uninstaller.exe"
+cmp -s "$INSTALL/Uninstall.exe" "$SCRATCH/packed-uninstaller.exe" && pass "the shipped uninstaller is placed" ||
+  fail "Uninstall.exe is not the shipped one"
+[ "$(tail -c 64 "$INSTALL/Uninstall.exe" | head -c 8)" = TavPack1 ] && pass "the uninstaller ends with its package block" ||
+  fail "the uninstaller carries no package block"
 tav_wine reg query "$KEY" /v UninstallString >/dev/null 2>&1 && pass "record written" || fail "no record"
 
 (cd "$INSTALL" && tav_wine "$(tav_winpath "$INSTALL/Uninstall.exe")" -silent >/dev/null 2>&1)

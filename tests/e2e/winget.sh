@@ -21,7 +21,7 @@ reader_checks() { # output of the reader's check
 
 # The sample under a name of its own (the prefix is shared with other scripts), for both scopes.
 PKG=$SCRATCH/package
-cp -r "$TAV_BUILD/packages/Quillfetch/package" "$PKG"
+cp -r "$TAV_BUILD/packages/Quillfetch/release" "$PKG"
 sed -i -e 's/^APP_NAME=.*/APP_NAME=Wingetquill/' -e 's/^APP_FULL_NAME=.*/APP_FULL_NAME=Winget Quill/' \
   -e 's/^INSTALL_SUPPORT=.*/INSTALL_SUPPORT=Both/' -e 's/^VERSION=.*/VERSION=1.4.2/' "$PKG/package.ini"
 ID=TavrenSoftware.Wingetquill

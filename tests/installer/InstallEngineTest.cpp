@@ -43,7 +43,8 @@ const tav::pack::PackageSettings& installer::BuiltPackage() {
                                                    .Extensions = {"", "", ""},
                                                    .ShortDescription = "",
                                                    .AppId = "Enginetest",
-                                                   .PublisherFolder = "TavrenSoftware"};
+                                                   .PublisherFolder = "TavrenSoftware",
+                                                   .Copyright = ""};
     return config;
 }
 

@@ -8,14 +8,23 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 FAILURES=0
 EXTRA=()  # options of the command beyond the package and its programs
-# The smallest file the packer takes for a program (the uninstaller gets a block appended to its
-# image): headers and one section whose raw data ends at 0x400.
-python3 -c '
+# The smallest 64-bit program the packer writes its resources into: headers and one section.
+python3 - "$WORK/stub.exe" <<'PY'
 import struct, sys
-b = bytearray(0x400)
-b[0:2] = b"MZ"; b[0x3C] = 0x40; b[0x40:0x44] = b"PE\0\0"; b[0x46] = 1; b[0x54] = 240
-b[0x58:0x5A] = struct.pack("<H", 0x20B); b[0x58 + 240 + 16:0x58 + 240 + 24] = struct.pack("<II", 0x200, 0x200)
-sys.stdout.buffer.write(b)' >"$WORK/stub.exe"
+image = bytearray(0x400)
+image[0:2] = b"MZ"
+struct.pack_into("<I", image, 0x3C, 0x40)
+image[0x40:0x44] = b"PE\0\0"
+struct.pack_into("<HH", image, 0x46 - 2, 0x8664, 1)
+struct.pack_into("<H", image, 0x54, 240)
+opt = 0x58
+struct.pack_into("<H", image, opt, 0x20B)
+struct.pack_into("<II", image, opt + 32, 0x1000, 0x200)
+struct.pack_into("<II", image, opt + 56, 0x2000, 0x200)
+struct.pack_into("<I", image, opt + 108, 16)
+struct.pack_into("<8sIIII", image, opt + 240, b".text", 0x200, 0x1000, 0x200, 0x200)
+open(sys.argv[1], "wb").write(image)
+PY
 
 # A package the packer accepts; each case breaks one thing in a copy of it.
 base() {
@@ -50,6 +59,9 @@ base
   echo "ok: the base package is accepted" || { echo "FAIL: the base package is refused"; FAILURES=$((FAILURES + 1)); }
 
 check no-ini           'tavpack: @/package.ini: missing' 'rm package.ini'
+check icon-not-ico     'tavpack: @/icon.ico: is not an icon file' 'echo "not an icon" >icon.ico'
+check icon-link        'tavpack: @/icon.ico: a symbolic link (links are not followed)' 'ln -s /dev/null icon.ico'
+check icon-folder      'tavpack: @/icon.ico: is not a file' 'mkdir icon.ico'
 check unknown-key      'tavpack: @/package.ini:7: unknown key "APP_COLOUR"' 'echo APP_COLOUR=blue >>package.ini'
 check missing-key      'tavpack: @/package.ini: missing key EXECUTABLE' 'sed -i /EXECUTABLE/d package.ini'
 check twice            'tavpack: @/package.ini:7: VERSION is set twice (first on line 4)' 'echo VERSION=2 >>package.ini'
