@@ -6,6 +6,7 @@
 #include "installer/InstallFolderCheck.h"
 #include "installer/MainUnit.h"
 #include "installer/Payload.h"
+#include "installer/UpdateDifference.h"
 #include "shared/Rollback.h"
 #include "shared/RunLog.h"
 #include "shared/UninstallRecord.h"
@@ -49,12 +50,10 @@ bool StartManifest(bool folderExisted) {
     State().Manifest = tav::TInstallManifest{};
     State().Manifest.AppName = State().AppOptions.AppName;
     State().Manifest.CreatedFolder = !folderExisted;
-    tav::TInstallManifest earlier;
-    if (folderExisted && tav::ReadInstallManifest(ManifestFile(), earlier) &&
-        earlier.AppName == State().AppOptions.AppName) {
-        State().Manifest.CreatedFolder = earlier.CreatedFolder;
-        State().Manifest.Merge(earlier);
-    }
+    // The new manifest lists only what this version places; the earlier version's rest goes.
+    State().Earlier = {};
+    if (folderExisted) RememberEarlierInstall();
+    if (State().Earlier.Manifest) State().Manifest.CreatedFolder = State().Earlier.Manifest->CreatedFolder;
     State().Manifest.AddFile(tav::kInstallManifestName);
     State().Manifest.AddFile(tav::InstallReportName);
     // Both are rewritten in place (the report keeps keys it does not know), so they are copied.
@@ -122,6 +121,8 @@ void MakeShortcut(tav::shared::TShortcutFolder folder) {
 }
 
 bool StepWrite() {
+    if (!RemoveUnwantedShortcuts())
+        return StepFailed(L"The earlier version's shortcut could not be kept aside", GetLastError());
     try {
         if (State().InstallOptions.CreateStartMenu) MakeShortcut(tav::shared::TShortcutFolder::StartMenuPrograms);
         if (State().InstallOptions.CreateDesktop) MakeShortcut(tav::shared::TShortcutFolder::Desktop);
@@ -149,6 +150,8 @@ bool StepWrite() {
     if (!WriteInstallReport(InstallFolder()))
         return StepFailed(L"The install report could not be written", GetLastError());
     tav::shared::LogLine(L"install report written: " + InstallFolder().WithDelimiter() + tav::InstallReportName);
+    if (!RemoveDroppedFiles())
+        return StepFailed(L"A file of the earlier version could not be kept aside", GetLastError());
     return true;
 }
 
@@ -240,7 +243,10 @@ bool RollBackUnfinishedInstall() {
 
 void EndInstall() {
     if (State().Failed) RollBackInstall();
-    else State().Rollback.Commit();
+    else {
+        State().Rollback.Commit();
+        RemoveDroppedFolders();
+    }
     tav::shared::LogLine(State().Failed ? L"the installation failed" : L"the installation succeeded");
     ReleaseInstallLock();
 }
