@@ -140,6 +140,9 @@ bool StepWrite() {
             return StepFailed(L"Uninstall.exe could not be written", GetLastError());
         tav::shared::LogLine(L"uninstaller written: " + uninstaller);
     }
+    // Everything is placed and listed by now; what goes is gone before the record counts the folder's size.
+    if (!RemoveDroppedFiles())
+        return StepFailed(L"A file of the earlier version could not be kept aside", GetLastError());
     const std::wstring record = State().InstallOptions.RegistryHIVE + L"\\" + State().InstallOptions.RegistryRecord;
     if (State().InstallOptions.AddRecordToRegistry &&
         !State().Rollback.WillWriteRecord(State().InstallOptions.RegistryHIVE))
@@ -150,8 +153,6 @@ bool StepWrite() {
     if (!WriteInstallReport(InstallFolder()))
         return StepFailed(L"The install report could not be written", GetLastError());
     tav::shared::LogLine(L"install report written: " + InstallFolder().WithDelimiter() + tav::InstallReportName);
-    if (!RemoveDroppedFiles())
-        return StepFailed(L"A file of the earlier version could not be kept aside", GetLastError());
     return true;
 }
 
