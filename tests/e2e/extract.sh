@@ -5,7 +5,7 @@
 source "$(dirname "$0")/support/wizard_session.sh"
 PAYLOAD=$TAV_BUILD/packages/Quillfetch/package/payload
 STATE="$LOCAL/TavrenSoftware/Tavren Installer"
-OUTS=("$C/Extracted" "$C/Empty" "$C/Full" "$C/Shown" "$C/EvilOut")
+OUTS=("$C/Extracted" "$C/Empty" "$C/Full" "$C/Shown" "$C/Started" "$C/EvilOut")
 cleanup() { wiz_stop; forget; rm -rf "${OUTS[@]}"; kill ${TAV_XVFB_PID:-} 2>/dev/null || true; }
 trap cleanup EXIT
 forget
@@ -72,7 +72,7 @@ done
 # Without -silent the outcome shows in a dialog, answered as a person would, with the key.
 clear_logs
 tav_wine "$SETUP" -extract 'C:\Shown' >/dev/null 2>&1 </dev/null &
-WIZ_PID=$!
+WIZ_PID=$! WIZ_EXE=$(basename "$SETUP")
 if wiz_dialog "Extracted" 300; then
   wiz_shot "$TAV_BUILD/extract-dialog.png" "$WIZ_DIALOG"
   wiz_answer Return
@@ -81,7 +81,14 @@ if wiz_dialog "Extracted" 300; then
 else
   fail "no dialog: $(cat "$DIALOG_LOG" 2>/dev/null)"
 fi
+wiz_stop
 expect_log_line "$DIALOG_LOG" 'Extracted|The package'"'"'s files were extracted into C:\Shown|OK' "the dialog names the folder"
 same_tree "$C/Shown" "-extract with its dialog"
 nothing_installed "-extract with its dialog"
+# "-start" is the window's mode too: the same dialog (answered by the test here).
+clear_logs
+TAV_TEST_DIALOG_ANSWER=ok run_desktop "$SETUP" -start -extract 'C:\Started'
+expect_status 0 "-start -extract"
+expect_log_line "$DIALOG_LOG" 'Extracted|The package'"'"'s files were extracted into C:\Started|OK' "-start -extract shows the dialog"
+same_tree "$C/Started" "-start -extract"
 finish
