@@ -8,6 +8,7 @@
 #include "installer/InstallFolderCheck.h"
 #include "installer/MainUnit.h"
 #include "installer/Payload.h"
+#include "installer/UpdateDifference.h"
 #include "shared/Rollback.h"
 #include "shared/RunLog.h"
 #include "shared/UninstallRecord.h"
@@ -52,12 +53,10 @@ bool StartManifest(bool folderExisted) {
     State().Manifest = tav::TInstallManifest{};
     State().Manifest.AppName = State().AppOptions.AppId;
     State().Manifest.CreatedFolder = !folderExisted;
-    tav::TInstallManifest earlier;
-    if (folderExisted && tav::ReadInstallManifest(ManifestFile(), earlier) &&
-        earlier.AppName == State().AppOptions.AppId) {
-        State().Manifest.CreatedFolder = earlier.CreatedFolder;
-        State().Manifest.Merge(earlier);
-    }
+    // The new manifest lists only what this version places; the earlier version's rest goes.
+    State().Earlier = {};
+    if (folderExisted) RememberEarlierInstall();
+    if (State().Earlier.Manifest) State().Manifest.CreatedFolder = State().Earlier.Manifest->CreatedFolder;
     State().Manifest.AddFile(tav::kInstallManifestName);
     State().Manifest.AddFile(tav::InstallReportName);
     // Both are rewritten in place (the report keeps keys it does not know), so they are copied.
@@ -135,6 +134,8 @@ void MakeShortcut(tav::shared::TShortcutFolder folder) {
 }
 
 bool StepWrite() {
+    if (!RemoveUnwantedShortcuts())
+        return StepFailed(L"The earlier version's shortcut could not be kept aside", GetLastError());
     try {
         if (State().InstallOptions.CreateStartMenu) MakeShortcut(tav::shared::TShortcutFolder::StartMenuPrograms);
         if (State().InstallOptions.CreateDesktop) MakeShortcut(tav::shared::TShortcutFolder::Desktop);
@@ -152,6 +153,9 @@ bool StepWrite() {
             return StepFailed(L"Uninstall.exe could not be written", GetLastError());
         tav::shared::LogLine(L"uninstaller written: " + uninstaller);
     }
+    // Everything is placed and listed by now; what goes is gone before the record counts the folder's size.
+    if (!RemoveDroppedFiles())
+        return StepFailed(L"A file of the earlier version could not be kept aside", GetLastError());
     const std::wstring record = State().InstallOptions.RegistryHIVE + L"\\" + State().InstallOptions.RegistryRecord;
     if (State().InstallOptions.AddRecordToRegistry &&
         !State().Rollback.WillWriteRecord(State().InstallOptions.RegistryHIVE))
@@ -253,9 +257,12 @@ bool RollBackUnfinishedInstall() {
 
 void EndInstall() {
     if (State().Failed) RollBackInstall();
-    else State().Rollback.Commit();
-    // Only a complete update takes them: a failed one leaves the earlier installation as it was.
-    if (!State().Failed) RemoveEarlierUserShortcuts();
+    else {
+        State().Rollback.Commit();
+        RemoveDroppedFolders();
+        // Only a complete update takes them: a failed one leaves the earlier installation as it was.
+        RemoveEarlierUserShortcuts();
+    }
     tav::shared::LogLine(State().Failed ? L"the installation failed" : L"the installation succeeded");
     ReleaseInstallLock();
 }

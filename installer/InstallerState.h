@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "installer/UpdateDifference.h"
 #include "installer/pages/Page.h"
 #include "shared/InstallManifest.h"
 #include "shared/ProgramConsole.h"
@@ -108,6 +109,8 @@ struct TInstallerState {
     // What the engine keeps while it works.
     // What this install placed, for the uninstaller (see InstallManifest.h).
     tav::TInstallManifest Manifest;
+    // What an update finds of the earlier version, and what of it goes.
+    TEarlierInstall Earlier;
     // The package and what extracting it placed (step 2 and step 3).
     tav::ZipArchiveSource Payload;
     uint64_t PayloadBytes = 0;

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "installer/Extract.h"
 #include "installer/MainUnit.h"
 #include "installer/PackageConfig.h"
 #include "shared/PhaseTimes.h"
@@ -15,9 +16,9 @@
 
 namespace installer {
 
-// Twenty-three lines, each ended by a carriage return: split at them, the text gives twenty-four
-// pieces, the second and the last empty. "-log" is this installer's own, after the original
-// fourteen; the exit statuses follow.
+// Twenty-four lines, each ended by a carriage return: split at them, the text gives twenty-five
+// pieces, the second and the last empty. "-log" and "-extract" are this installer's own, after
+// the original fourteen; the exit statuses follow.
 const std::wstring HelpText = tav::shared::HelpTextOf({
     L"-startafterfinish -> Starts the program after the installation is finished",
     tav::shared::HelpLineCloseAfterFinish,
@@ -28,6 +29,7 @@ const std::wstring HelpText = tav::shared::HelpTextOf({
     L"-alluser -> Install application for all users",
     tav::shared::HelpLineAutoDelete,
     L"-log <FILE> -> Append a log of the installation to FILE",
+    L"-extract <FOLDER> -> Write only the package's files into FOLDER (new or empty), install nothing",
     tav::shared::HelpLineStatusSuccess,
     tav::shared::HelpLineStatusFailed,
     tav::shared::HelpLineStatusInvalid,
@@ -134,6 +136,7 @@ TProgramEnd StartUp() {
     State().IsAdmin = tav::IsAdministrator();
     if (const TProgramEnd end = CheckSingleInstance()) return end;
     ConfigureInstaller();
+    if (const TProgramEnd end = ExtractIfAsked()) return end;
     if (const TProgramEnd end = DetectPreviousInstall()) return end;
     return ParseCommandLine();
 }

@@ -66,6 +66,10 @@ REPORT=$(tr -d '\r' <"$B_INSTALL/InstallReport.ini")
 grep -qxF 'Shortcut-Menu=0' <<<"$REPORT" && grep -qxF 'Id=BetaTwinpad' <<<"$REPORT" &&
   grep -qxF 'Publisher Folder=Beta.Soft' <<<"$REPORT" && pass "Beta's report: no shortcuts, its identity and folder" ||
   fail "Beta's report: $REPORT"
+# Beta updated over itself: the shortcuts it does not make are Alpha's, and stay.
+run_console "$SCRATCH/BetaSetup.exe" -silent
+expect_status 0 "Beta's update beside Alpha's"
+[ "$(links_sum)" = "$A_LINKS" ] && pass "Beta's update keeps Alpha's shortcuts" || fail "Beta's update changed Alpha's shortcuts"
 mkdir -p "$B_DATA" && echo settings >"$B_DATA/settings.ini"
 
 run_console "$B_INSTALL/Uninstall.exe" -silent

@@ -158,6 +158,42 @@ TEST_F(InstallSteps, ExtractRecordsEntriesAndVerifyFindsTheExecutable) {
     EXPECT_FALSE(State().Failed);
 }
 
+// Windows ignores the letter case: the earlier "Docs\Readme.TXT" is the new "docs\readme.txt" and
+// stays; what only the earlier version listed goes, its emptied folder too, the user's file stays.
+TEST_F(InstallSteps, AnUpdateRemovesWhatOnlyTheEarlierVersionListed) {
+    const std::wstring app = InstallPathText();
+    for (const wchar_t* folder : {L"", L"\\Docs", L"\\gone"}) CreateDirectoryW((app + folder).c_str(), nullptr);
+    for (const wchar_t* file : {L"Engine.exe", L"Docs\\Readme.TXT", L"old.txt", L"gone\\x.txt", L"mine.txt"})
+        std::ofstream(std::filesystem::path(app + L"\\" + file)) << "earlier";
+    tav::TInstallManifest earlier;
+    earlier.AppName = L"Enginetest";
+    earlier.CreatedFolder = true;
+    earlier.AddFolders({L"Docs", L"gone"});
+    earlier.AddFiles({L"Engine.exe", L"Docs\\Readme.TXT", L"old.txt", L"gone\\x.txt"});
+    ASSERT_TRUE(tav::WriteInstallManifest(InApp(tav::kInstallManifestName), earlier));
+    State().InstallOptions.EnableUninstaller = State().InstallOptions.AddRecordToRegistry = false;
+    State().InstallOptions.CreateStartMenu = State().InstallOptions.CreateDesktop = false;
+
+    ASSERT_TRUE(RunStep(1));
+    PlaceArchive({ziptest::Entry("Engine.exe", "MZ"), ziptest::Entry("docs/readme.txt", "new")});
+    ASSERT_TRUE(RunStep(3));
+    ASSERT_TRUE(RunStep(4));
+    EndInstall();
+    ASSERT_FALSE(State().Failed);
+
+    std::string text;
+    std::getline(std::ifstream(std::filesystem::path(InApp(L"docs\\readme.txt"))), text);
+    EXPECT_EQ(text, "new") << "the new version's readme stays";
+    EXPECT_FALSE(tav::FileExists(InApp(L"old.txt")));
+    EXPECT_FALSE(tav::DirectoryExists(InApp(L"gone"))) << "the earlier version's emptied folder goes";
+    EXPECT_TRUE(tav::FileExists(InApp(L"mine.txt"))) << "the user's file stays";
+    tav::TInstallManifest now;
+    ASSERT_TRUE(tav::ReadInstallManifest(InApp(tav::kInstallManifestName), now));
+    EXPECT_THAT(now.Files, testing::UnorderedElementsAre(L"Engine.exe", L"docs\\readme.txt", tav::kInstallManifestName,
+                                                         tav::InstallReportName));
+    EXPECT_TRUE(now.CreatedFolder) << "the earlier installation made the folder";
+}
+
 TEST_F(InstallSteps, ExportExtractAndVerifyFail) {
     ASSERT_TRUE(RunStep(1));
     EXPECT_FALSE(RunStep(2)) << "this program carries no package";
