@@ -32,7 +32,7 @@ winebin=$(command -v wine64 || command -v wine)
 drive=$WINEPREFIX/drive_c/bench
 mkdir -p "$drive"
 small_files=$(wc -l <"$work/pkg-small/files.txt")
-sample_files=$(find "$work/windows/packages/Quillfetch/package/payload" -type f | wc -l)
+sample_files=$(find "$work/windows/packages/Quillfetch/release/payload" -type f | wc -l)
 per_file=$((small_files - sample_files))
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 

@@ -57,7 +57,7 @@ cmake --build "$work/host" -j2 --target zip_extract >>"$log" 2>&1
 nsis_of() { case $1 in small) echo NsisSmall ;; large) echo NsisLarge ;; *) echo NsisSample ;; esac; }
 mkdir -p "$work/nsis"
 for kind in small large fixed; do
-  if [ $kind = fixed ]; then payload=$win/packages/Quillfetch/package/payload; else payload=$work/pkg-$kind/payload; fi
+  if [ $kind = fixed ]; then payload=$win/packages/Quillfetch/release/payload; else payload=$work/pkg-$kind/payload; fi
   out=$work/nsis/$(nsis_of $kind)Setup.exe
   if [ ! -f "$out" ] || [ bench/peer.nsi -nt "$out" ] || [ -n "$(find "$payload" -newer "$out" -print -quit)" ]; then
     say "Packing the $kind payload with NSIS..."

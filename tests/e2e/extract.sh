@@ -3,7 +3,7 @@
 # new or empty folder, silently and with its dialog, through the archive checks of an install,
 # and nothing else (no record, shortcuts, report, manifest, uninstaller or installer state).
 source "$(dirname "$0")/support/wizard_session.sh"
-PAYLOAD=$TAV_BUILD/packages/Quillfetch/package/payload
+PAYLOAD=$TAV_BUILD/packages/Quillfetch/test/payload
 STATE="$LOCAL/TavrenSoftware/Tavren Installer"
 OUTS=("$C/Extracted" "$C/Empty" "$C/Full" "$C/Shown" "$C/Started" "$C/EvilOut")
 cleanup() { wiz_stop; forget; rm -rf "${OUTS[@]}"; kill ${TAV_XVFB_PID:-} 2>/dev/null || true; }
