@@ -29,6 +29,7 @@ constexpr Key kKeys[] = {
     {"OPTION3", Kind::Text, false},          {"EXTENSION1", Kind::Text, false},
     {"EXTENSION2", Kind::Text, false},       {"EXTENSION3", Kind::Text, false},
     {"SHORT_DESCRIPTION", Kind::Text, false},
+    {"COMPRESSION", Kind::Text, false},
 };
 
 std::string Trim(const std::string& s) {
@@ -112,6 +113,11 @@ std::string Apply(const Key& key, const std::string& value, PackageSettings& s) 
         return {};
     }
     case Kind::Text: break;
+    }
+    if (name == "COMPRESSION") {
+        const std::string u = Upper(value);
+        if (u != "ZSTD" && u != "DEFLATE") return "COMPRESSION \"" + value + "\" is not zstd or deflate";
+        s.Compression = u == "ZSTD" ? "zstd" : "deflate";
     }
     if (name == "APP_NAME") s.AppName = value;
     else if (name == "APP_FULL_NAME") s.AppFullName = value;

@@ -22,6 +22,7 @@ struct PackageSettings {
     bool HasEula = true;
     std::array<std::string, 3> Options, Extensions;  // captions; empty hides the check box
     std::string ShortDescription;  // one line for package catalogues (the winget manifest)
+    std::string Compression = "zstd";  // the payload's: "zstd" or "deflate" (the packer's alone)
 };
 
 // Parses the text; on failure returns false and `error` is "LINE: what is wrong" (or without a
