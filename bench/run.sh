@@ -63,6 +63,12 @@ for kind in small large fixed; do
     say "Packing the $kind payload with NSIS..."
     makensis -V2 -DAPP="$(nsis_of $kind)" -DPAYLOAD="$payload" -DOUT="$out" bench/peer.nsi >>"$log" 2>&1
   fi
+  # The smallest NSIS makes, for the sizes only: one LZMA stream of everything.
+  out=$work/nsis/$(nsis_of $kind)LzmaSetup.exe
+  if [ ! -f "$out" ] || [ bench/peer.nsi -nt "$out" ] || [ -n "$(find "$payload" -newer "$out" -print -quit)" ]; then
+    say "Packing the $kind payload with NSIS LZMA solid..."
+    makensis -V2 -DSOLID_LZMA -DAPP="$(nsis_of $kind)Lzma" -DPAYLOAD="$payload" -DOUT="$out" bench/peer.nsi >>"$log" 2>&1
+  fi
 done
 
 source scripts/wine-env.sh
@@ -316,3 +322,29 @@ say "  NSIS beside it: its stub (zlib, amd64) $(kb /usr/share/nsis/Stubs/zlib-am
     "$(kb "$work/nsis/$(nsis_of fixed)Setup.exe"); the payloads' installers: small $(kb "$work/dist/BenchSmallSetup.exe")" \
     "(NSIS $(kb "$work/nsis/$(nsis_of small)Setup.exe")), large $(kb "$work/dist/BenchLargeSetup.exe")" \
     "(NSIS $(kb "$work/nsis/$(nsis_of large)Setup.exe"))"
+
+# The download: each installer's bytes against NSIS's, zlib and LZMA solid; the targets are at
+# most NSIS LZMA solid's bytes (moonshot 0.9x) while the install stays at most 0.5x NSIS zlib's time.
+say ""
+say "Installer sizes (bytes):"
+size_of() { stat -c %s "$1"; }
+for kind in small large fixed; do
+  case $kind in small) app=BenchSmall ;; large) app=BenchLarge ;; fixed) app=Quillfetch ;; esac
+  ours=$(size_of "$work/dist/${app}Setup.exe") zlib=$(size_of "$work/nsis/$(nsis_of $kind)Setup.exe")
+  lzma=$(size_of "$work/nsis/$(nsis_of $kind)LzmaSetup.exe")
+  printf '  %-6s ours %11d   NSIS zlib %11d (%s)   NSIS LZMA solid %11d (%s)\n' "$kind" "$ours" "$zlib" \
+    "$(ratio "$ours" "$zlib")" "$lzma" "$(ratio "$ours" "$lzma")"
+  all_medians[$kind|bytes]=$ours all_medians[$kind|lzma bytes]=$lzma all_spreads[$kind|lzma bytes]=0
+done
+say "Verdicts of the download:"
+for kind in small large; do
+  verdict "$kind installer's bytes against NSIS LZMA solid's" $kind bytes "lzma bytes" 1.00 -
+  verdict "$kind installer's bytes against NSIS LZMA solid's, moonshot" $kind bytes "lzma bytes" 0.90 -
+  verdict "$kind install against NSIS zlib's while smaller" $kind "wine: silent install" "wine: NSIS silent install" 0.50 -
+done
+# The real payloads (Wine's Windows programs, Python's standard library) from Debian's packages:
+# with TAV_BENCH_REAL=1, or by hand with bench/real-payloads.sh.
+if [ "${TAV_BENCH_REAL:-0}" = 1 ]; then
+  say ""
+  TAV_BENCH_DIR=$work TAV_BENCH_WINDOWS_BUILD=$win TAV_BENCH_DIST=$work/dist bash bench/real-payloads.sh "$runs"
+fi
