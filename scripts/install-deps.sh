@@ -23,7 +23,7 @@ fi
 # the cross build (cmake/Zstd.cmake). A private source list: the machine's own lists stay as
 # they are.
 fetch_source() {  # PACKAGE
-  local package=$1 cache=${TAV_THIRD_PARTY:-$PWD/build/third_party}
+  local package=$1 cache=${TAV_THIRD_PARTY:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/third_party}
   [ -f "$cache/$package.ok" ] && return 0
   mkdir -p "$cache/apt/lists/partial" "$cache/$package.download"
   local list=$cache/apt/sources.list
@@ -42,7 +42,9 @@ fetch_source() {  # PACKAGE
     awk '/^Checksums-Sha256:/{on=1; next} /^[^ ]/{on=0} on && NF==3 {print $1 "  " $3}' "$dsc" | tee sums | sha256sum -c -)
   [ -s "$cache/$package.download/sums" ] || { echo "$dsc names no SHA-256 sums" >&2; return 1; }
   rm -rf "$cache/$package"
+  # The .dsc itself came through apt, checked against the archive's signed index.
   dpkg-source --no-check -x "$dsc" "$cache/$package"
+  rm -f "$cache/${package}"_*.orig.tar.*
   touch "$cache/$package.ok"
 }
 fetch_source libzstd
