@@ -40,8 +40,10 @@ foreach(t tav_zstd_decoder tav_zstd_encoder)
   target_include_directories(${t} SYSTEM PUBLIC ${lib} ${lib}/common)
   # Decoding speed is the installer's time: optimised for speed, not size. Not our code: no
   # warnings of ours apply. No legacy formats, no tracing hooks, no assembly (MinGW has none).
+  # One Huffman and one sequence decoder instead of two each: 44 KB less in the stub for the same
+  # speed under Wine (measured: the Wine payload decoded on one core); -Os would cost 17 %.
   target_compile_options(${t} PRIVATE -O2 -w)
-  target_compile_definitions(${t} PRIVATE ZSTD_LEGACY_SUPPORT=0 ZSTD_TRACE=0 ZSTD_DISABLE_ASM
+  target_compile_definitions(${t} PRIVATE ZSTD_LEGACY_SUPPORT=0 ZSTD_TRACE=0 ZSTD_DISABLE_ASM ZSTD_STRIP_ERROR_STRINGS HUF_FORCE_DECOMPRESS_X1 ZSTD_FORCE_DECOMPRESS_SEQUENCES_SHORT
                                           XXH_NAMESPACE=ZSTD_)
 endforeach()
 target_link_libraries(tav_zstd_encoder PUBLIC tav_zstd_decoder)
