@@ -2,8 +2,9 @@
 # The payload compression on two real payloads nobody here wrote, rebuilt from Debian's packages
 # (downloaded with apt-get download and unpacked with dpkg-deb -x, never installed):
 #   wine    the Windows programs and DLLs of Wine (libwine's x86_64-windows folder)
-#   python  the standard library of libpython3.11-stdlib without __pycache__ (plus the sample's
-#           Quillrun.exe as the package's executable)
+#   python  Python's standard library as Debian ships it, /usr/lib/python3.11 of
+#           libpython3.11-minimal, libpython3.11-stdlib and libpython3.11-testsuite, without
+#           __pycache__ and links (plus the sample's Quillrun.exe as the package's executable)
 # For each it prints the bytes of every compression tried (ours per file with Deflate and with
 # zstd, zstd with a dictionary trained on the payload, zstd in solid blocks of 4 MB, one zstd
 # stream with a long window, LZMA2 with the x86 filter), their single-core decode speed, the
@@ -34,7 +35,8 @@ say() { printf '%s\n' "$*"; }
 jobs=$(nproc)
 
 # --- the payloads ---------------------------------------------------------------------------
-(cd "$work/debs" && for p in libwine libpython3.11-stdlib; do ls "${p}"_*.deb >/dev/null 2>&1 || apt-get download -q "$p"; done)
+python_debs=(libpython3.11-minimal libpython3.11-stdlib libpython3.11-testsuite)
+(cd "$work/debs" && for p in libwine "${python_debs[@]}"; do ls "${p}"_*.deb >/dev/null 2>&1 || apt-get download -q "$p"; done)
 make_package() { # name, executable
   local pkg=$work/pkg-$1
   mkdir -p "$pkg"
@@ -55,16 +57,16 @@ if [ ! -f "$work/pkg-wine/files.ok" ]; then
   mv "$work/unpack/usr/lib/x86_64-linux-gnu/wine/x86_64-windows" "$work/pkg-wine/payload"
   touch "$work/pkg-wine/files.ok"
 fi
-if [ ! -f "$work/pkg-python/files.ok" ]; then
-  rm -rf "$work/unpack" "$work/pkg-python" && mkdir -p "$work/unpack"
-  dpkg-deb -x "$work"/debs/libpython3.11-stdlib_*.deb "$work/unpack"
+if [ ! -f "$work/pkg-python/files.ok" ] || [ "$(cat "$work/pkg-python/files.ok")" != "${python_debs[*]}" ]; then
+  rm -rf "$work/unpack" "$work/pkg-python" "$work/forms-python" "$work"/*python*Setup.exe && mkdir -p "$work/unpack"
+  for p in "${python_debs[@]}"; do dpkg-deb -x "$work/debs/${p}"_*.deb "$work/unpack"; done
   make_package python Quillrun.exe
   mv "$work/unpack/usr/lib/python3.11" "$work/pkg-python/payload"
   find "$work/pkg-python/payload" -name __pycache__ -prune -exec rm -rf {} +
   # Links point into the machine (/etc): a package holds files only.
   find "$work/pkg-python/payload" -type l -delete
   cp "${TAV_BENCH_DIST:-$root/dist}/Quillrun.exe" "$work/pkg-python/payload/"
-  touch "$work/pkg-python/files.ok"
+  echo "${python_debs[*]}" >"$work/pkg-python/files.ok"
 fi
 rm -rf "$work/unpack"
 
