@@ -91,7 +91,7 @@ for name in wine python; do
   # Ours: the packer with each method, and its payload archive taken out.
   for method in deflate zstd; do
     out=$work/Real${name}-$method-Setup.exe
-    if [ ! -f "$out" ] || [ "$tavpack" -nt "$out" ]; then
+    if [ ! -f "$out" ] || [ "$tavpack" -nt "$out" ] || [ "$stub" -nt "$out" ] || [ "$uninstaller" -nt "$out" ]; then
       sed -i '/^COMPRESSION=/d' "$pkg/package.ini"
       echo "COMPRESSION=$method" >>"$pkg/package.ini"
       "$tavpack" "$pkg" -o "$out" --stub "$stub" --uninstaller "$uninstaller" >/dev/null

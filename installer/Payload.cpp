@@ -2,16 +2,14 @@
 
 #include <windows.h>
 
-#include <memory>
 #include <string_view>
 #include <vector>
-
-#include <zstd.h>
 
 #include "base/UniqueHandle.h"
 #include "utilities/Processes.h"
 #include "zip/FileSeam.h"
 #include "zip/ZipExtractor.h"
+#include "zip/ZstdFile.h"
 #include "utilities/Paths.h"
 
 namespace installer {
@@ -31,37 +29,12 @@ bool CopyPart(const tav::zipfs::SourceFile& in, HANDLE out) {
     return true;
 }
 
-// Writes what the zstd frames of `in` hold: exactly the size the first frame records, no byte
-// more, and only when the part ends where the last frame does.
+// Writes the bytes the part's zstd frame holds.
 bool DecodePart(const tav::zipfs::SourceFile& in, HANDLE out) {
-    char header[18];
-    const size_t got = in.ReadAt(0, header, sizeof header);
-    const unsigned long long size = ZSTD_getFrameContentSize(header, got);
-    if (size == ZSTD_CONTENTSIZE_UNKNOWN || size == ZSTD_CONTENTSIZE_ERROR) return false;
-    std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> context(ZSTD_createDCtx(), ZSTD_freeDCtx);
-    if (!context || ZSTD_isError(ZSTD_DCtx_setParameter(context.get(), ZSTD_d_windowLogMax, 23))) return false;
-    std::vector<char> input(1u << 17), output(1u << 18);
-    uint64_t read = 0, written = 0;
-    size_t status = 1;
-    ZSTD_inBuffer from{input.data(), 0, 0};
-    bool outputFull = false;
-    while (read < in.Size() || from.pos < from.size || status != 0) {
-        if (from.pos == from.size && !outputFull) {
-            const size_t n = in.ReadAt(read, input.data(), input.size());
-            if (n == 0) return false;
-            read += n;
-            from = {input.data(), n, 0};
-        }
-        ZSTD_outBuffer to{output.data(), output.size(), 0};
-        status = ZSTD_decompressStream(context.get(), &to, &from);
-        if (ZSTD_isError(status) || to.pos > size - written) return false;
-        outputFull = to.pos == to.size;
-        DWORD done = 0;
-        if (to.pos > 0 && (!WriteFile(out, output.data(), static_cast<DWORD>(to.pos), &done, nullptr) || done != to.pos))
-            return false;
-        written += to.pos;
-    }
-    return written == size;
+    return tav::DecodeZstdFile(in, [out](const void* data, size_t size) {
+               DWORD done = 0;
+               return WriteFile(out, data, static_cast<DWORD>(size), &done, nullptr) && done == size;
+           }).empty();
 }
 
 } // namespace

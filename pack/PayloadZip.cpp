@@ -300,7 +300,9 @@ std::string WriteCompressedFile(std::FILE* out, const std::filesystem::path& fil
     const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in && !in.eof()) return file.string() + ": cannot be read";
     std::unique_ptr<ZSTD_CCtx, size_t (*)(ZSTD_CCtx*)> context(ZSTD_createCCtx(), ZSTD_freeCCtx);
-    if (!ConfigureZstd(context.get())) return "the compressor cannot start";
+    // Its own checksum too: unlike an archive entry, nothing else records a CRC of it.
+    if (!ConfigureZstd(context.get()) || ZSTD_isError(ZSTD_CCtx_setParameter(context.get(), ZSTD_c_checksumFlag, 1)))
+        return "the compressor cannot start";
     // Always a frame, even when it gains nothing: the reader then has one form to expect.
     std::string frame(ZSTD_compressBound(data.size()), '\0');
     const size_t n = ZSTD_compress2(context.get(), frame.data(), frame.size(), data.data(), data.size());

@@ -34,8 +34,8 @@ std::string WritePayloadZip(std::FILE* out, const std::vector<PayloadEntry>& ent
                             const std::function<void(uint64_t done)>& progress, uint64_t& archiveLength,
                             uint16_t method = kMethodZstd);
 
-// Appends the file as one zstd frame that records its size (the uninstaller the installer
-// carries, decoded byte for byte when it is written out).
+// Appends the file as one zstd frame that records its size and checksum (the uninstaller the
+// installer carries, decoded byte for byte when it is written out).
 std::string WriteCompressedFile(std::FILE* out, const std::filesystem::path& file, uint64_t& length);
 
 } // namespace tav::pack

@@ -112,6 +112,9 @@ TEST(PayloadZip, TheUninstallerIsOneFrameOfItsExactBytes) {
         const std::string frame = ReadAll(s.root / "part");
         ASSERT_EQ(frame.size(), length);
         EXPECT_EQ(ZSTD_getFrameContentSize(frame.data(), frame.size()), bytes.size());
+        // The checksum flag: the frame header descriptor's third bit.
+        ASSERT_GE(frame.size(), 5u);
+        EXPECT_TRUE(frame[4] & 0x04) << "no checksum";
         std::string decoded(bytes.size() + 1, '\0');
         EXPECT_EQ(ZSTD_decompress(decoded.data(), decoded.size(), frame.data(), frame.size()), bytes.size());
         EXPECT_EQ(decoded.substr(0, bytes.size()), bytes);
