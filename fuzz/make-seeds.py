@@ -56,3 +56,15 @@ def zstd_entries():
 
 
 zstd_entries()
+
+
+def uninstaller_frame():
+    """The one-frame form the installer carries its uninstaller in: size and checksum recorded."""
+    os.makedirs(os.path.join(out, "..", "zstd"), exist_ok=True)
+    frame = subprocess.run(["zstd", "-q", "-19", "--check", "-c"], input=b"MZ" + text, capture_output=True,
+                           check=True).stdout
+    with open(os.path.join(out, "..", "zstd", "frame.zst"), "wb") as f:
+        f.write(frame)
+
+
+uninstaller_frame()
