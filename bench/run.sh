@@ -6,7 +6,8 @@
 #     archive decompressed and checked on every core, nothing written); the ZIP reader alone;
 #   - the silent uninstall of what was installed against the delete floor (the same files deleted
 #     by a minimal Win32 program);
-#   - the host build's extraction of the same archive against Info-ZIP unzip, natively;
+#   - the host build's extraction of a Deflate archive of the payload against Info-ZIP unzip
+#     (which reads no zstd entries), natively, and of the installer's own archive;
 #   - NSIS, the installer people would pick instead, as the peer: the same payloads packed by
 #     bench/peer.nsi (zlib, one File /r, an uninstaller with RMDir /r, an uninstall record),
 #     installed and uninstalled silently in turns with ours in the same prefix;
@@ -24,7 +25,7 @@ runs=${TAV_BENCH_RUNS:-5}
 export TAV_WINE_ROOT=${TAV_WINE_ROOT:-$work/wine}
 
 need=()
-for p in unzip time python3 cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev zlib1g-dev wine wine64 nsis; do
+for p in unzip zip time python3 cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev zlib1g-dev wine wine64 nsis; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
@@ -200,9 +201,16 @@ for kind in small large; do
   cp "$archive" "$drive/program-$kind.zip"
   list_w=$(tav_winpath "$pkg/files.txt")
   names=() preps=() cmds=()
-  variant "host: unzip" clean_host unzip -q -o "$archive" -d "$work/out"
-  variant "host: zip_extract, one worker a core" clean_host "$work/host/bench/zip_extract" "$archive" "$work/out" 0
-  variant "host: zip_extract, one worker" clean_host "$work/host/bench/zip_extract" "$archive" "$work/out" 1
+  # unzip reads no zstd: the readers are compared on a Deflate archive of the same payload.
+  deflated=$work/deflate-$app.zip
+  if [ ! -f "$deflated" ] || [ "$pkg/files.txt" -nt "$deflated" ]; then
+    rm -f "$deflated"
+    (cd "$pkg/payload" && zip -q -r -X -9 "$deflated" .)
+  fi
+  variant "host: unzip" clean_host unzip -q -o "$deflated" -d "$work/out"
+  variant "host: zip_extract, one worker a core" clean_host "$work/host/bench/zip_extract" "$deflated" "$work/out" 0
+  variant "host: zip_extract, one worker" clean_host "$work/host/bench/zip_extract" "$deflated" "$work/out" 1
+  variant "host: zip_extract, ours, a worker a core" clean_host "$work/host/bench/zip_extract" "$archive" "$work/out" 0
   variant "wine: write floor, one thread" clean_floor "$winebin" "$win/bench/bench_floor.exe" "$list_w" 'C:\bench\floor' 1
   variant "wine: write floor, two threads" clean_floor "$winebin" "$win/bench/bench_floor.exe" "$list_w" 'C:\bench\floor' 2
   variant "wine: inflate floor" nothing "$winebin" "$win/bench/inflate_floor.exe" "C:\\bench\\program-$kind.zip" 0
