@@ -1,5 +1,7 @@
 #include "pack/PayloadZip.h"
 
+#include "zip/ZstdWindow.h"
+
 #include <zlib.h>
 #include <zstd.h>
 
@@ -42,7 +44,7 @@ void Put32(std::string& s, uint32_t v) {
 // 1980-01-01 00:00, the earliest time the format can hold: no packing date in the bytes.
 constexpr uint32_t kDosTime = 0, kDosDate = (1 << 5) | 1;
 constexpr uint16_t kUtf8Names = 1 << 11;
-// Level 19 of 22: the levels above it ask the decoder for windows of up to 128 MB per worker.
+// Level 19 of 22: the levels above it gain little once the window is bounded.
 constexpr int kZstdLevel = 19;
 
 struct Written {
@@ -199,10 +201,10 @@ void PackZstd(const PayloadEntry& e, ZSTD_CCtx* context, Packed& p) {
     p.W.Compressed = p.Data.size();
 }
 
-// The decoder refuses windows over 8 MB; the level's own window is no larger.
+// The decoder refuses larger windows than this (zip/ZstdWindow.h).
 bool ConfigureZstd(ZSTD_CCtx* context) {
     return context && !ZSTD_isError(ZSTD_CCtx_setParameter(context, ZSTD_c_compressionLevel, kZstdLevel)) &&
-           !ZSTD_isError(ZSTD_CCtx_setParameter(context, ZSTD_c_windowLog, 23)) &&
+           !ZSTD_isError(ZSTD_CCtx_setParameter(context, ZSTD_c_windowLog, kZstdMostWindowLog)) &&
            !ZSTD_isError(ZSTD_CCtx_setParameter(context, ZSTD_c_contentSizeFlag, 1)) &&
            !ZSTD_isError(ZSTD_CCtx_setParameter(context, ZSTD_c_checksumFlag, 0));
 }

@@ -5,6 +5,7 @@
 #include <zstd_errors.h>
 
 #include "zip/LittleEndian.h"
+#include "zip/ZstdWindow.h"
 
 namespace tav {
 
@@ -23,9 +24,8 @@ const std::wstring kSizeMismatch = L"the entry's data does not have its recorded
 const std::wstring kStopped = L"stopped";
 const std::wstring kWindowTooLarge = L"the entry needs more memory to decode than the installer gives one entry";
 
-// The largest window a zstd entry may ask for (8 MB, what the packer's level uses): the decoder
-// holds that much per worker, and a frame must not make it allocate whatever it names.
-constexpr int kMostWindowLog = 23;
+// A frame must not make the decoder allocate whatever window it names.
+constexpr int kMostWindowLog = kZstdMostWindowLog;
 
 std::wstring WriteFailure(int error) {
     return L"cannot write the file (system error " + std::to_wstring(error) + L")";

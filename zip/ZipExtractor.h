@@ -5,7 +5,7 @@
 // read and every name checked; an absolute path, a drive or UNC prefix, a ".." component,
 // a name with ':' (drive or alternate data stream), a device name or a folder on the way that
 // is a link fails the extraction. Encrypted entries, links, methods other than stored,
-// Deflate and zstd, zstd frames that ask for more than an 8 MB window, split archives, size or
+// Deflate and zstd, zstd frames that ask for more than a 2 MB window, split archives, size or
 // CRC mismatches and truncation fail it too.
 //
 // Entries are spread over worker threads; each streams its data through fixed buffers, so

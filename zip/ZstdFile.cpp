@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "zip/ZstdWindow.h"
+
 namespace tav {
 
 std::wstring DecodeZstdFile(const zipfs::SourceFile& in, const ZstdFileWriter& write) {
@@ -18,7 +20,7 @@ std::wstring DecodeZstdFile(const zipfs::SourceFile& in, const ZstdFileWriter& w
         return damaged;
     const unsigned long long size = frame.frameContentSize;
     std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> context(ZSTD_createDCtx(), ZSTD_freeDCtx);
-    if (!context || ZSTD_isError(ZSTD_DCtx_setParameter(context.get(), ZSTD_d_windowLogMax, 23)))
+    if (!context || ZSTD_isError(ZSTD_DCtx_setParameter(context.get(), ZSTD_d_windowLogMax, kZstdMostWindowLog)))
         return L"out of memory";
     std::vector<char> input(1u << 17), output(1u << 18);
     uint64_t read = 0, written = 0;

@@ -13,8 +13,8 @@ namespace tav {
 using ZstdFileWriter = std::function<bool(const void* data, size_t size)>;
 
 // Decodes all of `in`: exactly one frame that records its size and checksum, ends where `in`
-// ends and asks for a window of at most 8 MB; never more bytes than the frame records reach `write`. Returns the
-// reason of a failure, or an empty text.
+// ends and asks for a window of at most 2 MB (ZstdWindow.h); never more bytes than the frame
+// records reach `write`. Returns the reason of a failure, or an empty text.
 std::wstring DecodeZstdFile(const zipfs::SourceFile& in, const ZstdFileWriter& write);
 
 } // namespace tav

@@ -80,8 +80,8 @@ TEST(ZipExtractor, ExtractsZstdEntriesOfEveryForm) {
         Entry("empty.txt", "", 93),                  // a frame of nothing
         Entry("two-frames.txt", text + random, 93).WithCompressed(Zstd(text) + Zstd(random)),
         Entry("deflated.txt", text),                 // methods mix in one archive
-        Entry("window/eight.bin", std::string(8u << 20, 'w'), 93)
-            .WithCompressed(Zstd(std::string(8u << 20, 'w'), 23)),  // the largest window allowed
+        Entry("window/two.bin", std::string(2u << 20, 'w'), 93)
+            .WithCompressed(Zstd(std::string(2u << 20, 'w'), 21)),  // the largest window allowed
     };
     for (unsigned workers : {1u, 3u}) {
         SCOPED_TRACE("workers " + std::to_string(workers));
@@ -89,7 +89,7 @@ TEST(ZipExtractor, ExtractsZstdEntriesOfEveryForm) {
         auto result = box.Extract(Build(entries), workers);
         ASSERT_TRUE(result.Success) << result.Reason;
         for (const auto& e : entries) EXPECT_EQ(ReadAll(box.Dest() / e.name), e.data) << e.name;
-        EXPECT_EQ(result.Bytes, text.size() * 3 + random.size() * 2 + (8u << 20));
+        EXPECT_EQ(result.Bytes, text.size() * 3 + random.size() * 2 + (2u << 20));
     }
 }
 

@@ -71,8 +71,8 @@ TEST(ZipFormat, DamagedUnsupportedAndTruncatedArchivesFail) {
 
 TEST(ZipFormat, DamagedZstdEntriesFail) {
     const std::string frame = Zstd(kText);
-    // Single-segment frames ask for a window of their content's size: 9 MB is over the limit.
-    const std::string large(9u << 20, 'z');
+    // Single-segment frames ask for a window of their content's size: 3 MB is over the limit.
+    const std::string large(3u << 20, 'z');
     struct Case {
         const char* what;
         std::string archive;
@@ -93,7 +93,7 @@ TEST(ZipFormat, DamagedZstdEntriesFail) {
          Build({Entry("a", kText, 93).WithCompressed(WithByte(frame, frame.size() / 2, '\x7F'))}), L"\"a\""},
         {"bytes after the frame", Build({Entry("a", kText, 93).WithCompressed(frame + "tail")}), L"damaged"},
         {"data reaching into the directory", Build({Entry("a", kText, 93).WithCompressedSize(5000)}), L"damaged"},
-        {"a window over 8 MB", Build({Entry("big", large, 93).WithCompressed(Zstd(large, 24))}), L"more memory"},
+        {"a window over 2 MB", Build({Entry("big", large, 93).WithCompressed(Zstd(large, 22))}), L"more memory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

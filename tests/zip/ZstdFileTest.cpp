@@ -67,10 +67,10 @@ TEST(ZstdFile, DecodesToExactlyTheBytesItRecords) {
     std::mt19937 random(11);
     std::string noise(300 * 1024, '\0');
     for (auto& c : noise) c = static_cast<char>(random());
-    const std::string cases[] = {"", "MZ", Text(2u << 20), noise, std::string(8u << 20, 'w')};
+    const std::string cases[] = {"", "MZ", Text(2u << 20), noise, std::string(2u << 20, 'w')};
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(bytes.size());
-        const Decoded d = Decode(Frame(bytes, {.WindowLog = bytes.size() == (8u << 20) ? 23 : 0}));
+        const Decoded d = Decode(Frame(bytes, {.WindowLog = bytes.size() == (2u << 20) ? 21 : 0}));
         EXPECT_EQ(d.Reason, L"");
         EXPECT_TRUE(d.Bytes == bytes);
     }
@@ -80,7 +80,7 @@ TEST(ZstdFile, AnythingButOneWholeFrameThatRecordsItsSizeIsRefused) {
     const std::string text = Text(600 * 1024), frame = Frame(text);
     std::string changed = frame;
     changed[frame.size() / 2] ^= 0x55;
-    const std::string large(9u << 20, 'z');
+    const std::string large(3u << 20, 'z');
     struct Case {
         const char* what;
         std::string file;
@@ -96,7 +96,7 @@ TEST(ZstdFile, AnythingButOneWholeFrameThatRecordsItsSizeIsRefused) {
         {"a second frame", frame + Frame("more"), L"damaged"},
         {"no recorded size", Frame(text, {.Size = false}), L"damaged"},
         {"no checksum", Frame(text, {.Checksum = false}), L"damaged"},
-        {"a window over 8 MB", Frame(large, {.WindowLog = 24}), L"damaged"},
+        {"a window over 2 MB", Frame(large, {.WindowLog = 22}), L"damaged"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
