@@ -1,7 +1,8 @@
-// The decompression floor of the benchmark: inflates every entry of an archive and checks its
-// CRC on every core, writing nothing. A large payload's install cannot be faster than this.
+// The decompression floor of the benchmark: decompresses every entry of an archive (Deflate or
+// zstd) and checks its CRC on every core, writing nothing. A large payload's install cannot be faster than this.
 // inflate_floor ARCHIVE [THREADS]   (0 or nothing: one thread per core)
 #include <zlib.h>
+#include <zstd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -21,15 +22,16 @@ constexpr size_t kChunk = 256 * 1024;
 
 uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
-// Inflates (or reads, when stored) one entry and answers whether its CRC and size match.
+// Decompresses (or reads, when stored) one entry and answers whether its CRC and size match.
 bool CheckEntry(const tav::zipfs::SourceFile& file, const tav::ZipEntry& entry, std::vector<unsigned char>& in,
-                std::vector<unsigned char>& out, z_stream& z) {
+                std::vector<unsigned char>& out, z_stream& z, ZSTD_DCtx* zstd) {
     unsigned char header[30];
     if (file.ReadAt(entry.HeaderOffset, header, sizeof header) != sizeof header) return false;
     uint64_t at = entry.HeaderOffset + 30 + Le16(header + 26) + Le16(header + 28);
     uint64_t left = entry.CompressedSize, produced = 0;
     uint32_t crc = 0;
     if (entry.Method == 8 && inflateReset(&z) != Z_OK) return false;
+    if (entry.Method == 93 && ZSTD_isError(ZSTD_DCtx_reset(zstd, ZSTD_reset_session_only))) return false;
     while (left > 0) {
         const size_t got = file.ReadAt(at, in.data(), static_cast<size_t>(std::min<uint64_t>(left, in.size())));
         if (got == 0) return false;
@@ -38,6 +40,17 @@ bool CheckEntry(const tav::zipfs::SourceFile& file, const tav::ZipEntry& entry, 
         if (entry.Method == 0) {
             crc = static_cast<uint32_t>(crc32(crc, in.data(), static_cast<uInt>(got)));
             produced += got;
+            continue;
+        }
+        if (entry.Method == 93) {
+            ZSTD_inBuffer input{in.data(), got, 0};
+            do {
+                ZSTD_outBuffer output{out.data(), out.size(), 0};
+                if (ZSTD_isError(ZSTD_decompressStream(zstd, &output, &input))) return false;
+                crc = static_cast<uint32_t>(crc32(crc, out.data(), static_cast<uInt>(output.pos)));
+                produced += output.pos;
+                if (output.pos < output.size && input.pos == input.size) break;
+            } while (true);
             continue;
         }
         z.next_in = in.data();
@@ -74,21 +87,23 @@ int Run(const std::wstring& archive, unsigned threads) {
         }
         std::vector<unsigned char> in(kChunk), out(kChunk);
         z_stream z{};
-        if (inflateInit2(&z, -MAX_WBITS) != Z_OK) {
+        ZSTD_DCtx* zstd = ZSTD_createDCtx();
+        if (!zstd || inflateInit2(&z, -MAX_WBITS) != Z_OK) {
             failed = true;
             return;
         }
         for (size_t i; (i = next++) < directory.Entries.size();) {
             const tav::ZipEntry& entry = directory.Entries[i];
-            if (!entry.IsFolder && !CheckEntry(file, entry, in, out, z)) failed = true;
+            if (!entry.IsFolder && !CheckEntry(file, entry, in, out, z, zstd)) failed = true;
         }
         inflateEnd(&z);
+        ZSTD_freeDCtx(zstd);
     };
     std::vector<std::thread> pool;
     for (unsigned i = 1; i < threads; ++i) pool.emplace_back(work);
     work();
     for (auto& t : pool) t.join();
-    if (failed) std::fprintf(stderr, "an entry did not inflate to its size and CRC\n");
+    if (failed) std::fprintf(stderr, "an entry did not decompress to its size and CRC\n");
     return failed ? 1 : 0;
 }
 

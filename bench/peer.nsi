@@ -3,8 +3,13 @@
 ; Run silently: Setup.exe /S /D=C:\folder (the folder last, unquoted).
 Unicode true
 Target amd64-unicode
-; zlib like our Deflate; NSIS checks its data (CRC32) at every start, as ours checks its digest.
+; zlib like our Deflate, or with -DSOLID_LZMA the smallest NSIS makes: one LZMA stream of
+; everything. NSIS checks its data (CRC32) at every start, as ours checks its digest.
+!ifdef SOLID_LZMA
+SetCompressor /SOLID lzma
+!else
 SetCompressor zlib
+!endif
 CRCCheck on
 RequestExecutionLevel user
 Name "${APP}"

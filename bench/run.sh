@@ -6,7 +6,8 @@
 #     archive decompressed and checked on every core, nothing written); the ZIP reader alone;
 #   - the silent uninstall of what was installed against the delete floor (the same files deleted
 #     by a minimal Win32 program);
-#   - the host build's extraction of the same archive against Info-ZIP unzip, natively;
+#   - the host build's extraction of a Deflate archive of the payload against Info-ZIP unzip
+#     (which reads no zstd entries), natively, and of the installer's own archive;
 #   - NSIS, the installer people would pick instead, as the peer: the same payloads packed by
 #     bench/peer.nsi (zlib, one File /r, an uninstaller with RMDir /r, an uninstall record),
 #     installed and uninstalled silently in turns with ours in the same prefix;
@@ -24,7 +25,7 @@ runs=${TAV_BENCH_RUNS:-5}
 export TAV_WINE_ROOT=${TAV_WINE_ROOT:-$work/wine}
 
 need=()
-for p in unzip time python3 cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev zlib1g-dev wine wine64 nsis; do
+for p in unzip zip time python3 cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev zlib1g-dev wine wine64 nsis; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
@@ -62,6 +63,12 @@ for kind in small large fixed; do
   if [ ! -f "$out" ] || [ bench/peer.nsi -nt "$out" ] || [ -n "$(find "$payload" -newer "$out" -print -quit)" ]; then
     say "Packing the $kind payload with NSIS..."
     makensis -V2 -DAPP="$(nsis_of $kind)" -DPAYLOAD="$payload" -DOUT="$out" bench/peer.nsi >>"$log" 2>&1
+  fi
+  # The smallest NSIS makes, for the sizes only: one LZMA stream of everything.
+  out=$work/nsis/$(nsis_of $kind)LzmaSetup.exe
+  if [ ! -f "$out" ] || [ bench/peer.nsi -nt "$out" ] || [ -n "$(find "$payload" -newer "$out" -print -quit)" ]; then
+    say "Packing the $kind payload with NSIS LZMA solid..."
+    makensis -V2 -DSOLID_LZMA -DAPP="$(nsis_of $kind)Lzma" -DPAYLOAD="$payload" -DOUT="$out" bench/peer.nsi >>"$log" 2>&1
   fi
 done
 
@@ -194,9 +201,16 @@ for kind in small large; do
   cp "$archive" "$drive/program-$kind.zip"
   list_w=$(tav_winpath "$pkg/files.txt")
   names=() preps=() cmds=()
-  variant "host: unzip" clean_host unzip -q -o "$archive" -d "$work/out"
-  variant "host: zip_extract, one worker a core" clean_host "$work/host/bench/zip_extract" "$archive" "$work/out" 0
-  variant "host: zip_extract, one worker" clean_host "$work/host/bench/zip_extract" "$archive" "$work/out" 1
+  # unzip reads no zstd: the readers are compared on a Deflate archive of the same payload.
+  deflated=$work/deflate-$app.zip
+  if [ ! -f "$deflated" ] || [ "$pkg/files.txt" -nt "$deflated" ]; then
+    rm -f "$deflated"
+    (cd "$pkg/payload" && zip -q -r -X -9 "$deflated" .)
+  fi
+  variant "host: unzip" clean_host unzip -q -o "$deflated" -d "$work/out"
+  variant "host: zip_extract, one worker a core" clean_host "$work/host/bench/zip_extract" "$deflated" "$work/out" 0
+  variant "host: zip_extract, one worker" clean_host "$work/host/bench/zip_extract" "$deflated" "$work/out" 1
+  variant "host: zip_extract, ours, a worker a core" clean_host "$work/host/bench/zip_extract" "$archive" "$work/out" 0
   variant "wine: write floor, one thread" clean_floor "$winebin" "$win/bench/bench_floor.exe" "$list_w" 'C:\bench\floor' 1
   variant "wine: write floor, two threads" clean_floor "$winebin" "$win/bench/bench_floor.exe" "$list_w" 'C:\bench\floor' 2
   variant "wine: inflate floor" nothing "$winebin" "$win/bench/inflate_floor.exe" "C:\\bench\\program-$kind.zip" 0
@@ -316,3 +330,29 @@ say "  NSIS beside it: its stub (zlib, amd64) $(kb /usr/share/nsis/Stubs/zlib-am
     "$(kb "$work/nsis/$(nsis_of fixed)Setup.exe"); the payloads' installers: small $(kb "$work/dist/BenchSmallSetup.exe")" \
     "(NSIS $(kb "$work/nsis/$(nsis_of small)Setup.exe")), large $(kb "$work/dist/BenchLargeSetup.exe")" \
     "(NSIS $(kb "$work/nsis/$(nsis_of large)Setup.exe"))"
+
+# The download: each installer's bytes against NSIS's, zlib and LZMA solid; the targets are at
+# most NSIS LZMA solid's bytes (moonshot 0.9x) while the install stays at most 0.5x NSIS zlib's time.
+say ""
+say "Installer sizes (bytes):"
+size_of() { stat -c %s "$1"; }
+for kind in small large fixed; do
+  case $kind in small) app=BenchSmall ;; large) app=BenchLarge ;; fixed) app=Quillfetch ;; esac
+  ours=$(size_of "$work/dist/${app}Setup.exe") zlib=$(size_of "$work/nsis/$(nsis_of $kind)Setup.exe")
+  lzma=$(size_of "$work/nsis/$(nsis_of $kind)LzmaSetup.exe")
+  printf '  %-6s ours %11d   NSIS zlib %11d (%s)   NSIS LZMA solid %11d (%s)\n' "$kind" "$ours" "$zlib" \
+    "$(ratio "$ours" "$zlib")" "$lzma" "$(ratio "$ours" "$lzma")"
+  all_medians[$kind|bytes]=$ours all_medians[$kind|lzma bytes]=$lzma all_spreads[$kind|lzma bytes]=0
+done
+say "Verdicts of the download:"
+for kind in small large; do
+  verdict "$kind installer's bytes against NSIS LZMA solid's" $kind bytes "lzma bytes" 1.00 -
+  verdict "$kind installer's bytes against NSIS LZMA solid's, moonshot" $kind bytes "lzma bytes" 0.90 -
+  verdict "$kind install against NSIS zlib's while smaller" $kind "wine: silent install" "wine: NSIS silent install" 0.50 -
+done
+# The real payloads (Wine's Windows programs, Python's standard library) from Debian's packages:
+# with TAV_BENCH_REAL=1, or by hand with bench/real-payloads.sh.
+if [ "${TAV_BENCH_REAL:-0}" = 1 ]; then
+  say ""
+  TAV_BENCH_DIR=$work TAV_BENCH_WINDOWS_BUILD=$win TAV_BENCH_DIST=$work/dist bash bench/real-payloads.sh "$runs"
+fi

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the small seed archives of the ZIP fuzz target into fuzz/corpus/zip."""
-import io, os, zipfile
+import io, os, struct, subprocess, zipfile, zlib
 
 out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", "zip")
 os.makedirs(out, exist_ok=True)
@@ -37,3 +37,34 @@ archive("empty.zip", lambda z: None)
 archive("mixed.zip", mixed)
 archive("zip64.zip", zip64)
 archive("names.zip", names)
+
+
+def zstd_entries():
+    """Method 93 (zstd), which Python's zipfile cannot write: the records put together by hand."""
+    local, central = b"", b""
+    for name, data in ((b"text.txt", text), (b"dir/empty.txt", b"")):
+        frame = subprocess.run(["zstd", "-q", "-19", "-c"], input=data, capture_output=True, check=True).stdout
+        crc = zlib.crc32(data)
+        offset = len(local)
+        local += struct.pack("<IHHHHHIIIHH", 0x04034B50, 63, 0x800, 93, 0, 0x21, crc, len(frame), len(data),
+                             len(name), 0) + name + frame
+        central += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 63, 63, 0x800, 93, 0, 0x21, crc, len(frame),
+                               len(data), len(name), 0, 0, 0, 0, 0x20, offset) + name
+    end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, 2, 2, len(central), len(local), 0)
+    with open(os.path.join(out, "zstd.zip"), "wb") as f:
+        f.write(local + central + end)
+
+
+zstd_entries()
+
+
+def uninstaller_frame():
+    """The one-frame form the installer carries its uninstaller in: size and checksum recorded."""
+    os.makedirs(os.path.join(out, "..", "zstd"), exist_ok=True)
+    frame = subprocess.run(["zstd", "-q", "-19", "--check", "-c"], input=b"MZ" + text, capture_output=True,
+                           check=True).stdout
+    with open(os.path.join(out, "..", "zstd", "frame.zst"), "wb") as f:
+        f.write(frame)
+
+
+uninstaller_frame()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and libFuzzer in their own build folder and runs the ZIP
-# target from its seed corpus. Bounded by default (CI); pass libFuzzer options to go longer:
+# target from its seed corpus, then the uninstaller's one-frame reader from its seed. Bounded by default (CI); pass libFuzzer options to go longer:
 #   fuzz/run.sh                          20000 runs
 #   fuzz/run.sh -max_total_time=3600     an hour
 # TAV_FUZZ_BUILD sets the build folder (default build/fuzz).
@@ -25,7 +25,7 @@ fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTAV_SANITIZE=ON \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" >/dev/null
-cmake --build "$build" --target zip_fuzz -j2
+cmake --build "$build" --target zip_fuzz zstd_file_fuzz -j2
 
 # The corpus grows in the build folder; the committed seeds stay as they are.
 corpus=$build/corpus/zip
@@ -34,3 +34,9 @@ args=("$@")
 [ ${#args[@]} -eq 0 ] && args=(-runs=20000)
 "$build/fuzz/zip_fuzz" -max_len=16384 -timeout=20 -dict="$root/fuzz/zip.dict" "${args[@]}" \
   "$corpus" "$root/fuzz/corpus/zip"
+# The one-frame reader, briefly from its seed (a frame as the packer writes one); the ZIP target's
+# options apply to it as well.
+zcorpus=$build/corpus/zstd
+mkdir -p "$zcorpus"
+"$build/fuzz/zstd_file_fuzz" -max_len=4096 -timeout=20 -dict="$root/fuzz/zip.dict" "${args[@]}" \
+  "$zcorpus" "$root/fuzz/corpus/zstd"

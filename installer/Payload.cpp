@@ -2,15 +2,42 @@
 
 #include <windows.h>
 
+#include <string_view>
 #include <vector>
 
 #include "base/UniqueHandle.h"
 #include "utilities/Processes.h"
 #include "zip/FileSeam.h"
 #include "zip/ZipExtractor.h"
+#include "zip/ZstdFile.h"
 #include "utilities/Paths.h"
 
 namespace installer {
+
+namespace {
+
+// Writes all of `in` to `out` as it is.
+bool CopyPart(const tav::zipfs::SourceFile& in, HANDLE out) {
+    std::vector<char> buffer(1u << 20);
+    for (uint64_t done = 0; done < in.Size();) {
+        const size_t got = in.ReadAt(done, buffer.data(), buffer.size());
+        DWORD written = 0;
+        if (got == 0 || !WriteFile(out, buffer.data(), static_cast<DWORD>(got), &written, nullptr) || written != got)
+            return false;
+        done += got;
+    }
+    return true;
+}
+
+// Writes the bytes the part's zstd frame holds.
+bool DecodePart(const tav::zipfs::SourceFile& in, HANDLE out) {
+    return tav::DecodeZstdFile(in, [out](const void* data, size_t size) {
+               DWORD done = 0;
+               return WriteFile(out, data, static_cast<DWORD>(size), &done, nullptr) && done == size;
+           }).empty();
+}
+
+} // namespace
 
 bool SavePackagePart(const char* tag, const std::wstring& file) {
     tav::ZipArchiveSource part;
@@ -21,16 +48,8 @@ bool SavePackagePart(const char* tag, const std::wstring& file) {
     base::UniqueFile out(
         CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!out) return false;
-    std::vector<char> buffer(1u << 20);
-    for (uint64_t done = 0; done < in.Size();) {
-        const size_t got = in.ReadAt(done, buffer.data(), buffer.size());
-        DWORD written = 0;
-        if (got == 0 || !WriteFile(out.get(), buffer.data(), static_cast<DWORD>(got), &written, nullptr) ||
-            written != got)
-            return false;
-        done += got;
-    }
-    return true;
+    // The packer compresses the uninstaller; every other part is carried as it is.
+    return std::string_view(tag) == tav::pack::kPartUninstaller ? DecodePart(in, out.get()) : CopyPart(in, out.get());
 }
 
 bool ExtractPayload(const tav::ZipArchiveSource& archive, const tav::FolderPath& folder, tav::TInstallManifest& manifest,

@@ -10,7 +10,8 @@
 
 namespace installer {
 
-// Saves all bytes of the package's part `tag` to `file`, replacing it.
+// Saves all bytes of the package's part `tag` to `file`, replacing it; the uninstaller, which
+// the packer compresses, as the bytes it was before.
 bool SavePackagePart(const char* tag, const std::wstring& file);
 // Extracts every entry of the archive into `folder`. What it is about to place goes into
 // `manifest`, which is written to `manifestFile` before the first entry is, and into the

@@ -34,6 +34,7 @@ constexpr Key kKeys[] = {
     {"EXTENSION2", Kind::Text, false},       {"EXTENSION3", Kind::Text, false},
     {"SHORT_DESCRIPTION", Kind::Text, false}, {"COPYRIGHT", Kind::Text, false},
     {"APP_ID", Kind::AppName, false},        {"PUBLISHER_FOLDER", Kind::AppName, false},
+    {"COMPRESSION", Kind::Text, false},
 };
 
 std::string Trim(const std::string& s) {
@@ -122,6 +123,11 @@ std::string Apply(const Key& key, const std::string& value, PackageSettings& s) 
         return {};
     }
     case Kind::Text: break;
+    }
+    if (name == "COMPRESSION") {
+        const std::string u = Upper(value);
+        if (u != "ZSTD" && u != "DEFLATE") return "COMPRESSION \"" + value + "\" is not zstd or deflate";
+        s.Compression = u == "ZSTD" ? "zstd" : "deflate";
     }
     if (name == "APP_NAME") s.AppName = value;
     else if (name == "APP_FULL_NAME") s.AppFullName = value;

@@ -26,6 +26,7 @@ struct PackageSettings {
     std::string AppId;            // names the uninstall record and what an earlier install is found by
     std::string PublisherFolder;  // the folder the default install folder and the data folder lie in
     std::string Copyright;         // the programs' version information only
+    std::string Compression = "zstd";  // the payload's: "zstd" or "deflate" (the packer's alone)
 };
 
 // Parses the text; on failure returns false and `error` is "LINE: what is wrong" (or without a

@@ -116,7 +116,9 @@ void WriteInstaller(const PackRequest& request, const CheckedPackage& package, c
     if (package.Logo) part(kPartLogo, [&](uint64_t& n) { CopyInto(out.get(), *package.Logo, n); });
     if (package.License) part(kPartLicense, [&](uint64_t& n) { CopyInto(out.get(), *package.License, n); });
     if (package.Cover) part(kPartCover, [&](uint64_t& n) { CopyInto(out.get(), *package.Cover, n); });
-    part(kPartUninstaller, [&](uint64_t& n) { CopyInto(out.get(), uninstaller, n); });
+    part(kPartUninstaller, [&](uint64_t& n) {
+        if (std::string why = WriteCompressedFile(out.get(), uninstaller, n); !why.empty()) throw Failure{why};
+    });
     part(kPartProgram, [&](uint64_t& n) {
         if (request.PayloadArchive) {
             std::cout << "Payload: the archive " << PathToUtf8(*request.PayloadArchive) << ", as it is\n";
@@ -124,7 +126,8 @@ void WriteInstaller(const PackRequest& request, const CheckedPackage& package, c
             return;
         }
         Progress progress(package.PayloadBytes);
-        const std::string why = WritePayloadZip(out.get(), package.Payload, std::ref(progress), n);
+        const std::string why = WritePayloadZip(out.get(), package.Payload, std::ref(progress), n,
+                                                package.Settings.Compression == "deflate" ? kMethodDeflate : kMethodZstd);
         if (!why.empty()) throw Failure{why};
         progress.Done();
     });

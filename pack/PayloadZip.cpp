@@ -1,9 +1,16 @@
 #include "pack/PayloadZip.h"
 
-#include <zlib.h>
+#include "zip/ZstdWindow.h"
 
+#include <zlib.h>
+#include <zstd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <thread>
 
 namespace tav::pack {
 
@@ -37,6 +44,8 @@ void Put32(std::string& s, uint32_t v) {
 // 1980-01-01 00:00, the earliest time the format can hold: no packing date in the bytes.
 constexpr uint32_t kDosTime = 0, kDosDate = (1 << 5) | 1;
 constexpr uint16_t kUtf8Names = 1 << 11;
+// Level 19 of 22: the levels above it gain little once the window is bounded.
+constexpr int kZstdLevel = 19;
 
 struct Written {
     uint32_t Crc = 0;
@@ -84,6 +93,16 @@ std::string CentralHeader(const PayloadEntry& e, const Written& w) {
 }
 
 bool Write(std::FILE* out, const void* data, size_t size) { return std::fwrite(data, 1, size, out) == size; }
+
+uint32_t Crc32(const std::string& data) {
+    uLong crc = crc32(0, nullptr, 0);
+    for (size_t at = 0; at < data.size();) {
+        const auto chunk = static_cast<uInt>(std::min<size_t>(data.size() - at, 1u << 30));
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(data.data() + at), chunk);
+        at += chunk;
+    }
+    return static_cast<uint32_t>(crc);
+}
 
 // Streams the file through Deflate (or, when that does not make it smaller, as it is).
 std::string WriteData(std::FILE* out, const PayloadEntry& e, Written& w, uint64_t& done,
@@ -143,12 +162,94 @@ std::string WriteData(std::FILE* out, const PayloadEntry& e, Written& w, uint64_
     return {};
 }
 
-} // namespace
+// One file compressed whole in memory: its CRC, and its zstd frame or, when that is no smaller,
+// its bytes as they are.
+struct Packed {
+    std::string Data;
+    Written W;
+    std::string Why;
+};
 
-std::string WritePayloadZip(std::FILE* out, const std::vector<PayloadEntry>& entries,
-                            const std::function<void(uint64_t)>& progress, uint64_t& archiveLength) {
-    const uint64_t base = Tell(out);
-    std::vector<Written> written(entries.size());
+void PackZstd(const PayloadEntry& e, ZSTD_CCtx* context, Packed& p) {
+    const std::string name = "payload/" + e.Name;
+    std::ifstream file(e.Source, std::ios::binary);
+    if (!file) {
+        p.Why = name + ": cannot be read";
+        return;
+    }
+    std::string data(static_cast<size_t>(e.Size), '\0');
+    file.read(data.data(), static_cast<std::streamsize>(data.size()));
+    if (file.bad() || static_cast<uint64_t>(file.gcount()) != e.Size || file.peek() != std::char_traits<char>::eof()) {
+        p.Why = name + ": changed while it was packed";
+        return;
+    }
+    p.W.Crc = Crc32(data);
+    std::string frame(ZSTD_compressBound(data.size()), '\0');
+    const size_t n = ZSTD_compress2(context, frame.data(), frame.size(), data.data(), data.size());
+    if (ZSTD_isError(n)) {
+        p.Why = name + ": cannot be compressed (" + ZSTD_getErrorName(n) + ")";
+        return;
+    }
+    if (n < data.size()) {
+        frame.resize(n);
+        p.Data = std::move(frame);
+        p.W.Method = kMethodZstd;
+    } else {
+        p.Data = std::move(data);
+        p.W.Method = 0;
+    }
+    p.W.Compressed = p.Data.size();
+}
+
+// The decoder refuses larger windows than this (zip/ZstdWindow.h).
+bool ConfigureZstd(ZSTD_CCtx* context) {
+    return context && !ZSTD_isError(ZSTD_CCtx_setParameter(context, ZSTD_c_compressionLevel, kZstdLevel)) &&
+           !ZSTD_isError(ZSTD_CCtx_setParameter(context, ZSTD_c_windowLog, kZstdMostWindowLog)) &&
+           !ZSTD_isError(ZSTD_CCtx_setParameter(context, ZSTD_c_contentSizeFlag, 1)) &&
+           !ZSTD_isError(ZSTD_CCtx_setParameter(context, ZSTD_c_checksumFlag, 0));
+}
+
+// Files are compressed on every core in batches of bounded memory and written in name order,
+// so the bytes do not depend on the number of cores.
+class ZstdBatches {
+public:
+    explicit ZstdBatches(const std::vector<PayloadEntry>& entries) : entries_(entries) {
+        workers_ = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
+    }
+    // Packs the files of entries [from, to) that have a source; `to` is chosen here.
+    std::string Next(size_t from, size_t& to, std::vector<Packed>& packed) {
+        constexpr uint64_t kBatchBytes = 256ull << 20;
+        uint64_t bytes = 0;
+        to = from;
+        while (to < entries_.size() && (to == from || (bytes < kBatchBytes && to - from < 64 * workers_)))
+            bytes += entries_[to++].Size;
+        packed.assign(to - from, {});
+        std::atomic<size_t> next{from};
+        std::atomic<bool> broken{false};
+        auto work = [&] {
+            std::unique_ptr<ZSTD_CCtx, size_t (*)(ZSTD_CCtx*)> context(ZSTD_createCCtx(), ZSTD_freeCCtx);
+            if (!ConfigureZstd(context.get())) {
+                broken = true;
+                return;
+            }
+            for (size_t i; (i = next.fetch_add(1)) < to;)
+                if (!entries_[i].Source.empty()) PackZstd(entries_[i], context.get(), packed[i - from]);
+        };
+        std::vector<std::thread> threads;
+        for (unsigned t = 1; t < workers_; ++t) threads.emplace_back(work);
+        work();
+        for (auto& thread : threads) thread.join();
+        if (broken) return "the compressor cannot start";
+        return {};
+    }
+
+private:
+    const std::vector<PayloadEntry>& entries_;
+    unsigned workers_;
+};
+
+std::string WriteEntries(std::FILE* out, uint64_t base, const std::vector<PayloadEntry>& entries,
+                         std::vector<Written>& written, const std::function<void(uint64_t)>& progress) {
     uint64_t done = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
         const PayloadEntry& e = entries[i];
@@ -166,6 +267,61 @@ std::string WritePayloadZip(std::FILE* out, const std::vector<PayloadEntry>& ent
         }
         if (Tell(out) - base > kMaxArchiveBytes) return "payload: over 4 GB packed";
     }
+    return {};
+}
+
+std::string WriteZstdEntries(std::FILE* out, uint64_t base, const std::vector<PayloadEntry>& entries,
+                             std::vector<Written>& written, const std::function<void(uint64_t)>& progress) {
+    ZstdBatches batches(entries);
+    std::vector<Packed> packed;
+    uint64_t done = 0;
+    for (size_t from = 0, to = 0; from < entries.size(); from = to) {
+        if (std::string why = batches.Next(from, to, packed); !why.empty()) return why;
+        for (size_t i = from; i < to; ++i) {
+            Packed& p = packed[i - from];
+            if (!p.Why.empty()) return p.Why;
+            Written& w = written[i];
+            w = p.W;
+            w.Offset = Tell(out) - base;
+            const std::string header = LocalHeader(entries[i], w);
+            if (!Write(out, header.data(), header.size()) || !Write(out, p.Data.data(), p.Data.size()))
+                return "the output cannot be written";
+            if (Tell(out) - base > kMaxArchiveBytes) return "payload: over 4 GB packed";
+            done += entries[i].Size;
+            if (!entries[i].Source.empty()) progress(done);
+            std::string().swap(p.Data);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+std::string WriteCompressedFile(std::FILE* out, const std::filesystem::path& file, uint64_t& length) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) return file.string() + ": cannot be read";
+    std::unique_ptr<ZSTD_CCtx, size_t (*)(ZSTD_CCtx*)> context(ZSTD_createCCtx(), ZSTD_freeCCtx);
+    // Its own checksum too: unlike an archive entry, nothing else records a CRC of it.
+    if (!ConfigureZstd(context.get()) || ZSTD_isError(ZSTD_CCtx_setParameter(context.get(), ZSTD_c_checksumFlag, 1)))
+        return "the compressor cannot start";
+    // Always a frame, even when it gains nothing: the reader then has one form to expect.
+    std::string frame(ZSTD_compressBound(data.size()), '\0');
+    const size_t n = ZSTD_compress2(context.get(), frame.data(), frame.size(), data.data(), data.size());
+    if (ZSTD_isError(n)) return file.string() + ": cannot be compressed (" + ZSTD_getErrorName(n) + ")";
+    if (!Write(out, frame.data(), n)) return "the output cannot be written";
+    length = n;
+    return {};
+}
+
+std::string WritePayloadZip(std::FILE* out, const std::vector<PayloadEntry>& entries,
+                            const std::function<void(uint64_t)>& progress, uint64_t& archiveLength,
+                            uint16_t method) {
+    const uint64_t base = Tell(out);
+    std::vector<Written> written(entries.size());
+    const std::string why = method == kMethodZstd ? WriteZstdEntries(out, base, entries, written, progress)
+                                                  : WriteEntries(out, base, entries, written, progress);
+    if (!why.empty()) return why;
     const uint64_t directoryStart = Tell(out) - base;
     std::string directory;
     for (size_t i = 0; i < entries.size(); ++i) directory += CentralHeader(entries[i], written[i]);

@@ -24,9 +24,18 @@ constexpr uint64_t kMaxArchiveBytes = 0xFFFFFFFFull;
 uint64_t Tell(std::FILE* f);
 bool Seek(std::FILE* f, uint64_t at);
 
+// The entries' compression: each file alone, stored when that makes it no smaller.
+constexpr uint16_t kMethodDeflate = 8;
+constexpr uint16_t kMethodZstd = 93;
+
 // Appends the archive to `out` at its current position; `progress` is told the bytes of file
 // data done so far. Empty text on success, else what failed (naming the file).
 std::string WritePayloadZip(std::FILE* out, const std::vector<PayloadEntry>& entries,
-                            const std::function<void(uint64_t done)>& progress, uint64_t& archiveLength);
+                            const std::function<void(uint64_t done)>& progress, uint64_t& archiveLength,
+                            uint16_t method = kMethodZstd);
+
+// Appends the file as one zstd frame that records its size and checksum (the uninstaller the
+// installer carries, decoded byte for byte when it is written out).
+std::string WriteCompressedFile(std::FILE* out, const std::filesystem::path& file, uint64_t& length);
 
 } // namespace tav::pack

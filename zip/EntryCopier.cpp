@@ -1,8 +1,11 @@
 #include "zip/EntryCopier.h"
 
 #include <zlib.h>
+#include <zstd.h>
+#include <zstd_errors.h>
 
 #include "zip/LittleEndian.h"
+#include "zip/ZstdWindow.h"
 
 namespace tav {
 
@@ -19,6 +22,10 @@ const std::wstring kDamaged = L"the entry is damaged or truncated";
 const std::wstring kCrcMismatch = L"the entry's data does not match its CRC";
 const std::wstring kSizeMismatch = L"the entry's data does not have its recorded size";
 const std::wstring kStopped = L"stopped";
+const std::wstring kWindowTooLarge = L"the entry needs more memory to decode than the installer gives one entry";
+
+// A frame must not make the decoder allocate whatever window it names.
+constexpr int kMostWindowLog = kZstdMostWindowLog;
 
 std::wstring WriteFailure(int error) {
     return L"cannot write the file (system error " + std::to_wstring(error) + L")";
@@ -47,6 +54,18 @@ struct EntryCopier::Inflater {
     }
 };
 
+// Made on the first zstd entry, then reset between entries.
+struct EntryCopier::ZstdDecoder {
+    ZSTD_DCtx* context = ZSTD_createDCtx();
+    ZstdDecoder() {
+        if (context && ZSTD_isError(ZSTD_DCtx_setParameter(context, ZSTD_d_windowLogMax, kMostWindowLog))) {
+            ZSTD_freeDCtx(context);
+            context = nullptr;
+        }
+    }
+    ~ZstdDecoder() { ZSTD_freeDCtx(context); }
+};
+
 EntryCopier::EntryCopier(const zipfs::SourceFile& archive)
     : in_(archive, kInputCapacity), out_(kOutputCapacity), inflater_(std::make_unique<Inflater>()) {}
 
@@ -71,7 +90,9 @@ std::wstring EntryCopier::Copy(const ZipEntry& entry, uint64_t dataEnd, zipfs::O
                                const std::atomic<bool>& stop) {
     if (std::wstring error = SeekData(entry, dataEnd); !error.empty()) return error;
     uint32_t crc = 0;
-    std::wstring error = entry.Method == 0 ? CopyStored(entry, out, stop, crc) : CopyDeflated(entry, out, stop, crc);
+    std::wstring error = entry.Method == 0   ? CopyStored(entry, out, stop, crc)
+                         : entry.Method == 8 ? CopyDeflated(entry, out, stop, crc)
+                                             : CopyZstd(entry, out, stop, crc);
     if (error.empty() && crc != entry.Crc) error = kCrcMismatch;
     return error;
 }
@@ -117,6 +138,45 @@ std::wstring EntryCopier::CopyDeflated(const ZipEntry& entry, zipfs::OutputFile&
             if (int rc = out.Write(out_.data(), produced)) return WriteFailure(rc);
     }
     if (written != entry.Size || z.avail_in != 0 || inputLeft != 0) return kSizeMismatch;
+    return {};
+}
+
+// The entry's data is one or more whole zstd frames that end exactly where its compressed size
+// says; the frames' own checksums are not needed beside the entry's CRC.
+std::wstring EntryCopier::CopyZstd(const ZipEntry& entry, zipfs::OutputFile& out, const std::atomic<bool>& stop,
+                                   uint32_t& crc) {
+    if (!zstd_) zstd_ = std::make_unique<ZstdDecoder>();
+    ZSTD_DCtx* context = zstd_->context;
+    if (!context || ZSTD_isError(ZSTD_DCtx_reset(context, ZSTD_reset_session_only))) return L"out of memory";
+    uint64_t inputLeft = entry.CompressedSize, written = 0;
+    ZSTD_inBuffer input{nullptr, 0, 0};
+    size_t status = 1;  // 0 once a frame is complete and nothing of the next one has been read
+    bool outputFull = false;  // the decoder may hold more output for the input it has taken
+    while (inputLeft > 0 || input.pos < input.size || status != 0) {
+        if (stop.load(std::memory_order_relaxed)) return kStopped;
+        if (input.pos == input.size && !outputFull) {
+            auto piece = in_.TakeSome(static_cast<size_t>(std::min<uint64_t>(inputLeft, kInputCapacity)));
+            if (piece.empty()) return kDamaged;  // the frame goes on past the recorded size
+            inputLeft -= piece.size();
+            input = {piece.data(), piece.size(), 0};
+        }
+        ZSTD_outBuffer output{out_.data(), out_.size(), 0};
+        status = ZSTD_decompressStream(context, &output, &input);
+        if (ZSTD_isError(status)) {
+            const auto code = ZSTD_getErrorCode(status);
+            if (code == ZSTD_error_memory_allocation) return L"out of memory";
+            if (code == ZSTD_error_frameParameter_windowTooLarge) return kWindowTooLarge;
+            return kDamaged;
+        }
+        outputFull = output.pos == output.size;
+        // Never write past the recorded size: a lying entry must not fill the disk.
+        if (output.pos > entry.Size - written) return kSizeMismatch;
+        written += output.pos;
+        crc = Crc(crc, out_.data(), output.pos);
+        if (output.pos > 0)
+            if (int rc = out.Write(out_.data(), output.pos)) return WriteFailure(rc);
+    }
+    if (written != entry.Size) return kSizeMismatch;
     return {};
 }
 

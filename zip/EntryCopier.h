@@ -1,7 +1,7 @@
 #pragma once
-// Copies one entry's data out of the archive into a file, inflating Deflate data, through
-// buffers of a fixed size, and checks its size and CRC. One per worker thread: it keeps its
-// buffers and its inflate state from entry to entry.
+// Copies one entry's data out of the archive into a file, inflating Deflate data and decoding
+// zstd data (method 93), through buffers of a fixed size, and checks its size and CRC. One per
+// worker thread: it keeps its buffers and its decoders' state from entry to entry.
 #include <atomic>
 #include <memory>
 #include <string>
@@ -27,6 +27,7 @@ public:
 
 private:
     struct Inflater;
+    struct ZstdDecoder;
 
     std::wstring SeekData(const ZipEntry& entry, uint64_t dataEnd);
     std::wstring CopyStored(const ZipEntry& entry, zipfs::OutputFile& out, const std::atomic<bool>& stop,
@@ -34,9 +35,13 @@ private:
     std::wstring CopyDeflated(const ZipEntry& entry, zipfs::OutputFile& out, const std::atomic<bool>& stop,
                               uint32_t& crc);
 
+    std::wstring CopyZstd(const ZipEntry& entry, zipfs::OutputFile& out, const std::atomic<bool>& stop,
+                          uint32_t& crc);
+
     BufferedReader in_;
     std::vector<unsigned char> out_;
     std::unique_ptr<Inflater> inflater_;
+    std::unique_ptr<ZstdDecoder> zstd_;
 };
 
 } // namespace tav

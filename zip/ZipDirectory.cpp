@@ -188,7 +188,7 @@ std::wstring ReadEntry(BufferedReader& in, uint64_t dataEnd, ZipEntry& entry, bo
         return Quoted(text) + L": " + kDamaged;
     if (disk != 0) return kSplit;
     if (flags & kEncryptedFlags) return Quoted(text) + L" is encrypted; encrypted archives are not supported";
-    if (entry.Method != 0 && entry.Method != 8)
+    if (entry.Method != 0 && entry.Method != 8 && entry.Method != 93)
         return Quoted(text) + L" uses an unsupported compression method (" + std::to_wstring(entry.Method) + L")";
     if (IsLink(madeBy, externalAttributes)) return Quoted(text) + L" is a link; links are not extracted";
     SafeEntryName safe = MakeSafeEntryName(text);

@@ -11,7 +11,7 @@ namespace tav {
 struct ZipEntry {
     std::wstring Name;  // safe relative path (see EntryName.h), platform separators
     bool IsFolder = false;
-    uint16_t Method = 0;  // 0 stored, 8 Deflate; nothing else gets this far
+    uint16_t Method = 0;  // 0 stored, 8 Deflate, 93 zstd; nothing else gets this far
     uint32_t Crc = 0;
     uint64_t CompressedSize = 0;
     uint64_t Size = 0;
@@ -24,7 +24,7 @@ struct ZipDirectory {
 };
 
 // Reads and checks the whole directory before anything is extracted: a damaged or truncated
-// directory, split archives, encrypted entries, methods other than stored and Deflate, links
+// directory, split archives, encrypted entries, methods other than stored, Deflate and zstd, links
 // and unsafe names all fail here. Returns the reason, or an empty text on success.
 std::wstring ReadZipDirectory(const zipfs::SourceFile& file, ZipDirectory& directory);
 

@@ -1,11 +1,12 @@
 #pragma once
-// Extracts a ZIP archive (stored and Deflate entries, ZIP64) into an existing folder.
+// Extracts a ZIP archive (stored, Deflate and zstd entries, ZIP64) into an existing folder.
 //
 // Nothing is ever written outside the destination: before any write the whole directory is
 // read and every name checked; an absolute path, a drive or UNC prefix, a ".." component,
 // a name with ':' (drive or alternate data stream), a device name or a folder on the way that
-// is a link fails the extraction. Encrypted entries, links, methods other than stored and
-// Deflate, split archives, size or CRC mismatches and truncation fail it too.
+// is a link fails the extraction. Encrypted entries, links, methods other than stored,
+// Deflate and zstd, zstd frames that ask for more than a 2 MB window, split archives, size or
+// CRC mismatches and truncation fail it too.
 //
 // Entries are spread over worker threads; each streams its data through fixed buffers, so
 // memory does not grow with the size of the payload. Existing files are replaced, read-only

@@ -72,6 +72,27 @@ TEST(ZipExtractor, ExtractsStoredAndDeflatedEntriesWithTheirFolders) {
     }
 }
 
+TEST(ZipExtractor, ExtractsZstdEntriesOfEveryForm) {
+    const std::string text = Text(1536 * 1024), random = RandomBytes(300 * 1024, 3);
+    const std::vector<Entry> entries = {
+        Entry("text.txt", text, 93),                 // decodes in many output pieces
+        Entry("random.bin", random, 93),             // raw blocks: zstd could not shrink it
+        Entry("empty.txt", "", 93),                  // a frame of nothing
+        Entry("two-frames.txt", text + random, 93).WithCompressed(Zstd(text) + Zstd(random)),
+        Entry("deflated.txt", text),                 // methods mix in one archive
+        Entry("window/two.bin", std::string(2u << 20, 'w'), 93)
+            .WithCompressed(Zstd(std::string(2u << 20, 'w'), 21)),  // the largest window allowed
+    };
+    for (unsigned workers : {1u, 3u}) {
+        SCOPED_TRACE("workers " + std::to_string(workers));
+        Sandbox box;
+        auto result = box.Extract(Build(entries), workers);
+        ASSERT_TRUE(result.Success) << result.Reason;
+        for (const auto& e : entries) EXPECT_EQ(ReadAll(box.Dest() / e.name), e.data) << e.name;
+        EXPECT_EQ(result.Bytes, text.size() * 3 + random.size() * 2 + (2u << 20));
+    }
+}
+
 TEST(ZipExtractor, AnEmptyArchiveExtractsNothing) {
     Sandbox box;
     auto result = box.Extract(Build({}));

@@ -69,6 +69,45 @@ TEST(ZipFormat, DamagedUnsupportedAndTruncatedArchivesFail) {
     }
 }
 
+TEST(ZipFormat, DamagedZstdEntriesFail) {
+    const std::string frame = Zstd(kText);
+    // Single-segment frames ask for a window of their content's size: 3 MB is over the limit.
+    const std::string large(3u << 20, 'z');
+    struct Case {
+        const char* what;
+        std::string archive;
+        const wchar_t* reason;
+    };
+    const Case cases[] = {
+        {"wrong CRC", Build({Entry("a", kText, 93).WithCrc(1)}), L"CRC"},
+        {"a frame decoding beyond the recorded size", Build({Entry("a", kText, 93).WithSize(kText.size() - 1)}),
+         L"size"},
+        {"a frame ending before the recorded size", Build({Entry("a", kText, 93).WithSize(kText.size() + 1)}),
+         L"size"},
+        {"frame cut short", Build({Entry("a", kText, 93).WithCompressedSize(frame.size() - 3)}), L"damaged"},
+        {"frame without its last byte",
+         Build({Entry("a", kText, 93).WithCompressed(frame.substr(0, frame.size() - 1))}), L"damaged"},
+        {"no frame at all", Build({Entry("a", kText, 93).WithCompressed("")}), L"damaged"},
+        {"not zstd data", Build({Entry("a", kText, 93).WithCompressed(std::string(40, '\xFF'))}), L"damaged"},
+        {"a changed byte inside the frame",
+         Build({Entry("a", kText, 93).WithCompressed(WithByte(frame, frame.size() / 2, '\x7F'))}), L"\"a\""},
+        {"bytes after the frame", Build({Entry("a", kText, 93).WithCompressed(frame + "tail")}), L"damaged"},
+        {"data reaching into the directory", Build({Entry("a", kText, 93).WithCompressedSize(5000)}), L"damaged"},
+        {"a window over 2 MB", Build({Entry("big", large, 93).WithCompressed(Zstd(large, 22))}), L"more memory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sandbox box;
+        auto result = box.Extract(c.archive, 2);
+        EXPECT_FALSE(result.Success);
+        EXPECT_THAT(result.Reason, HasSubstr(c.reason));
+        // Nothing beyond the recorded size reaches the disk.
+        if (fs::exists(box.Dest() / "a")) {
+            EXPECT_LE(fs::file_size(box.Dest() / "a"), kText.size());
+        }
+    }
+}
+
 TEST(ZipFormat, Zip64RecordsAndFieldsAreRead) {
     Sandbox box;
     auto result = box.Extract(Build({Entry("big/a.txt", kText).WithZip64(),

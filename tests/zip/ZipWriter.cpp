@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <zlib.h>
+#include <zstd.h>
 
 namespace ziptest {
 
@@ -28,6 +29,17 @@ struct Written {
 };
 
 } // namespace
+
+std::string Zstd(const std::string& data, int windowLog) {
+    ZSTD_CCtx* context = ZSTD_createCCtx();
+    ZSTD_CCtx_setParameter(context, ZSTD_c_compressionLevel, 3);
+    if (windowLog) ZSTD_CCtx_setParameter(context, ZSTD_c_windowLog, windowLog);
+    std::string out(ZSTD_compressBound(data.size()), '\0');
+    const size_t n = ZSTD_compress2(context, out.data(), out.size(), data.data(), data.size());
+    ZSTD_freeCCtx(context);
+    out.resize(ZSTD_isError(n) ? 0 : n);
+    return out;
+}
 
 std::string Deflate(const std::string& data) {
     z_stream z{};
@@ -60,7 +72,10 @@ std::string Build(const std::vector<Entry>& entries, const Options& options) {
     std::string out;
     std::vector<Written> written;
     for (const Entry& e : entries) {
-        const std::string stored = e.compressed ? *e.compressed : e.method == 8 ? Deflate(e.data) : e.data;
+        const std::string stored = e.compressed ? *e.compressed
+                                 : e.method == 8  ? Deflate(e.data)
+                                 : e.method == 93 ? Zstd(e.data)
+                                                  : e.data;
         Written w{e.crc.value_or(Crc(e.data)), e.size.value_or(e.data.size()),
                   e.compressedSize.value_or(stored.size()), options.gap + out.size()};
         written.push_back(w);

@@ -24,7 +24,7 @@ struct Entry {
 
     std::string name;  // stored bytes
     std::string data;  // the content before compression
-    uint16_t method = 8;  // 8 compresses; any other value stores `data` as it is
+    uint16_t method = 8;  // 8 deflates, 93 compresses with zstd; any other value stores `data` as it is
     uint16_t flags = 0;
     std::optional<uint32_t> crc;  // recorded values, when they must lie
     std::optional<uint64_t> size;
@@ -56,6 +56,8 @@ std::string Build(const std::vector<Entry>& entries, const Options& options = {}
 bool WriteArchive(const std::wstring& path, const std::string& bytes, uint64_t gap = 0);
 
 std::string Deflate(const std::string& data);
+// One zstd frame that records its size; `windowLog` other than 0 sets the window it asks for.
+std::string Zstd(const std::string& data, int windowLog = 0);
 uint32_t Crc(const std::string& data);
 // An Info-ZIP Unicode path field for a stored name.
 std::string UnicodePathExtra(const std::string& storedName, const std::string& utf8Name);

@@ -1,0 +1,49 @@
+# zstd, the payload's stronger compression. The host build links Debian's libzstd-dev; the cross
+# build compiles Debian's source package (fetched and checked by scripts/install-deps.sh into
+# build/third_party, or TAV_THIRD_PARTY) and links it statically.
+#   tav_zstd_decoder: what the installer needs, decoding only
+#   tav_zstd_encoder: the compressor and the dictionary builder, for the packer (needs the decoder)
+include_guard(GLOBAL)
+
+if(NOT WIN32)
+  find_path(TAV_ZSTD_INCLUDE zstd.h REQUIRED)
+  find_library(TAV_ZSTD_LIBRARY zstd REQUIRED)
+  add_library(tav_zstd_decoder INTERFACE)
+  target_include_directories(tav_zstd_decoder INTERFACE ${TAV_ZSTD_INCLUDE})
+  target_link_libraries(tav_zstd_decoder INTERFACE ${TAV_ZSTD_LIBRARY})
+  add_library(tav_zstd_encoder INTERFACE)
+  target_link_libraries(tav_zstd_encoder INTERFACE tav_zstd_decoder)
+  return()
+endif()
+
+if(DEFINED ENV{TAV_THIRD_PARTY})
+  set(tav_third_party $ENV{TAV_THIRD_PARTY})
+else()
+  set(tav_third_party ${CMAKE_SOURCE_DIR}/build/third_party)
+endif()
+set(TAV_ZSTD_SOURCE ${tav_third_party}/libzstd CACHE PATH "Debian's zstd source package, unpacked")
+if(NOT EXISTS ${TAV_ZSTD_SOURCE}/lib/zstd.h)
+  execute_process(COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/install-deps.sh
+                  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} RESULT_VARIABLE fetched)
+  if(NOT EXISTS ${TAV_ZSTD_SOURCE}/lib/zstd.h)
+    message(FATAL_ERROR "zstd's source is missing in ${TAV_ZSTD_SOURCE}: run scripts/install-deps.sh")
+  endif()
+endif()
+
+set(lib ${TAV_ZSTD_SOURCE}/lib)
+file(GLOB zstd_common ${lib}/common/*.c)
+file(GLOB zstd_decompress ${lib}/decompress/*.c)
+file(GLOB zstd_compress ${lib}/compress/*.c ${lib}/dictBuilder/*.c)
+add_library(tav_zstd_decoder STATIC ${zstd_common} ${zstd_decompress})
+add_library(tav_zstd_encoder STATIC ${zstd_compress})
+foreach(t tav_zstd_decoder tav_zstd_encoder)
+  target_include_directories(${t} SYSTEM PUBLIC ${lib} ${lib}/common)
+  # Decoding speed is the installer's time: optimised for speed, not size. Not our code: no
+  # warnings of ours apply. No legacy formats, no tracing hooks, no assembly (MinGW has none).
+  # One Huffman and one sequence decoder instead of two each: 44 KB less in the stub for the same
+  # speed under Wine (measured: the Wine payload decoded on one core); -Os would cost 17 %.
+  target_compile_options(${t} PRIVATE -O2 -w)
+  target_compile_definitions(${t} PRIVATE ZSTD_LEGACY_SUPPORT=0 ZSTD_TRACE=0 ZSTD_DISABLE_ASM ZSTD_STRIP_ERROR_STRINGS HUF_FORCE_DECOMPRESS_X1 ZSTD_FORCE_DECOMPRESS_SEQUENCES_SHORT
+                                          XXH_NAMESPACE=ZSTD_)
+endforeach()
+target_link_libraries(tav_zstd_encoder PUBLIC tav_zstd_decoder)

@@ -1,0 +1,144 @@
+// The payload archive the packer writes, read back by the installer's own reader: each method
+// gives the same files, the same folder the same bytes, and the package key picks the method.
+#include <gtest/gtest.h>
+
+#include <zstd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "pack/PackageIni.h"
+#include "pack/PayloadZip.h"
+#include "zip/ZipDirectory.h"
+#include "zip/ZipExtractor.h"
+
+using namespace tav::pack;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Scratch {
+    fs::path root = fs::temp_directory_path() / ("tav-payload-" + std::to_string(std::random_device{}()));
+    Scratch() { fs::create_directories(root / "in"); }
+    ~Scratch() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const fs::path& p, const std::string& bytes) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// A text that compresses, bytes that do not, an empty file, a folder.
+std::vector<PayloadEntry> Sample(const fs::path& in) {
+    std::string text, noise(200000, '\0');
+    for (int i = 0; text.size() < 3000000; ++i) text += "entry " + std::to_string(i % 977) + " of the payload\n";
+    std::mt19937 random(7);
+    for (auto& c : noise) c = static_cast<char>(random());
+    WriteAll(in / "app.exe", text);
+    WriteAll(in / "data/noise.bin", noise);
+    WriteAll(in / "data/empty.txt", "");
+    return {{"app.exe", in / "app.exe", text.size()},
+            {"data/", {}, 0},
+            {"data/empty.txt", in / "data/empty.txt", 0},
+            {"data/noise.bin", in / "data/noise.bin", noise.size()}};
+}
+
+std::string Pack(const std::vector<PayloadEntry>& entries, const fs::path& archive, uint16_t method) {
+    std::FILE* out = std::fopen(archive.c_str(), "wb");
+    uint64_t length = 0;
+    const std::string why = WritePayloadZip(out, entries, [](uint64_t) {}, length, method);
+    std::fclose(out);
+    return why;
+}
+
+} // namespace
+
+TEST(PayloadZip, EachMethodGivesTheSameFilesAndTheSameBytesEveryTime) {
+    Scratch s;
+    const auto entries = Sample(s.root / "in");
+    for (uint16_t method : {kMethodZstd, kMethodDeflate}) {
+        SCOPED_TRACE("method " + std::to_string(method));
+        const fs::path archive = s.root / ("payload" + std::to_string(method) + ".zip");
+        ASSERT_EQ(Pack(entries, archive, method), "");
+        // What each entry ended as: the text compressed by the method, the noise stored.
+        tav::zipfs::SourceFile file;
+        ASSERT_EQ(file.Open(archive.wstring()), 0);
+        tav::ZipDirectory directory;
+        ASSERT_EQ(tav::ReadZipDirectory(file, directory), L"");
+        ASSERT_EQ(directory.Entries.size(), 4u);
+        EXPECT_EQ(directory.Entries[0].Method, method);
+        EXPECT_EQ(directory.Entries[3].Method, 0);
+        const fs::path dest = s.root / ("out" + std::to_string(method));
+        fs::create_directories(dest);
+        const auto result = tav::ExtractZipArchive(archive.wstring(), dest.wstring(), 3);
+        ASSERT_TRUE(result.Success) << std::string(result.Reason.begin(), result.Reason.end());
+        for (const auto& e : entries) {
+            if (e.Source.empty()) continue;
+            EXPECT_EQ(ReadAll(dest / e.Name), ReadAll(e.Source)) << e.Name;
+        }
+        const fs::path again = s.root / "again.zip";
+        ASSERT_EQ(Pack(entries, again, method), "");
+        EXPECT_EQ(ReadAll(again), ReadAll(archive));
+    }
+}
+
+TEST(PayloadZip, AFileThatGrewWhileItWasPackedIsRefused) {
+    Scratch s;
+    auto entries = Sample(s.root / "in");
+    entries[0].Size -= 1;
+    for (uint16_t method : {kMethodZstd, kMethodDeflate})
+        EXPECT_NE(Pack(entries, s.root / "x.zip", method).find("changed while it was packed"), std::string::npos);
+}
+
+TEST(PayloadZip, TheUninstallerIsOneFrameOfItsExactBytes) {
+    Scratch s;
+    for (const std::string& bytes : {std::string(), std::string("MZ tiny"), std::string(600000, 'u')}) {
+        WriteAll(s.root / "Uninstall.exe", bytes);
+        std::FILE* out = std::fopen((s.root / "part").c_str(), "wb");
+        uint64_t length = 0;
+        ASSERT_EQ(WriteCompressedFile(out, s.root / "Uninstall.exe", length), "");
+        std::fclose(out);
+        const std::string frame = ReadAll(s.root / "part");
+        ASSERT_EQ(frame.size(), length);
+        EXPECT_EQ(ZSTD_getFrameContentSize(frame.data(), frame.size()), bytes.size());
+        // The checksum flag: the frame header descriptor's third bit.
+        ASSERT_GE(frame.size(), 5u);
+        EXPECT_TRUE(frame[4] & 0x04) << "no checksum";
+        std::string decoded(bytes.size() + 1, '\0');
+        EXPECT_EQ(ZSTD_decompress(decoded.data(), decoded.size(), frame.data(), frame.size()), bytes.size());
+        EXPECT_EQ(decoded.substr(0, bytes.size()), bytes);
+    }
+}
+
+TEST(PackageIni, CompressionIsZstdUnlessThePackageSaysDeflate) {
+    const std::string base = "APP_NAME=A\nAPP_FULL_NAME=A B\nPUBLISHER=P\nVERSION=1.0\nEXECUTABLE=a.exe\n";
+    struct Case {
+        std::string line;
+        const char* compression;  // nullptr: refused
+    };
+    const Case cases[] = {{"", "zstd"}, {"COMPRESSION=zstd\n", "zstd"}, {"COMPRESSION=Deflate\n", "deflate"},
+                          {"COMPRESSION=lzma\n", nullptr}, {"COMPRESSION=\n", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        PackageSettings settings;
+        std::string error;
+        const bool parsed = ParsePackageIni(base + c.line, settings, error);
+        EXPECT_EQ(parsed, c.compression != nullptr) << error;
+        if (c.compression) {
+            EXPECT_EQ(settings.Compression, c.compression);
+        } else {
+            EXPECT_NE(error.find("COMPRESSION"), std::string::npos) << error;
+        }
+    }
+}
