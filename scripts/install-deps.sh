@@ -6,7 +6,7 @@ packages=(cmake ninja-build g++ g++-mingw-w64-x86-64-posix libz-mingw-w64-dev zl
   fonts-wqy-microhei clang libclang-rt-14-dev unzip zip hyperfine python3 python3-yaml xdotool osslsigncode openssl
   icoutils libimage-exiftool-perl)
 # The payload compressor and decoder: the host build links Debian's, the cross build its source.
-packages+=(libzstd-dev dpkg-dev)
+packages+=(libzstd-dev dpkg-dev zstd)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

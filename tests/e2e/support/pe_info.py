@@ -5,9 +5,10 @@ pe_info.py strings FILE      the version block's strings and fixed versions, one
 pe_info.py icons FILE        the icon group: "WIDTHxHEIGHT BITS BYTES" per image, each checked
                              against its RT_ICON resource
 pe_info.py checksum FILE     "ok", or the stored and the computed checksum
-pe_info.py part FILE TAG OUT writes the package part TAG (UNIN, CONF...) of an installer to OUT
+pe_info.py part FILE TAG OUT writes the package part TAG (UNIN, CONF...) of an installer to OUT (decoded)
 """
 import struct
+import subprocess
 import sys
 
 
@@ -132,8 +133,12 @@ def main():
         for i in range(parts):
             tag, offset, length = struct.unpack_from("<4sQQ", data, start + dir_offset + 20 * i)
             if tag.decode() == sys.argv[3]:
+                part = data[start + offset:start + offset + length]
+                # The uninstaller rides as one zstd frame: the file it stands for is the decoded one.
+                if part[:4] == b"\x28\xb5\x2f\xfd":
+                    part = subprocess.run(["zstd", "-dc"], input=part, stdout=subprocess.PIPE, check=True).stdout
                 with open(sys.argv[4], "wb") as out:
-                    out.write(data[start + offset:start + offset + length])
+                    out.write(part)
                 return
         sys.exit("no part " + sys.argv[3])
     else:
