@@ -2,11 +2,14 @@
 
 #include "installer/MainUnit.h"
 #include "installer/PackageConfig.h"
+#include "installer/PackageLanguages.h"
+#include "shared/Language.h"
 #include "shared/PhaseTimes.h"
 #include "shared/ProgramCommandLine.h"
 #include "shared/ProgramConsole.h"
 #include "shared/RunLog.h"
 #include "shared/UninstallRecord.h"
+#include "utilities/Console.h"
 #include "utilities/Paths.h"
 #include "utilities/SingleInstance.h"
 #include "utilities/TestHooks.h"
@@ -14,9 +17,9 @@
 
 namespace installer {
 
-// Twenty-one lines, each ended by a carriage return: split at them, the text gives twenty-two
-// pieces, the second and the last empty. "-log" is this installer's own, after the original
-// fourteen; the exit statuses follow.
+// Twenty-two lines, each ended by a carriage return: split at them, the text gives twenty-three
+// pieces, the second and the last empty. "-log" and "-lang" are this installer's own, after the
+// original fourteen; the exit statuses follow.
 const std::wstring HelpText = tav::shared::HelpTextOf({
     L"-startafterfinish -> Starts the program after the installation is finished",
     tav::shared::HelpLineCloseAfterFinish,
@@ -27,6 +30,7 @@ const std::wstring HelpText = tav::shared::HelpTextOf({
     L"-alluser -> Install application for all users",
     tav::shared::HelpLineAutoDelete,
     L"-log <FILE> -> Append a log of the installation to FILE",
+    tav::shared::HelpLineLang,
     tav::shared::HelpLineStatusSuccess,
     tav::shared::HelpLineStatusFailed,
     tav::shared::HelpLineStatusInvalid,
@@ -123,6 +127,10 @@ int Ends(int status) {
 
 // Everything before the window, in the order the installer takes it.
 TProgramEnd StartUp() {
+    // Before anything is said, the start-up's own questions included.
+    if (const TProgramEnd end = tav::shared::ChooseLanguage(tav::shared::ProgramArguments(), nullptr, OfferedLanguages(),
+                                                            tav::sysconsole::ConsoleCalled()))
+        return end;
     State().IsAdmin = tav::IsAdministrator();
     if (const TProgramEnd end = CheckSingleInstance()) return end;
     ConfigureInstaller();
@@ -138,7 +146,7 @@ std::wstring WindowStateText() {
            L" Options=" + std::to_wstring(State().InstallOptions.Option1) + std::to_wstring(State().InstallOptions.Option2) +
            std::to_wstring(State().InstallOptions.Option3) + L" Finish=" + std::to_wstring(static_cast<int>(State().FinishAction)) +
            L" AutoDelete=" + std::to_wstring(State().AutoDelete) + L" ForceMode=" + std::to_wstring(State().ForceMode) +
-           L" Title=" + State().AppOptions.AppFullName + State().TitleSuffix;
+           L" Language=" + tav::texts::CurrentLanguage().Code + L" Title=" + State().AppOptions.AppFullName + State().TitleSuffix;
 }
 
 } // namespace

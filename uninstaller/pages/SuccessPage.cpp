@@ -2,22 +2,24 @@
 #include "framework/TextBox.h"
 #include "legacy-visual/Panels.h"
 #include "shared/WizardFrame.h"
+#include "shared/texts/Texts.h"
 #include "uninstaller/UninstallerWindow.h"
 
 namespace uninstaller {
 
 using namespace tav::shared;
+using tav::texts::TText;
 
 void TUninstaller::BuildSuccessPage() {
     Page_Success = AddPage(TPage::Success);
     // As designed, the picture and its line lie under the header, which covers them.
     LoadPictureResource(NewImage(this, Page_Success, RECT{16, 20, 61, 65}), L"APPLOGO");
     auto* line = NewPlainPanel(this, Page_Success, RECT{75, 25, 380, 66});
-    NewTopText(this, line, RECT{0, 0, 305, 41}, L"The program has been uninstalled!")->SetAlign(platform::Align::Client);
+    NewTopText(this, line, RECT{0, 0, 305, 41}, tav::texts::Text(TText::USuccessLine))->SetAlign(platform::Align::Client);
     NewBandHeader(this, Page_Success, std::wstring{wchar_t(0xEA3A), wchar_t(0xE73E)},
-                  L"The application was successfully uninstalled");
+                  tav::texts::Text(TText::USuccessHeader));
     NewTopText(this, Page_Success, RECT{16, 81, 424, 190},
-               L"The application has been removed from your computer successfully! You may now close this window");
+               tav::texts::Text(TText::USuccessText));
 }
 
 } // namespace uninstaller
