@@ -117,7 +117,7 @@ constexpr TEntry kEntries[] = {
     {ButtonUninstall, L"Verwijderen"},
     {UWelcomeTitle, L"Welkom bij het verwijderen van %S"},
     {UWelcomeText, L"Dit programma helpt u dit programma van uw computer te verwijderen en ruimt achtergebleven bestanden automatisch op. Klik op Verwijderen om door te gaan."},
-    {URemoveData, L"Achtergebleven programmagegevens verwijderen"},
+    {URemoveData, L"Overige programmagegevens verwijderen"},
     {UProcessesText, L"De volgende processen houden het verwijderen tegen. Sla uw werk op en sluit de apps."},
     {UUninstalling, L"Bezig met verwijderen..."},
     {UStepDelete, L"| Bestanden verwijderen"},

@@ -117,7 +117,7 @@ constexpr TEntry kEntries[] = {
     {ButtonUninstall, L"Désinstaller"},
     {UWelcomeTitle, L"Bienvenue dans la désinstallation de %S"},
     {UWelcomeText, L"Ce programme vous aide à désinstaller ce programme de votre ordinateur et supprime automatiquement les fichiers restants. Pour continuer, cliquez sur Désinstaller."},
-    {URemoveData, L"Supprimer les données restantes du programme"},
+    {URemoveData, L"Supprimer les données restantes"},
     {UProcessesText, L"Les processus suivants empêchent la désinstallation de continuer. Enregistrez votre travail, puis fermez les applications."},
     {UUninstalling, L"Désinstallation en cours..."},
     {UStepDelete, L"| Suppression des fichiers"},

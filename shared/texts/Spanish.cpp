@@ -117,7 +117,7 @@ constexpr TEntry kEntries[] = {
     {ButtonUninstall, L"Desinstalar"},
     {UWelcomeTitle, L"Bienvenido al desinstalador de %S"},
     {UWelcomeText, L"Este programa le ayudará a desinstalar este programa de su equipo y eliminará automáticamente los archivos restantes. Para continuar, haga clic en Desinstalar."},
-    {URemoveData, L"Eliminar los datos restantes del programa"},
+    {URemoveData, L"Eliminar los datos restantes"},
     {UProcessesText, L"Los siguientes procesos impiden que la desinstalación continúe. Guarde su trabajo y cierre las aplicaciones."},
     {UUninstalling, L"Desinstalando..."},
     {UStepDelete, L"| Eliminar archivos"},

@@ -28,7 +28,7 @@ constexpr TEntry kEntries[] = {
     {PickDialogTitle, L"Yükleme türü"},
     {PickDialogText, L"Lütfen bir yükleme türü seçin."},
     {WelcomeTitle, L"%S Kurulumuna hoş geldiniz"},
-    {WelcomeText, L"Bu program %S uygulamasını yüklemenize yardım eder ve gereken tüm dosyaları sizin için otomatik olarak ayıklar. Başlamak için İleri'ye tıklayın."},
+    {WelcomeText, L"Bu program %S uygulamasını yüklemenize yardım eder ve gereken tüm dosyaları otomatik olarak ayıklar. Başlamak için İleri'ye tıklayın."},
     {ProcessesText, L"Aşağıdaki işlemler yüklemeyi engelliyor. Lütfen çalışmalarınızı kaydedip uygulamaları kapatın."},
     {LicenseHeader, L"Lisans sözleşmesi"},
     {LicenseAgree, L"Kabul ediyorum"},
