@@ -127,6 +127,8 @@ constexpr TEntry kEntries[] = {
     {USuccessText, L"应用程序已成功从你的电脑中删除。现在可以关闭此窗口了。"},
     {UFailHeader, L"卸载失败"},
     {UFailText, L"请检查应用程序的文件是否已打开，如果已打开，请将其关闭，然后重试卸载。如果仍然不行，请重新启动电脑后重试。"},
+    {UReportMismatch, L"安装报告的版本不匹配。无法继续卸载。"},
+    {UNoReport, L"没有可用的安装报告，卸载程序无法启动。"},
     {HelpOpening, L"可用参数:"},
     {HelpHelp, L"-help -> 显示此信息"},
     {HelpSilent, L"-silent -> 在后台安装程序，不显示窗口"},

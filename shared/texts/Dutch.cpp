@@ -127,6 +127,8 @@ constexpr TEntry kEntries[] = {
     {USuccessText, L"De app is van uw computer verwijderd. U kunt dit venster nu sluiten."},
     {UFailHeader, L"Het verwijderen is mislukt"},
     {UFailText, L"Controleer of er bestanden van de app geopend zijn en sluit die. Probeer het verwijderen daarna opnieuw. Lukt het dan nog niet, start de computer opnieuw op en probeer het nog eens."},
+    {UReportMismatch, L"De versie van het installatierapport klopt niet. Het verwijderen kan niet doorgaan."},
+    {UNoReport, L"Het verwijderprogramma kan niet starten: er is geen installatierapport."},
     {HelpOpening, L"Beschikbare parameters:"},
     {HelpHelp, L"-help -> Toont deze informatie"},
     {HelpSilent, L"-silent -> Installeert het programma op de achtergrond, zonder venster"},

@@ -135,6 +135,8 @@ constexpr TEntry kEntries[] = {
     {UFailHeader, L"The uninstallation has failed"},
     {UFailText, L"Try checking if any of the files are open and close them if they are. Than retry the "
                 L"uninstallation. If that still doesn't work, please restart your computer and try again."},
+    {UReportMismatch, L"The installer report version is mismatched. Installation cannot continue"},
+    {UNoReport, L"The uninstaller cannot start as there is no install report file avalabile"},
     {HelpOpening, L"Avalabile Parameters:"},
     {HelpHelp, L"-help -> Shows this information"},
     {HelpSilent, L"-silent -> Installs the program in the background with no GUI"},

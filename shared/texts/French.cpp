@@ -127,6 +127,8 @@ constexpr TEntry kEntries[] = {
     {USuccessText, L"L’application a été supprimée de votre ordinateur. Vous pouvez maintenant fermer cette fenêtre."},
     {UFailHeader, L"La désinstallation a échoué"},
     {UFailText, L"Vérifiez si des fichiers de l’application sont ouverts et fermez-les, puis relancez la désinstallation. Si le problème persiste, redémarrez l’ordinateur et réessayez."},
+    {UReportMismatch, L"La version du rapport d’installation ne correspond pas. La désinstallation ne peut pas continuer."},
+    {UNoReport, L"La désinstallation ne peut pas démarrer : aucun rapport d’installation n’est disponible."},
     {HelpOpening, L"Paramètres disponibles :"},
     {HelpHelp, L"-help -> Affiche ces informations"},
     {HelpSilent, L"-silent -> Installe le programme en arrière-plan, sans fenêtre"},

@@ -127,6 +127,8 @@ constexpr TEntry kEntries[] = {
     {USuccessText, L"Die Anwendung wurde erfolgreich von Ihrem Computer entfernt. Sie können dieses Fenster jetzt schließen."},
     {UFailHeader, L"Die Deinstallation ist fehlgeschlagen"},
     {UFailText, L"Prüfen Sie, ob Dateien der Anwendung geöffnet sind, schließen Sie sie und wiederholen Sie die Deinstallation. Hilft das nicht, starten Sie den Computer neu und versuchen Sie es erneut."},
+    {UReportMismatch, L"Die Version des Installationsberichts passt nicht. Die Deinstallation kann nicht fortgesetzt werden."},
+    {UNoReport, L"Die Deinstallation kann nicht starten, da es keinen Installationsbericht gibt."},
     {HelpOpening, L"Verfügbare Parameter:"},
     {HelpHelp, L"-help -> Zeigt diese Informationen an"},
     {HelpSilent, L"-silent -> Installiert das Programm im Hintergrund ohne Fenster"},

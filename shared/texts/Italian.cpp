@@ -127,6 +127,8 @@ constexpr TEntry kEntries[] = {
     {USuccessText, L"L'applicazione è stata rimossa correttamente dal computer. Ora puoi chiudere questa finestra."},
     {UFailHeader, L"Disinstallazione non riuscita"},
     {UFailText, L"Verifica se alcuni file dell'applicazione sono aperti e chiudili, quindi riprova la disinstallazione. Se il problema persiste, riavvia il computer e riprova."},
+    {UReportMismatch, L"La versione del report di installazione non corrisponde. La disinstallazione non può continuare."},
+    {UNoReport, L"Impossibile avviare la disinstallazione: non è disponibile alcun report di installazione."},
     {HelpOpening, L"Parametri disponibili:"},
     {HelpHelp, L"-help -> Mostra queste informazioni"},
     {HelpSilent, L"-silent -> Installa il programma in background, senza finestra"},

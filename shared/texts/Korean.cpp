@@ -127,6 +127,8 @@ constexpr TEntry kEntries[] = {
     {USuccessText, L"애플리케이션을 컴퓨터에서 제거했습니다. 이제 이 창을 닫아도 됩니다."},
     {UFailHeader, L"제거하지 못했습니다"},
     {UFailText, L"애플리케이션 파일이 열려 있는지 확인하고 열려 있으면 닫은 다음 제거를 다시 시도하세요. 그래도 안 되면 컴퓨터를 다시 시작한 후 다시 시도하세요."},
+    {UReportMismatch, L"설치 보고서의 버전이 일치하지 않습니다. 제거를 계속할 수 없습니다."},
+    {UNoReport, L"설치 보고서가 없어 제거 프로그램을 시작할 수 없습니다."},
     {HelpOpening, L"사용할 수 있는 매개 변수:"},
     {HelpHelp, L"-help -> 이 정보를 표시합니다"},
     {HelpSilent, L"-silent -> 창 없이 백그라운드에서 설치합니다"},

@@ -127,6 +127,8 @@ constexpr TEntry kEntries[] = {
     {USuccessText, L"Aplikacja została pomyślnie usunięta z komputera. Możesz teraz zamknąć to okno."},
     {UFailHeader, L"Dezinstalacja nie powiodła się"},
     {UFailText, L"Sprawdź, czy jakieś pliki aplikacji są otwarte, i zamknij je. Następnie ponów dezinstalację. Jeśli to nie pomoże, uruchom ponownie komputer i spróbuj jeszcze raz."},
+    {UReportMismatch, L"Wersja raportu instalacji nie pasuje. Nie można kontynuować dezinstalacji."},
+    {UNoReport, L"Nie można uruchomić dezinstalatora, ponieważ brak raportu instalacji."},
     {HelpOpening, L"Dostępne parametry:"},
     {HelpHelp, L"-help -> Wyświetla te informacje"},
     {HelpSilent, L"-silent -> Instaluje program w tle, bez okna"},

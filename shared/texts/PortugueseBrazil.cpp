@@ -127,6 +127,8 @@ constexpr TEntry kEntries[] = {
     {USuccessText, L"O aplicativo foi removido do computador com êxito. Agora você pode fechar esta janela."},
     {UFailHeader, L"Falha na desinstalação"},
     {UFailText, L"Verifique se algum arquivo do aplicativo está aberto e feche-o. Depois, tente desinstalar novamente. Se ainda assim não funcionar, reinicie o computador e tente novamente."},
+    {UReportMismatch, L"A versão do relatório de instalação não corresponde. A desinstalação não pode continuar."},
+    {UNoReport, L"O desinstalador não pode ser iniciado porque não há relatório de instalação disponível."},
     {HelpOpening, L"Parâmetros disponíveis:"},
     {HelpHelp, L"-help -> Mostra estas informações"},
     {HelpSilent, L"-silent -> Instala o programa em segundo plano, sem janela"},

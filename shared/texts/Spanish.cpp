@@ -127,6 +127,8 @@ constexpr TEntry kEntries[] = {
     {USuccessText, L"La aplicación se ha quitado de su equipo correctamente. Ya puede cerrar esta ventana."},
     {UFailHeader, L"La desinstalación ha fallado"},
     {UFailText, L"Compruebe si hay archivos de la aplicación abiertos y ciérrelos. Después, vuelva a intentar la desinstalación. Si sigue sin funcionar, reinicie el equipo e inténtelo de nuevo."},
+    {UReportMismatch, L"La versión del informe de instalación no coincide. La desinstalación no puede continuar."},
+    {UNoReport, L"El desinstalador no puede iniciarse porque no hay ningún informe de instalación."},
     {HelpOpening, L"Parámetros disponibles:"},
     {HelpHelp, L"-help -> Muestra esta información"},
     {HelpSilent, L"-silent -> Instala el programa en segundo plano, sin ventana"},

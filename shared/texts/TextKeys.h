@@ -37,7 +37,7 @@
     /* The uninstaller's window */                                                                              \
     X(UninstallerCaption) X(ButtonUninstall) X(UWelcomeTitle) X(UWelcomeText) X(URemoveData)                   \
     X(UProcessesText) X(UUninstalling) X(UStepDelete) X(UStepRecords)                                          \
-    X(USuccessLine) X(USuccessHeader) X(USuccessText) X(UFailHeader) X(UFailText)                              \
+    X(USuccessLine) X(USuccessHeader) X(USuccessText) X(UFailHeader) X(UFailText) X(UReportMismatch) X(UNoReport)                              \
     /* The help dialog's lines */                                                                               \
     X(HelpOpening) X(HelpHelp) X(HelpSilent) X(HelpStart) X(HelpStartAfterFinish) X(HelpCloseAfterFinish)     \
     X(HelpInstallPath) X(HelpOption) X(HelpUser) X(HelpForce) X(HelpAllUser) X(HelpAutoDelete) X(HelpLog)      \

@@ -127,6 +127,8 @@ constexpr TEntry kEntries[] = {
     {USuccessText, L"Uygulama bilgisayarınızdan başarıyla kaldırıldı. Artık bu pencereyi kapatabilirsiniz."},
     {UFailHeader, L"Kaldırma başarısız oldu"},
     {UFailText, L"Uygulamanın dosyalarından açık olan varsa kapatın. Ardından kaldırmayı yeniden deneyin. Yine olmazsa bilgisayarınızı yeniden başlatıp tekrar deneyin."},
+    {UReportMismatch, L"Yükleme raporunun sürümü uyuşmuyor. Kaldırma devam edemez."},
+    {UNoReport, L"Yükleme raporu bulunmadığı için kaldırma programı başlatılamıyor."},
     {HelpOpening, L"Kullanılabilir parametreler:"},
     {HelpHelp, L"-help -> Bu bilgileri gösterir"},
     {HelpSilent, L"-silent -> Programı pencere açmadan arka planda yükler"},
