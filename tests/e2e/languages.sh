@@ -10,7 +10,7 @@ INSTALL=$LOCAL/TavrenSoftware/Quillfetcher
 uninstall_from() { # args...: as the list of programs starts it, from the install folder
   (cd "$INSTALL" && tav_wine "$(tav_winpath "$INSTALL/Uninstall.exe")" "$@" >/dev/null 2>&1)
 }
-window_language() { sed -n 's/^window|.* Language=\([^ ]*\) .*/\1/p' "$DIALOG_LOG" | tail -1; }
+window_language() { sed -n 's/^window|.* Language=\([^ ]*\) .*/\1/p' "$DIALOG_LOG" | tail -1 | tr -d '\r'; }
 
 # The display language, then its primary language, then English; -lang over all of them.
 declare -A display_cases=(
@@ -47,6 +47,20 @@ expect_log_line "$DIALOG_LOG" "Fehler|Der Sprachcode  ist unbekannt. Bekannte Co
   "-lang without a code: the dialog in the display language"
 expect_no_log_match "$DIALOG_LOG" '^window' "-lang without a code opens no window"
 
+# A package that offers en, de and ja: a display language it lacks gives English, -lang one it
+# lacks is an invalid command line.
+POLY=$TAV_TEST_BIN/PolyglotSetup.exe
+for given in "fr_FR.UTF-8 en" "ja_JP.UTF-8 ja" "de_CH.UTF-8 de"; do
+  set -- $given
+  clear_logs
+  LC_ALL=$1 run_desktop "$POLY"
+  [ "$(window_language)" = "$2" ] && pass "offered en, de, ja; display $1: $2" ||
+    fail "offered en, de, ja; display $1: got '$(window_language)'"
+done
+LC_ALL=ja_JP.UTF-8 run_console "$POLY" -lang fr
+expect_status 2 "-lang fr where the package offers en, de, ja"
+expect_out_line "<!> Error: The language code fr is unknown. Known codes: en, de, ja" "-lang fr names the codes offered"
+
 # The help dialog speaks the language, its option names as typed; at a prompt the lines stay English.
 clear_logs
 run_desktop "$SETUP" -lang ja -help
@@ -79,10 +93,12 @@ grep -qx 'Language=de' <(tr -d '\r' <"$INSTALL/InstallReport.ini") && pass "the 
   fail "the report's language: $(grep Language "$INSTALL/InstallReport.ini")"
 clear_logs
 LC_ALL=en_US.UTF-8 uninstall_from
+wait_for_chain "the uninstaller's window starts"
 [ "$(window_language)" = de ] && pass "the uninstaller speaks the install's language" ||
   fail "the uninstaller's language: '$(window_language)'"
 clear_logs
 LC_ALL=en_US.UTF-8 uninstall_from -lang fr
+wait_for_chain "the uninstaller's window starts with -lang"
 [ "$(window_language)" = fr ] && pass "the uninstaller's -lang over the install's language" ||
   fail "the uninstaller's -lang fr: '$(window_language)'"
 wait_for_chain "the uninstaller's window starts"

@@ -321,3 +321,48 @@ TEST(WizardThroughTheAccessibleTree, InGermanEveryNameAReaderHearsIsGerman) {
     tav::texts::SetLanguage(*tav::texts::FindLanguage(L"en"));
     ::CoUninitialize();
 }
+
+// A package's licence and option caption in the chosen language, the plain ones in a language it
+// gives none for.
+TEST(WizardThroughTheAccessibleTree, APackagesLicenceAndCaptionsFollowTheLanguage) {
+    ::CoInitialize(nullptr);
+    LoadAddedPackage(tav::ExtractFileDir(SampleInstaller()) + L"\\PolyglotSetup.exe");
+    const struct {
+        const wchar_t* Code;
+        const wchar_t *Next, *Agree, *Licence, *LicenceText, *Option;
+    } cases[] = {
+        {L"de", L"Weiter", L"Ich stimme zu", L"Lizenzvereinbarung", L"Die Lizenz auf Deutsch.", L"Zusätzliche Wörterbücher"},
+        {L"ja", L"次へ", L"同意する", L"使用許諾契約", L"The licence in English.", L"Extra dictionaries"},
+    };
+    for (const auto& c : cases) {
+        const std::string code(c.Code, c.Code + wcslen(c.Code));
+        tav::texts::SetLanguage(*tav::texts::FindLanguage(c.Code));
+        ResetState();
+        ConfigureInstaller();
+        platform::Application app;
+        auto* window = new TInstaller(nullptr);
+        app.SetMainForm(window);
+        window->Show();
+        const HWND h = window->WindowHandle();
+        ASSERT_NE(h, nullptr) << "no display: this test needs one (Xvfb under Wine)";
+        ASSERT_TRUE(WaitFor(h, c.Next, ROLE_SYSTEM_PUSHBUTTON)) << code;
+        ASSERT_TRUE(Press(h, c.Next));
+        ASSERT_TRUE(WaitFor(h, c.Licence, ROLE_SYSTEM_TEXT)) << code << ": no licence page";
+        {
+            Tree tree(h);
+            const Node* text = tree.Find(c.Licence, ROLE_SYSTEM_TEXT);
+            ASSERT_NE(text, nullptr);
+            EXPECT_NE(text->Value.find(c.LicenceText), std::wstring::npos) << code << ": the licence shown";
+            const Node* agree = tree.Find(c.Agree, ROLE_SYSTEM_RADIOBUTTON);
+            ASSERT_NE(agree, nullptr);
+            ASSERT_TRUE(agree->DoDefaultAction());
+        }
+        ASSERT_TRUE(Press(h, c.Next));
+        EXPECT_TRUE(WaitFor(h, c.Option, ROLE_SYSTEM_CHECKBUTTON)) << code << ": the option's caption";
+        window->Close();
+        PumpUntil([&] { return !::IsWindow(h) || !::IsWindowVisible(h); }, std::chrono::seconds(5));
+        delete window;
+    }
+    tav::texts::SetLanguage(*tav::texts::FindLanguage(L"en"));
+    ::CoUninitialize();
+}
