@@ -29,32 +29,29 @@ using texts::TText;
 // framework sizes them, the width of their caption, laid out again from the right.
 void NameButtons(orva::FXDialogBox& dialog) {
     auto* footer = dialog.Footer();
-    if (!footer || footer->Controls().empty()) return;
-    const int dpi = dialog.DialogForm()->Dpi();
-    int right = -1, gap = 0;
+    if (!footer) return;
     std::vector<orva::FXButton*> buttons;
     for (auto* c : footer->Controls())
         if (auto* b = dynamic_cast<orva::FXButton*>(c)) buttons.push_back(b);
+    if (buttons.empty()) return;
     std::sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) { return a->Left() > b->Left(); });
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        orva::FXButton* b = buttons[i];
+    const int dpi = dialog.DialogForm()->Dpi();
+    const int gap = buttons.size() > 1 ? buttons[0]->Left() - buttons[1]->Left() - buttons[1]->Width() : 0;
+    int right = buttons[0]->Left() + buttons[0]->Width();
+    for (orva::FXButton* b : buttons) {
         const int result = b->ModalResult();
         const TText key = result == platform::mrYes ? TText::DialogYes
                           : result == platform::mrNo ? TText::DialogNo
                                                      : TText::DialogOk;
-        if (result != platform::mrYes && result != platform::mrNo && result != platform::mrOk) continue;
-        if (i == 0) right = b->Left() + b->Width();
-        if (i == 1) gap = buttons[0]->Left() - (b->Left() + b->Width());
         const std::wstring caption = texts::Text(key);
         platform::Bitmap scratch(1, 1);
         scratch.Canvas().SetFont(b->Font());
-        const int width = std::max(::MulDiv(90, dpi, 96), static_cast<int>(scratch.Canvas().TextExtent(caption).cx) + ::MulDiv(50, dpi, 96));
+        const int textWidth = static_cast<int>(scratch.Canvas().TextExtent(caption).cx);
+        const int width = std::max(::MulDiv(90, dpi, 96), textWidth + ::MulDiv(50, dpi, 96));
         b->SetText(caption);
         b->SetAccessibleName(caption);
-        if (right >= 0) {
-            b->SetBounds(right - width, b->Top(), width, b->Height());
-            right -= width + gap;
-        }
+        b->SetBounds(right - width, b->Top(), width, b->Height());
+        right -= width + gap;
     }
 }
 
