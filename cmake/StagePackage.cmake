@@ -1,6 +1,6 @@
 # cmake -DSOURCES=<dir>[|<like dir>] -DTARGET_FILES=<file>|... -DOUT=<folder> -P StagePackage.cmake
 # Gathers a package folder for the packer: package.ini from the first folder; the pictures, the
-# licence and the payload from the first folder that has them; built payload programs added to
+# licence (and its languages) and the payload from the first folder that has them; built payload programs added to
 # the payload's top folder.
 string(REPLACE "|" ";" sources "${SOURCES}")
 string(REPLACE "|" ";" target_files "${TARGET_FILES}")
@@ -24,6 +24,14 @@ if(NOT EXISTS ${first}/program.zip)
     endif()
   endforeach()
 endif()
+# The licence per language (license.de.txt) from the first folder that has any.
+foreach(src ${sources})
+  file(GLOB local_licences ${src}/license.*.txt)
+  if(local_licences)
+    file(COPY ${local_licences} DESTINATION ${OUT})
+    break()
+  endif()
+endforeach()
 foreach(f ${target_files})
   file(COPY ${f} DESTINATION ${OUT}/payload)
 endforeach()

@@ -5,6 +5,7 @@
 #include "installer/MainUnit.h"
 #include "installer/PackageConfig.h"
 #include "installer/PackageData.h"
+#include "shared/Language.h"
 #include "shared/MessageDialog.h"
 #include "shared/ProgramConsole.h"
 #include "shared/RunLog.h"
@@ -23,13 +24,16 @@ tav::pack::PackageSettings& Added() {
 constexpr UINT kDamaged = 1;
 
 [[noreturn]] void RefuseDamaged(const std::wstring& why) {
-    const std::wstring text = L"This installer is damaged (" + why + L"). Download it again.";
+    tav::shared::ChooseLanguageQuietly(tav::shared::ProgramArguments());
+    const tav::shared::TSaid said = tav::shared::Said(tav::texts::TText::DamagedText, {why});
+    const std::wstring& text = said.English;
     // The package names the program in the log's first line, but a deployment's log must still say why.
     tav::shared::StartRunLog(L"Tavren Installer");
     if (tav::shared::SilentRequested())
         tav::shared::ConsoleLine(L"<!> " + text);
     else
-        tav::shared::ShowMessageDialog(L"Damaged installer", text, tav::shared::TDialogButtons::Ok);
+        tav::shared::ShowMessageDialog(tav::shared::Said(tav::texts::TText::DamagedTitle), said,
+                                       tav::shared::TDialogButtons::Ok);
     tav::shared::LogLine(L"the installer ends with status " + std::to_wstring(kDamaged));
     ExitProcess(kDamaged);
 }

@@ -9,11 +9,14 @@ namespace {
 // Says so when another holds the lock: a "<!>" line in silent mode, a dialog in the window.
 bool TakeOrSay() {
     if (tav::shared::ApplicationLock().Take(State().AppOptions.AppId) != tav::shared::TLockResult::Busy) return true;
-    const std::wstring text = tav::shared::AnotherInstallRunningText(State().AppOptions.AppName);
+    const std::wstring& name = State().AppOptions.AppName;
     if (tav::shared::SilentRequested())
-        ConsoleLine(L"<!> Error: " + text);
+        ConsoleLine(L"<!> Error: " + tav::shared::AnotherInstallRunningText(name));
     else
-        ShowMessageDialog(L"Error", text, TDialogButtons::Ok);
+        ShowMessageDialog(Said(tav::texts::TText::DialogError),
+                          {tav::shared::AnotherInstallRunningText(name),
+                           tav::texts::Text(tav::texts::TText::AnotherInstallRunningText, {name})},
+                          TDialogButtons::Ok);
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "installer/MainUnit.h"
 #include "shared/InstallReport.h"
+#include "shared/texts/Texts.h"
 #include "utilities/Paths.h"
 
 #include <system_error>
@@ -26,6 +27,8 @@ bool WriteInstallReport(const tav::FolderPath& folder) {
     r.UserInstall = State().InstallOptions.InstallPick == TInstallPick::User;
     r.RegistryRecord = State().InstallOptions.RegistryRecord;
     r.RegistryHIVE = State().InstallOptions.RegistryHIVE;
+    // The uninstaller speaks the language the install spoke.
+    r.Language = tav::texts::CurrentLanguage().Code;
     try {
         tav::WriteInstallReportFile(folder.WithDelimiter() + tav::InstallReportName, r);
     } catch (const std::system_error& e) {

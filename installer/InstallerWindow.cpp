@@ -23,7 +23,7 @@ TInstaller::TInstaller(platform::Component* AOwner) : orva::FXForm(AOwner, 0) {
     SetBorderStyle(platform::BorderStyle::Single);
     SetBorderIcons(platform::biSystemMenu | platform::biMinimize);
     SetPosition(platform::FormPosition::ScreenCenter);
-    SetCaption(L"%S Installer");
+    SetCaption(tav::texts::Text(TText::InstallerCaption));
     // The design's client size first: anchored controls keep their places from here on.
     SetClientSize(kClientWidth, kClientHeight);
     CreateComponents();
@@ -69,15 +69,15 @@ void TInstaller::CreateComponents() {
 void TInstaller::CreateNavigation() {
     const int right = kClientWidth - 16;
     auto at = [&](int x, int w) { return RECT{x, kButtonTop, x + w, kButtonTop + kButtonHeight}; };
-    Navigation_Info = NewButton(this, this, at(kContainer.left, 170), L"Package Info", 0xF167, buttontag::Info);
-    Navigation_Previous = NewButton(this, this, at(right - 2 * kButtonWidth - 10, kButtonWidth), L"Previous", 0xE100,
+    Navigation_Info = NewButton(this, this, at(kContainer.left, 170), tav::texts::Text(TText::ButtonPackageInfo), 0xF167, buttontag::Info);
+    Navigation_Previous = NewButton(this, this, at(right - 2 * kButtonWidth - 10, kButtonWidth), tav::texts::Text(TText::ButtonPrevious), 0xE100,
                                     buttontag::Previous);
-    Navigation_Next = NewButton(this, this, at(right - kButtonWidth, kButtonWidth), L"Next", 0xE101, buttontag::Next,
+    Navigation_Next = NewButton(this, this, at(right - kButtonWidth, kButtonWidth), tav::texts::Text(TText::ButtonNext), 0xE101, buttontag::Next,
                                 orva::FXButtonKind::Accent);
-    Navigation_Install = NewButton(this, this, at(right - kButtonWidth, kButtonWidth), L"Install", 0xE102,
+    Navigation_Install = NewButton(this, this, at(right - kButtonWidth, kButtonWidth), tav::texts::Text(TText::ButtonInstall), 0xE102,
                                    buttontag::Next, orva::FXButtonKind::Accent);
     Navigation_Close =
-        NewButton(this, this, at(right - kButtonWidth, kButtonWidth), L"Close", 0xE10A, buttontag::Close);
+        NewButton(this, this, at(right - kButtonWidth, kButtonWidth), tav::texts::Text(TText::ButtonClose), 0xE10A, buttontag::Close);
     // The window never changes size but for the scale, which moves every control alike: right
     // and bottom anchors would push these out of it at 150 %.
     for (auto* b : {Navigation_Close, Navigation_Previous, Navigation_Next, Navigation_Install}) {

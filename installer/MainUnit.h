@@ -31,6 +31,7 @@ public:
 
 using tav::shared::ConsoleLine;
 using tav::shared::ShowMessageDialog;
+using tav::shared::Said;
 using tav::shared::TDialogButtons;
 using tav::shared::TModalResult;
 using tav::shared::TProgramEnd;

@@ -8,14 +8,17 @@
 #include "installer/MainUnit.h"
 #include "platform/Clipboard.h"
 #include "platform/RichEdit.h"
+#include "shared/texts/Texts.h"
 #include "utilities/TextFunctions.h"
 
 namespace installer {
 
 namespace {
+using tav::texts::TText;
+
 constexpr wchar_t kArrow[] = L"\U0001F882 ";
 
-std::wstring Bool(bool v) { return tav::BoolToText(v); }
+std::wstring Bool(bool v) { return tav::texts::Text(v ? TText::SheetTrue : TText::SheetFalse); }
 
 orva::FXButton* NewButton(TPackageInfo* sheet, platform::WinControl* parent, const std::wstring& text, wchar_t glyph) {
     auto* b = new orva::FXButton(sheet);
@@ -37,62 +40,62 @@ std::vector<TSheetLine> PackageSheetLines() {
     std::vector<TSheetLine> l;
     auto heading = [&](const std::wstring& t) { l.push_back({kArrow + t, true}); };
     auto line = [&](const std::wstring& t) { l.push_back({t, false}); };
-    heading(L"Program information");
-    line(L"Program name: " + State().AppOptions.AppName);
-    line(L"Complete name: " + State().AppOptions.AppFullName);
-    line(L"Identity: " + State().AppOptions.AppId);
-    line(L"Install path: " + InstallPathText());
-    line(L"Version: " + State().AppOptions.ProgramVersion.ToString(true));
+    heading(tav::texts::Text(TText::SheetProgram));
+    line(tav::texts::Text(TText::SheetProgramName) + State().AppOptions.AppName);
+    line(tav::texts::Text(TText::SheetCompleteName) + State().AppOptions.AppFullName);
+    line(tav::texts::Text(TText::SheetIdentity) + State().AppOptions.AppId);
+    line(tav::texts::Text(TText::SheetInstallPath) + InstallPathText());
+    line(tav::texts::Text(TText::SheetVersion) + State().AppOptions.ProgramVersion.ToString(true));
     line(L"");
-    heading(L"Publisher information");
-    line(L"Publisher: " + State().AppOptions.Publisher);
-    line(L"Publisher folder: " + State().AppOptions.PublisherFolder);
-    line(L"Help link: " + State().AppOptions.HelpLink);
-    line(L"Support link: " + State().AppOptions.SupportLink);
-    line(L"Update link: " + State().AppOptions.UpdateLink);
+    heading(tav::texts::Text(TText::SheetPublisherInfo));
+    line(tav::texts::Text(TText::SheetPublisher) + State().AppOptions.Publisher);
+    line(tav::texts::Text(TText::SheetPublisherFolder) + State().AppOptions.PublisherFolder);
+    line(tav::texts::Text(TText::SheetHelpLink) + State().AppOptions.HelpLink);
+    line(tav::texts::Text(TText::SheetSupportLink) + State().AppOptions.SupportLink);
+    line(tav::texts::Text(TText::SheetUpdateLink) + State().AppOptions.UpdateLink);
     line(L"");
-    heading(L"Executable information");
-    line(L"AppData directory: " + State().AppOptions.AppDataPath);
-    line(L"Executable name: " + State().AppOptions.ExeOfPath);
-    line(L"Executable location: " + State().AppOptions.ExeLocation());
+    heading(tav::texts::Text(TText::SheetExecutable));
+    line(tav::texts::Text(TText::SheetAppData) + State().AppOptions.AppDataPath);
+    line(tav::texts::Text(TText::SheetExecutableName) + State().AppOptions.ExeOfPath);
+    line(tav::texts::Text(TText::SheetExecutableLocation) + State().AppOptions.ExeLocation());
     line(L"");
-    heading(L"Installation options");
-    line(L"Add uninstaller: " + Bool(State().InstallOptions.EnableUninstaller));
-    line(L"Add registry record: " + Bool(State().InstallOptions.AddRecordToRegistry));
+    heading(tav::texts::Text(TText::SheetInstallOptions));
+    line(tav::texts::Text(TText::SheetAddUninstaller) + Bool(State().InstallOptions.EnableUninstaller));
+    line(tav::texts::Text(TText::SheetAddRecord) + Bool(State().InstallOptions.AddRecordToRegistry));
     line(L"");
-    heading(L"Additional options");
-    line(L"Desktop shortcut: " + Bool(State().InstallOptions.CreateDesktop));
-    line(L"Start menu shortcut: " + Bool(State().InstallOptions.CreateStartMenu));
-    line(L"Has EULA: " + Bool(State().InstallOptions.HasEULA));
+    heading(tav::texts::Text(TText::SheetAdditional));
+    line(tav::texts::Text(TText::SheetDesktopShortcut) + Bool(State().InstallOptions.CreateDesktop));
+    line(tav::texts::Text(TText::SheetStartMenuShortcut) + Bool(State().InstallOptions.CreateStartMenu));
+    line(tav::texts::Text(TText::SheetHasEula) + Bool(State().InstallOptions.HasEULA));
     if (State().PreviousInstall.Exists) {
         line(L"");
-        heading(L"Previous installation [UPDATE]");
-        line(L"Install location: " + State().PreviousInstall.InstallPath);
-        line(L"Install version: " + State().PreviousInstall.Version.ToString(false));
-        line(L"Install kind: " + std::to_wstring(State().PreviousInstall.Kind));
-        line(L"Override install: yes");
+        heading(tav::texts::Text(TText::SheetPrevious));
+        line(tav::texts::Text(TText::SheetPreviousLocation) + State().PreviousInstall.InstallPath);
+        line(tav::texts::Text(TText::SheetPreviousVersion) + State().PreviousInstall.Version.ToString(false));
+        line(tav::texts::Text(TText::SheetPreviousKind) + std::to_wstring(State().PreviousInstall.Kind));
+        line(tav::texts::Text(TText::SheetOverride));
     }
     line(L"");
-    heading(L"User settings");
-    line(L"Allow shortcuts: " + Bool(State().InstallOptions.AllowCreateShortcut));
-    line(L"Allow custom Path: " + Bool(State().InstallOptions.AllowCustomPath));
-    line(L"Allow extensions: " + Bool(State().InstallOptions.AllowExtensions));
-    line(L"Allow options: " + Bool(State().InstallOptions.AllowOptions));
+    heading(tav::texts::Text(TText::SheetUserSettings));
+    line(tav::texts::Text(TText::SheetAllowShortcuts) + Bool(State().InstallOptions.AllowCreateShortcut));
+    line(tav::texts::Text(TText::SheetAllowPath) + Bool(State().InstallOptions.AllowCustomPath));
+    line(tav::texts::Text(TText::SheetAllowExtensions) + Bool(State().InstallOptions.AllowExtensions));
+    line(tav::texts::Text(TText::SheetAllowOptions) + Bool(State().InstallOptions.AllowOptions));
     line(L"");
-    heading(L"Installation settings");
-    line(L"Install Support: " + std::to_wstring(static_cast<int>(State().InstallOptions.InstallSupport)));
-    line(L"Install Pick: " + std::to_wstring(static_cast<int>(State().InstallOptions.InstallPick)));
+    heading(tav::texts::Text(TText::SheetInstallSettings));
+    line(tav::texts::Text(TText::SheetInstallSupport) + std::to_wstring(static_cast<int>(State().InstallOptions.InstallSupport)));
+    line(tav::texts::Text(TText::SheetInstallPick) + std::to_wstring(static_cast<int>(State().InstallOptions.InstallPick)));
     line(L"");
-    heading(L"Installer Information");
-    line(L"Installer: Tavs Installer");
-    line(L"Version: " + State().InstallerVersion.ToString(false));
-    line(L"Publisher: Tavren Software");
+    heading(tav::texts::Text(TText::SheetInstaller));
+    line(tav::texts::Text(TText::SheetInstallerName) + L"Tavs Installer");
+    line(tav::texts::Text(TText::SheetVersion) + State().InstallerVersion.ToString(false));
+    line(tav::texts::Text(TText::SheetPublisher) + L"Tavren Software");
     line(L"");
     return l;
 }
 
 TPackageInfo::TPackageInfo(platform::Component* AOwner) : orva::FXForm(AOwner, 0) {
-    SetCaption(L"Installer Package Information");
+    SetCaption(tav::texts::Text(TText::SheetCaption));
     SetBorderStyle(platform::BorderStyle::SizeToolWin);
     SetClientSize(534, 361);
 
@@ -115,7 +118,7 @@ TPackageInfo::TPackageInfo(platform::Component* AOwner) : orva::FXForm(AOwner, 0
     Package_Title->SetBounds(60, 8, 400, 40);
     Package_Title->Font().SetName(L"Segoe UI Semibold");
     Package_Title->Font().SetHeight(-20);
-    Package_Title->SetText(L"Installer Package");
+    Package_Title->SetText(tav::texts::Text(TText::SheetTitle));
 
     Bottom_Panel = new orva::FXPanel(this);
     Bottom_Panel->SetParent(this);
@@ -123,10 +126,10 @@ TPackageInfo::TPackageInfo(platform::Component* AOwner) : orva::FXForm(AOwner, 0
     Bottom_Panel->SetHeight(56);
     Bottom_Panel->SetBevelOuter(platform::BevelCut::None);
     Bottom_Panel->SetShowCaption(false);
-    Navigation_Close = NewButton(this, Bottom_Panel, L"Close", 0xE10A);
+    Navigation_Close = NewButton(this, Bottom_Panel, tav::texts::Text(TText::ButtonClose), 0xE10A);
     Navigation_Close->SetModalResult(platform::mrClose);
-    Navigation_Export = NewButton(this, Bottom_Panel, L"Copy", 0xE16F);
-    Navigation_Export->SetStateText(L"Copied!");
+    Navigation_Export = NewButton(this, Bottom_Panel, tav::texts::Text(TText::SheetCopy), 0xE16F);
+    Navigation_Export->SetStateText(tav::texts::Text(TText::SheetCopied));
     Navigation_Export->StateImage().Enabled = true;
     Navigation_Export->StateImage().IconType = orva::FXIconType::SegoeIcon;
     Navigation_Export->StateImage().SetSelectSegoe(std::wstring(1, wchar_t(0xE73E)));
@@ -143,7 +146,7 @@ TPackageInfo::TPackageInfo(platform::Component* AOwner) : orva::FXForm(AOwner, 0
     DataSheet->SetScrollBars(platform::ScrollBars::Vertical);
     DataSheet->Font().SetName(L"Segoe UI");
     DataSheet->Font().SetHeight(-17);
-    DataSheet->SetAccessibleName(L"Installer Package");
+    DataSheet->SetAccessibleName(tav::texts::Text(TText::SheetTitle));
 
     UpdateTheme(true);
     SetClientSize(534, 361);

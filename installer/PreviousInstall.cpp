@@ -90,7 +90,7 @@ TProgramEnd DetectPreviousInstall() {
     if (!State().PreviousInstall.Exists) return TProgramEnd::GoOn();
     TakeInstallLocation(reg, key);
     if (const TProgramEnd end = CheckInstalledVersion(reg, key)) return end;
-    State().TitleSuffix += L" - Update to new version";
+    State().TitleSuffix += tav::texts::Text(tav::texts::TText::InstallerUpdateSuffix);
     const bool machineWide = State().PreviousInstall.Kind == 1;
     // An update goes into the hive of the earlier installation, whatever the package allows.
     State().InstallOptions.InstallSupport = machineWide ? TInstallSupport::AllUser : TInstallSupport::ThisUser;

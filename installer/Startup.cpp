@@ -3,12 +3,15 @@
 #include "installer/Extract.h"
 #include "installer/MainUnit.h"
 #include "installer/PackageConfig.h"
+#include "installer/PackageLanguages.h"
+#include "shared/Language.h"
 #include "shared/PhaseTimes.h"
 #include "shared/ProgramCommandLine.h"
 #include "shared/ProgramConsole.h"
 #include "shared/RunLog.h"
 #include "shared/UninstallRecord.h"
 #include "utilities/AppNames.h"
+#include "utilities/Console.h"
 #include "utilities/Paths.h"
 #include "utilities/SingleInstance.h"
 #include "utilities/TestHooks.h"
@@ -16,9 +19,9 @@
 
 namespace installer {
 
-// Twenty-four lines, each ended by a carriage return: split at them, the text gives twenty-five
-// pieces, the second and the last empty. "-log" and "-extract" are this installer's own, after
-// the original fourteen; the exit statuses follow.
+// Twenty-five lines, each ended by a carriage return: split at them, the text gives twenty-six
+// pieces, the second and the last empty. "-log", "-extract" and "-lang" are this installer's own,
+// after the original fourteen; the exit statuses follow.
 const std::wstring HelpText = tav::shared::HelpTextOf({
     L"-startafterfinish -> Starts the program after the installation is finished",
     tav::shared::HelpLineCloseAfterFinish,
@@ -30,6 +33,7 @@ const std::wstring HelpText = tav::shared::HelpTextOf({
     tav::shared::HelpLineAutoDelete,
     L"-log <FILE> -> Append a log of the installation to FILE",
     L"-extract <FOLDER> -> Write only the package's files into FOLDER (new or empty), install nothing",
+    tav::shared::HelpLineLang,
     tav::shared::HelpLineStatusSuccess,
     tav::shared::HelpLineStatusFailed,
     tav::shared::HelpLineStatusInvalid,
@@ -133,6 +137,10 @@ int Ends(int status) {
 
 // Everything before the window, in the order the installer takes it.
 TProgramEnd StartUp() {
+    // Before anything is said, the start-up's own questions included.
+    if (const TProgramEnd end = tav::shared::ChooseLanguage(tav::shared::ProgramArguments(), nullptr, OfferedLanguages(),
+                                                            tav::sysconsole::ConsoleCalled()))
+        return end;
     State().IsAdmin = tav::IsAdministrator();
     if (const TProgramEnd end = CheckSingleInstance()) return end;
     ConfigureInstaller();
@@ -149,7 +157,7 @@ std::wstring WindowStateText() {
            L" Options=" + std::to_wstring(State().InstallOptions.Option1) + std::to_wstring(State().InstallOptions.Option2) +
            std::to_wstring(State().InstallOptions.Option3) + L" Finish=" + std::to_wstring(static_cast<int>(State().FinishAction)) +
            L" AutoDelete=" + std::to_wstring(State().AutoDelete) + L" ForceMode=" + std::to_wstring(State().ForceMode) +
-           L" Title=" + State().AppOptions.AppFullName + State().TitleSuffix;
+           L" Language=" + tav::texts::CurrentLanguage().Code + L" Title=" + State().AppOptions.AppFullName + State().TitleSuffix;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "pack/PackageCheck.h"
 
+#include "pack/PackageLanguages.h"
+
 #include <algorithm>
 #include <cwctype>
 #include <fstream>
@@ -166,6 +168,15 @@ std::optional<PackageProblem> CheckPackage(const fs::path& folder, CheckedPackag
     if (package.Cover && !IsPng(bytes)) return Problem(*package.Cover, "not a PNG picture");
     if (auto p = Optional(folder / "license.txt", package.License, bytes)) return p;
     if (package.License && !ValidUtf8(bytes)) return Problem(*package.License, "not UTF-8 text");
+    for (size_t i = 0; i < kLanguageCount; ++i) {
+        std::optional<fs::path> found;
+        const fs::path file = folder / ("license." + std::string(kLanguageCodes[i]) + ".txt");
+        if (auto p = Optional(file, found, bytes)) return p;
+        if (!found) continue;
+        if (!ValidUtf8(bytes)) return Problem(file, "not UTF-8 text");
+        if (!package.License) return Problem(file, "a licence in one language needs license.txt beside it");
+        package.Licenses.emplace_back(i, *found);
+    }
     if (package.Settings.HasEula && !package.License)
         return Problem(folder / "license.txt", "missing, and package.ini has HAS_EULA=ON");
     if (payloadArchive) return std::nullopt;

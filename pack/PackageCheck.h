@@ -16,6 +16,8 @@ struct CheckedPackage {
     std::vector<PayloadEntry> Payload;  // in archive order
     uint64_t PayloadBytes = 0;
     std::optional<std::filesystem::path> Logo, License, Cover;
+    // license.CODE.txt: the licence in a language (its index in kLanguageCodes), in that order
+    std::vector<std::pair<size_t, std::filesystem::path>> Licenses;
 };
 
 struct PackageProblem {

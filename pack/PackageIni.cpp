@@ -1,9 +1,11 @@
 #include "pack/PackageIni.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <vector>
 
+#include "pack/PackageLanguages.h"
 #include "utilities/AppNames.h"
 #include "utilities/Utf8.h"
 
@@ -35,7 +37,41 @@ constexpr Key kKeys[] = {
     {"SHORT_DESCRIPTION", Kind::Text, false}, {"COPYRIGHT", Kind::Text, false},
     {"APP_ID", Kind::AppName, false},        {"PUBLISHER_FOLDER", Kind::AppName, false},
     {"COMPRESSION", Kind::Text, false},
+    {"LANGUAGES", Kind::Text, false},
 };
+
+// "en,de, fr": the known codes, each once; the reason when not.
+std::string ParseLanguages(const std::string& value, std::vector<std::string>& codes) {
+    for (size_t start = 0; start <= value.size();) {
+        size_t end = value.find(',', start);
+        if (end == std::string::npos) end = value.size();
+        std::string code = value.substr(start, end - start);
+        while (!code.empty() && code.front() == ' ') code.erase(0, 1);
+        while (!code.empty() && code.back() == ' ') code.pop_back();
+        start = end + 1;
+        if (LanguageIndex(code) == kLanguageCount)
+            return "LANGUAGES: \"" + code + "\" is not a language code of the installer (en, de, fr, es, it, pt-BR, nl, "
+                   "pl, ru, tr, ja, zh-CN, ko)";
+        for (const std::string& c : codes)
+            if (c == code) return "LANGUAGES names " + code + " twice";
+        codes.push_back(code);
+    }
+    return {};
+}
+
+// OPTION1.de, EXTENSION3.pt-BR: a caption key of the plain keys' kind, with a known code.
+const Key* CaptionKey(const std::string& keyName, std::string& code) {
+    const size_t dot = keyName.find('.');
+    if (dot == std::string::npos) return nullptr;
+    const std::string base = keyName.substr(0, dot);
+    code = keyName.substr(dot + 1);
+    if ((base.compare(0, 6, "OPTION") != 0 && base.compare(0, 9, "EXTENSION") != 0) ||
+        LanguageIndex(code) == kLanguageCount)
+        return nullptr;
+    for (const Key& k : kKeys)
+        if (base == k.Name) return &k;
+    return nullptr;
+}
 
 std::string Trim(const std::string& s) {
     size_t a = 0, b = s.size();
@@ -140,6 +176,7 @@ std::string Apply(const Key& key, const std::string& value, PackageSettings& s) 
     else if (name == "APP_ID") s.AppId = value;
     else if (name == "PUBLISHER_FOLDER") s.PublisherFolder = value;
     else if (name == "COPYRIGHT") s.Copyright = value;
+    else if (name == "LANGUAGES") return ParseLanguages(value, s.Languages);
     else if (name.compare(0, 6, "OPTION") == 0) s.Options[static_cast<size_t>(name[6] - '1')] = value;
     else if (name.compare(0, 9, "EXTENSION") == 0) s.Extensions[static_cast<size_t>(name[9] - '1')] = value;
     return {};
@@ -211,6 +248,23 @@ bool ParsePackageIni(const std::string& input, PackageSettings& settings, std::s
         const Key* key = nullptr;
         for (const Key& k : kKeys)
             if (keyName == k.Name) key = &k;
+        std::string code;
+        const Key* caption = key ? nullptr : CaptionKey(keyName, code);
+        if (caption) {
+            if (seen.count(keyName)) {
+                error = at + keyName + " is set twice (first on line " + std::to_string(seen[keyName]) + ")";
+                return false;
+            }
+            seen[keyName] = line;
+            if (HasControl(value)) {
+                error = at + "a control character in the value of " + keyName;
+                return false;
+            }
+            const std::string base = caption->Name;
+            auto& captions = base[0] == 'O' ? settings.LocalOptions[code] : settings.LocalExtensions[code];
+            captions[static_cast<size_t>(base.back() - '1')] = value;
+            continue;
+        }
         if (!key) {
             error = at + "unknown key \"" + keyName + "\"";
             return false;
@@ -230,6 +284,17 @@ bool ParsePackageIni(const std::string& input, PackageSettings& settings, std::s
             error = std::string("missing key ") + k.Name;
             return false;
         }
+    // A caption in a language the package does not offer would never show.
+    const auto offered = [&](const std::string& code) {
+        return settings.Languages.empty() ||
+               std::find(settings.Languages.begin(), settings.Languages.end(), code) != settings.Languages.end();
+    };
+    for (const auto* local : {&settings.LocalOptions, &settings.LocalExtensions})
+        for (const auto& [code, captions] : *local)
+            if (!offered(code)) {
+                error = "captions in " + code + ", which LANGUAGES does not name";
+                return false;
+            }
     error = ResolveNames(settings);
     return error.empty();
 }
@@ -260,6 +325,16 @@ std::string CanonicalPackageIni(const PackageSettings& s) {
     add("HAS_EULA", sw(s.HasEula));
     for (size_t i = 0; i < 3; ++i) add(("OPTION" + std::to_string(i + 1)).c_str(), s.Options[i]);
     for (size_t i = 0; i < 3; ++i) add(("EXTENSION" + std::to_string(i + 1)).c_str(), s.Extensions[i]);
+    // Only a package that names them carries these: every other one keeps its bytes.
+    if (!s.Languages.empty()) {
+        std::string codes;
+        for (const std::string& c : s.Languages) codes += (codes.empty() ? "" : ",") + c;
+        add("LANGUAGES", codes);
+    }
+    for (const auto& [prefix, local] : {std::pair{"OPTION", &s.LocalOptions}, std::pair{"EXTENSION", &s.LocalExtensions}})
+        for (const auto& [code, captions] : *local)
+            for (size_t i = 0; i < 3; ++i)
+                if (!captions[i].empty()) add((prefix + std::to_string(i + 1) + "." + code).c_str(), captions[i]);
     return out;
 }
 

@@ -2,6 +2,8 @@
 // A package's configuration values as `KEY=VALUE` lines: read from a publisher's package.ini by
 // the packer, and read back by the installer from the canonical text the packer stores.
 #include <array>
+#include <map>
+#include <vector>
 #include <cstdint>
 #include <string>
 
@@ -27,6 +29,9 @@ struct PackageSettings {
     std::string PublisherFolder;  // the folder the default install folder and the data folder lie in
     std::string Copyright;         // the programs' version information only
     std::string Compression = "zstd";  // the payload's: "zstd" or "deflate" (the packer's alone)
+    std::vector<std::string> Languages{};  // LANGUAGES: the codes offered, in order; empty: every language
+    // OPTIONn.CODE, EXTENSIONn.CODE: the captions in the language CODE (empty: the plain caption)
+    std::map<std::string, std::array<std::string, 3>> LocalOptions{}, LocalExtensions{};
 };
 
 // Parses the text; on failure returns false and `error` is "LINE: what is wrong" (or without a

@@ -1,5 +1,7 @@
 #include "pack/Packer.h"
 
+#include "pack/PackageLanguages.h"
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -115,6 +117,10 @@ void WriteInstaller(const PackRequest& request, const CheckedPackage& package, c
     });
     if (package.Logo) part(kPartLogo, [&](uint64_t& n) { CopyInto(out.get(), *package.Logo, n); });
     if (package.License) part(kPartLicense, [&](uint64_t& n) { CopyInto(out.get(), *package.License, n); });
+    for (const auto& [language, file] : package.Licenses) {
+        const std::string tag = LicensePartTag(language);
+        part(tag.c_str(), [&](uint64_t& n) { CopyInto(out.get(), file, n); });
+    }
     if (package.Cover) part(kPartCover, [&](uint64_t& n) { CopyInto(out.get(), *package.Cover, n); });
     part(kPartUninstaller, [&](uint64_t& n) {
         if (std::string why = WriteCompressedFile(out.get(), uninstaller, n); !why.empty()) throw Failure{why};

@@ -56,6 +56,8 @@ std::vector<Entry> EntriesOf(const TInstallReport& r) {
         {L"Installation", L"Registry Record", r.RegistryRecord},
         {L"Installation", L"Registry HIVE", r.RegistryHIVE},
     };
+    // After "Extensions": a report without a language stays as every reader knows it.
+    if (!r.Language.empty()) entries.insert(entries.begin() + 12, Entry{L"Configuration", L"Language", r.Language});
     // Only an all-users report carries the place: a this-user report stays as every reader knows it.
     if (r.SharedShortcuts)
         entries.insert(entries.begin() + 10, Entry{L"Configuration", kShortcutPlaceKey, kShortcutsForAllUsers});
@@ -181,6 +183,7 @@ bool ReadReportKeys(const std::wstring& file, TInstallReport& report) {
     report.CreateStartMenu = ReadFlag(file, L"Configuration", L"Shortcut-Menu", false);
     report.CreateDesktop = ReadFlag(file, L"Configuration", L"Shortcut-Desktop", false);
     report.SharedShortcuts = ReadText(file, L"Configuration", kShortcutPlaceKey, L"") == kShortcutsForAllUsers;
+    report.Language = ReadText(file, L"Configuration", L"Language", L"");
     report.UserInstall = ReadFlag(file, L"Installation", L"User Install", report.UserInstall);
     report.RegistryRecord = ReadText(file, L"Installation", L"Registry Record", report.RegistryRecord);
     report.RegistryHIVE = ReadText(file, L"Installation", L"Registry HIVE", report.RegistryHIVE);

@@ -41,6 +41,8 @@ struct TInstallReport {
     bool UserInstall = false;
     std::wstring RegistryRecord;
     std::wstring RegistryHIVE;
+    // The code of the language the install spoke ("de"); a report without it is older.
+    std::wstring Language;
 };
 
 // Writes every key in the format's order, creating the file or updating an existing one in

@@ -29,6 +29,8 @@ std::wstring HelpTextOf(std::initializer_list<const wchar_t*> lines);
 inline constexpr wchar_t HelpLineCloseAfterFinish[] =
     L"-closeafterfinish -> Close the installer after the installation is finnished";
 inline constexpr wchar_t HelpLineAutoDelete[] = L"-ad -> Auto-delete installer when closed";
+inline constexpr wchar_t HelpLineLang[] =
+    L"-lang <CODE> -> Show the windows in the language CODE (en, de, fr, es, it, pt-BR, nl, pl, ru, tr, ja, zh-CN, ko)";
 // The exit statuses, after the options in the same form, for the scripts and tools that start a program.
 inline constexpr wchar_t HelpLineStatusSuccess[] = L"0 -> Exit status: success (also after -help)";
 inline constexpr wchar_t HelpLineStatusFailed[] = L"1 -> Exit status: failed";

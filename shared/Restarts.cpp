@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "shared/Language.h"
 #include "shared/ProgramConsole.h"
 #include "shared/RunLog.h"
 #include "utilities/Console.h"
@@ -12,7 +13,12 @@ namespace tav::shared {
 
 TProgramEnd RestartElevated(std::wstring prefix) {
     if (!prefix.empty()) prefix += L" ";
-    const std::wstring params = prefix + L"-force " + ArgumentsPassedOn();
+    // The elevated process speaks the language chosen here, also one the display language chose
+    // (an administrator's account may have another).
+    const std::wstring language = LanguageArgument(ProgramArguments()).Given
+                                      ? L""
+                                      : L"-lang " + std::wstring(texts::CurrentLanguage().Code) + L" ";
+    const std::wstring params = prefix + L"-force " + language + ArgumentsPassedOn();
     const bool wait = SilentRequested();
     if (wait && sysconsole::ConsoleCalled()) sysconsole::HandOn();
     LogLine(L"restarting elevated: " + ExecutablePath() + L" " + params);

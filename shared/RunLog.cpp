@@ -42,7 +42,8 @@ void ReportUnwritable(const std::wstring& file, const std::wstring& why, bool st
     if (sysconsole::ConsoleCalled())
         sysconsole::QuickOutput(L"<!> Error: " + text);
     else if (startingUp && !SilentRequested())
-        ShowMessageDialog(L"Error", text, TDialogButtons::Ok);
+        ShowMessageDialog(Said(texts::TText::DialogError), {text, texts::Text(texts::TText::LogUnwritableText, {file, why})},
+                          TDialogButtons::Ok);
 }
 
 // 0, or the Windows error that kept the line out of the file.

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "shared/InstallFolder.h"
+#include "shared/texts/Texts.h"
 #include "shared/UninstallRecord.h"
 #include "utilities/AppNames.h"
 #include "utilities/Paths.h"
@@ -72,6 +73,8 @@ std::wstring RefusedReportValue(const tav::TInstallReport& report, const TReport
     // The folders every user sees hold shortcuts only of an all-users installation.
     if (report.SharedShortcuts && tav::shared::RecordHive(report.RegistryHIVE) != HKEY_LOCAL_MACHINE)
         return Value(L"Shortcut-Place", L"All Users");
+    // None (an older report), or a language the uninstaller has a table for.
+    if (!report.Language.empty() && !tav::texts::FindLanguage(report.Language)) return Value(L"Language", report.Language);
     // An empty folder names nothing to remove.
     if (!report.InstallPath.empty() && !InstallFolderUsable(folders.Install))
         return Value(L"Install Path", report.InstallPath);

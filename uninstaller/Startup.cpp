@@ -6,6 +6,7 @@
 #include "shared/MessageDialog.h"
 #include "platform/Application.h"
 #include "base/UniqueHandle.h"
+#include "shared/Language.h"
 #include "shared/PhaseTimes.h"
 #include "shared/ProgramCommandLine.h"
 #include "shared/ProgramConsole.h"
@@ -20,14 +21,16 @@
 
 namespace uninstaller {
 
-// Sixteen lines, each ended by a carriage return: split at them, seventeen pieces, the last empty.
-// "-log" is this uninstaller's own, after the original ten; the exit statuses it can end with follow.
+// Seventeen lines, each ended by a carriage return: split at them, eighteen pieces, the last empty.
+// "-log" and "-lang" are this uninstaller's own, after the original ten; the exit statuses it can
+// end with follow.
 const std::wstring HelpText = tav::shared::HelpTextOf({
     tav::shared::HelpLineCloseAfterFinish,
     L"-keepappdata -> Set the install path",
     tav::shared::HelpLineAutoDelete,
     L"-r <filename> -> Load installer report",
     L"-log <FILE> -> Append a log of the uninstall to FILE",
+    tav::shared::HelpLineLang,
     tav::shared::HelpLineStatusSuccess,
     tav::shared::HelpLineStatusFailed,
     tav::shared::HelpLineStatusInUse,
@@ -93,7 +96,8 @@ std::wstring WindowStateText() {
     return L"StartPage=" + std::to_wstring(static_cast<int>(state.StartPage)) +
            L" AutoDelete=" + std::to_wstring(state.AutoDelete) +
            L" CloseAfterFinish=" + std::to_wstring(state.CloseAfterFinish) +
-           L" RemoveProgramData=" + std::to_wstring(state.AppOptions.RemoveProgramData) + L" Report=" + state.ReportPath;
+           L" RemoveProgramData=" + std::to_wstring(state.AppOptions.RemoveProgramData) +
+           L" Language=" + tav::texts::CurrentLanguage().Code + L" Report=" + state.ReportPath;
 }
 
 void RunMainWindow() {
@@ -164,9 +168,16 @@ namespace {
 
 // Everything before the window, in the order the uninstaller takes it.
 TProgramEnd StartUp() {
+    const tav::shared::TArguments arguments = tav::shared::ProgramArguments();
+    const bool fromConsole = tav::sysconsole::ConsoleCalled();
+    // Before anything is said; once the report is read, the language the install spoke.
+    if (const TProgramEnd end = tav::shared::ChooseLanguage(arguments, nullptr, {}, fromConsole)) return end;
     State().IsAdmin = tav::IsAdministrator();
     if (const TProgramEnd end = LoadOwnPackage()) return end;
     if (const TProgramEnd end = LocateReport()) return end;
+    if (const TProgramEnd end = tav::shared::ChooseLanguage(
+            arguments, tav::texts::FindLanguage(State().AppOptions.Language), {}, fromConsole))
+        return end;
     tav::shared::MarkPhase(L"report read");
     if (const TProgramEnd end = RelaunchFromTemp()) return end;
     // A launcher that waits for this copy's result ends only after it; one that does not is

@@ -6,6 +6,7 @@
 #include "legacy-visual/Image.h"
 #include "legacy-visual/Panels.h"
 #include "shared/WizardFrame.h"
+#include "shared/texts/Texts.h"
 #include "uninstaller/OwnPackage.h"
 
 namespace uninstaller {
@@ -16,7 +17,7 @@ constexpr int kTitleBarHeight = 22;
 
 TUninstaller::TUninstaller(platform::Component* AOwner)
     : orva::FXForm(AOwner), UninstallTick(std::make_unique<platform::Timer>(1000, false)) {
-    SetCaption(L"%S Uninstaller");
+    SetCaption(tav::texts::Text(tav::texts::TText::UninstallerCaption));
     SetBorderStyle(platform::BorderStyle::Single);
     SetBorderIcons(platform::biSystemMenu);
     SetPosition(platform::FormPosition::ScreenCenter);
@@ -76,8 +77,8 @@ void TUninstaller::BuildFrame() {
     // The window never changes size, so the designed anchoring at the right and bottom edges is
     // left out: it only moved the buttons while the title bar took the caption's place.
     const RECT at{586, 410, 586 + 140, 410 + 35};
-    Navigation_Uninstall = MakeButton(this, L"Uninstall", 0xE101, kUninstallButtonTag);
-    Navigation_Close = MakeButton(this, L"Close", 0xE10A, kCloseButtonTag);
+    Navigation_Uninstall = MakeButton(this, tav::texts::Text(tav::texts::TText::ButtonUninstall), 0xE101, kUninstallButtonTag);
+    Navigation_Close = MakeButton(this, tav::texts::Text(tav::texts::TText::ButtonClose), 0xE10A, kCloseButtonTag);
     for (orva::FXButton* b : {Navigation_Uninstall, Navigation_Close}) {
         // As designed, these keep the button's own text layout, which wraps.
         b->SetWordWrap(true);

@@ -8,12 +8,11 @@ namespace installer {
 
 void TInstaller::CreateErrorPage() {
     Page_Error = NewPage(TPage::Error);
-    NewHeader(this, Page_Error, {0xEA39}, L"The installation has failed");
+    NewHeader(this, Page_Error, {0xEA39}, tav::texts::Text(TText::ErrorHeader));
     NewText(this, Page_Error, RECT{0, 56, kPageWidth, 150},
-            L"The installation process was interrupted and the application could not be properly installed. We are "
-            L"sorry about this, please try again.",
+            tav::texts::Text(TText::ErrorText),
             kBodyHeight, true);
-    Navigation_Cleanup = NewButton(this, Page_Error, RECT{0, 170, 270, 170 + kButtonHeight}, L"Delete temporary files",
+    Navigation_Cleanup = NewButton(this, Page_Error, RECT{0, 170, 270, 170 + kButtonHeight}, tav::texts::Text(TText::ErrorCleanup),
                                    0xE107, buttontag::Cleanup);
     Navigation_Cleanup->OnClick = [this](platform::Control* s) { NavClicker(s); };
 }

@@ -9,9 +9,9 @@ namespace installer {
 
 void TInstaller::CreateInstallPickPage() {
     Page_InstallPick = NewPage(TPage::InstallPick);
-    NewHeader(this, Page_InstallPick, {0xE97C}, L"Please choose your installation type");
+    NewHeader(this, Page_InstallPick, {0xE97C}, tav::texts::Text(TText::PickHeader));
     NewText(this, Page_InstallPick, RECT{0, 56, kPageWidth, 110},
-            L"This installer allows two install types. Please select one fron the menu below.", kBodyHeight, true);
+            tav::texts::Text(TText::PickText), kBodyHeight, true);
     auto toggle = [&](int x, const std::wstring& text) {
         auto* b = MakeButton(this, text, 0xE977, 0);
         b->SetButtonKind(orva::FXButtonKind::Toggle);
@@ -23,8 +23,8 @@ void TInstaller::CreateInstallPickPage() {
         Place(b, Page_InstallPick, x, 140, 175, 145);
         return b;
     };
-    InstallType_AllUser = toggle(47, L"All users installation");
-    InstallType_ThisUser = toggle(47 + 175 + 24, L"Only for this user");
+    InstallType_AllUser = toggle(47, tav::texts::Text(TText::PickAllUsers));
+    InstallType_ThisUser = toggle(47 + 175 + 24, tav::texts::Text(TText::PickThisUser));
 }
 
 void TInstaller::InstallType_AllUserCheck(platform::Control* Sender) {
@@ -43,7 +43,7 @@ TPage TInstaller::NextFromInstallPick() {
         return TPage::None;
     }
     if (State().InstallOptions.InstallPick != TInstallPick::Unset) return TPage::Welcome;
-    ShowMessageDialog(L"Installation type", L"Please choose a installation type", TDialogButtons::Ok);
+    ShowMessageDialog(Said(TText::PickDialogTitle), Said(TText::PickDialogText), TDialogButtons::Ok);
     return TPage::None;
 }
 

@@ -15,12 +15,12 @@ namespace installer {
 void TInstaller::CreateInstallingPage() {
     Page_Installing = NewPage(TPage::Installing);
     NewIcon(this, Page_Installing, RECT{(kPageWidth - 72) / 2, 24, (kPageWidth + 72) / 2, 84}, 0xE118, 1.6);
-    NewText(this, Page_Installing, RECT{0, 96, kPageWidth, 140}, L"Installing....", -24, false, L"Segoe UI Semibold")
+    NewText(this, Page_Installing, RECT{0, 96, kPageWidth, 140}, tav::texts::Text(TText::InstallingTitle), -24, false, L"Segoe UI Semibold")
         ->SetLayoutHorizontal(orva::FXLayout::Center);
-    const wchar_t* steps[] = {L"| Prepare", L"| Export", L"| Extract", L"| Write", L"| Verify"};
+    const TText steps[] = {TText::StepPrepare, TText::StepExport, TText::StepExtract, TText::StepWrite, TText::StepVerify};
     const int slot = (kPageWidth - 20) / 5;
     for (int i = 0; i < 5; ++i)
-        NewText(this, Page_Installing, RECT{10 + i * slot, 200, 10 + (i + 1) * slot, 226}, steps[i], -13, false);
+        NewText(this, Page_Installing, RECT{10 + i * slot, 200, 10 + (i + 1) * slot, 226}, tav::texts::Text(steps[i]), -13, false);
     Install_Progress = new orva::FXProgress(this);
     Place(Install_Progress, Page_Installing, 10, 234, kPageWidth - 20, 20);
 }

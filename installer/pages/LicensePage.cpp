@@ -3,6 +3,7 @@
 #include "framework/RadioButton.h"
 #include "installer/Installer.h"
 #include "installer/PackageData.h"
+#include "installer/PackageLanguages.h"
 #include "installer/pages/PageParts.h"
 #include "legacy-visual/Panels.h"
 #include "platform/RichEdit.h"
@@ -12,7 +13,7 @@ namespace installer {
 
 void TInstaller::CreateLicensePage() {
     Page_License = NewPage(TPage::License);
-    NewHeader(this, Page_License, {0xE8A6}, L"License agreement");
+    NewHeader(this, Page_License, {0xE8A6}, tav::texts::Text(TText::LicenseHeader));
     EULA = new platform::RichEdit(this);
     Place(EULA, Page_License, 0, 52, kPageWidth, 226);
     EULA->SetReadOnly(true);
@@ -21,7 +22,7 @@ void TInstaller::CreateLicensePage() {
     EULA->Font().SetName(L"Segoe UI");
     EULA->Font().SetHeight(kBodyHeight);
     // Readers name the text box after the page's title.
-    EULA->SetAccessibleName(L"License agreement");
+    EULA->SetAccessibleName(tav::texts::Text(TText::LicenseHeader));
     auto radio = [&](int y, const std::wstring& text) {
         auto* r = new orva::FXRadioButton(this);
         r->SetText(text);
@@ -29,21 +30,20 @@ void TInstaller::CreateLicensePage() {
         Place(r, Page_License, 0, y, 240, 30);
         return r;
     };
-    License_Agree = radio(290, L"Agree");
-    License_Disagree = radio(322, L"Disagree");
+    License_Agree = radio(290, tav::texts::Text(TText::LicenseAgree));
+    License_Disagree = radio(322, tav::texts::Text(TText::LicenseDisagree));
 }
 
 void TInstaller::SetUpLicensePage() {
     ColorLicenseText();
-    EULA->SetPlainText(tav::Utf8ToWide(PackagePartBytes(tav::pack::kPartLicense)));
+    EULA->SetPlainText(tav::Utf8ToWide(LicenseBytes()));
 }
 
 bool TInstaller::LicensePageAllowed() const { return State().InstallOptions.HasEULA; }
 
 TPage TInstaller::NextFromLicense() {
     if (License_Agree->Checked() || !State().InstallOptions.HasEULA) return TPage::Settings;
-    ShowMessageDialog(L"License Agreement", L"Please accept the license agreement to install this application.",
-                      TDialogButtons::Ok);
+    ShowMessageDialog(Said(TText::LicenseDialogTitle), Said(TText::LicenseDialogText), TDialogButtons::Ok);
     return TPage::None;
 }
 

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "shared/WizardFrame.h"
+#include "shared/texts/Texts.h"
 
 namespace installer {
 
@@ -24,6 +25,8 @@ using tav::shared::NewHeader;
 using tav::shared::NewIcon;
 using tav::shared::NewText;
 using tav::shared::Place;
+// Every text a page shows comes from the chosen language's table (tav::texts::Text).
+using tav::texts::TText;
 
 // The package's picture part shown in the image; the image stays as it is without one.
 void LoadPicture(tav::CImage* image, const char* part);

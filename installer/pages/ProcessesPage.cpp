@@ -11,15 +11,14 @@ namespace installer {
 
 void TInstaller::CreateProcessesPage() {
     Page_Processes = NewPage(TPage::Processes);
-    NewHeader(this, Page_Processes, {0xF259}, L"The following processes need to be closed", 2);
+    NewHeader(this, Page_Processes, {0xF259}, tav::texts::Text(TText::ProcessesHeader), 2);
     NewText(this, Page_Processes, RECT{0, 76, kPageWidth, 140},
-            L"The following processes are interrupting the installation. Please save any work you may have, and "
-            L"close the applications.",
+            tav::texts::Text(TText::ProcessesText),
             kBodyHeight, true);
     Process_Name = NewText(this, Page_Processes, RECT{24, 150, kPageWidth, 182}, L"application.exe", -17, false,
                            L"Segoe UI Bold");
     Navigation_Terminate = NewButton(this, Page_Processes, RECT{24, 196, 24 + 180, 196 + kButtonHeight},
-                                     L"Terminate All", 0xEA39, buttontag::Terminate);
+                                     tav::texts::Text(TText::ButtonTerminateAll), 0xEA39, buttontag::Terminate);
     Navigation_Terminate->OnClick = [this](platform::Control* s) { Navigation_TerminateClick(s); };
 }
 

@@ -7,8 +7,8 @@ namespace installer {
 
 void TInstaller::CreateReadyPage() {
     Page_Ready = NewPage(TPage::Ready);
-    NewHeader(this, Page_Ready, {0xEA3A, 0xE73E}, L"All ready?");
-    NewText(this, Page_Ready, RECT{0, 56, kPageWidth, 110}, L"Press Install to start installing this program.",
+    NewHeader(this, Page_Ready, {0xEA3A, 0xE73E}, tav::texts::Text(TText::ReadyHeader));
+    NewText(this, Page_Ready, RECT{0, 56, kPageWidth, 110}, tav::texts::Text(TText::ReadyText),
             kBodyHeight, true);
 }
 

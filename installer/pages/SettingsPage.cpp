@@ -6,6 +6,7 @@
 #include "framework/ScrollBox.h"
 #include "installer/InstallFolderCheck.h"
 #include "installer/Installer.h"
+#include "installer/PackageLanguages.h"
 #include "installer/pages/PageParts.h"
 #include "legacy-visual/Panels.h"
 #include "shared/RunLog.h"
@@ -16,7 +17,7 @@ namespace installer {
 
 void TInstaller::CreateSettingsPage() {
     Page_Settings = NewPage(TPage::Settings);
-    NewText(this, Page_Settings, RECT{0, 0, kPageWidth, 40}, L"Please adjust the following", kHeadingHeight, false,
+    NewText(this, Page_Settings, RECT{0, 0, kPageWidth, 40}, tav::texts::Text(TText::SettingsHeader), kHeadingHeight, false,
             L"Segoe UI Semibold");
     Settings_Box = new orva::FXScrollBox(this);
     Place(Settings_Box, Page_Settings, 0, 48, kPageWidth, 310);
@@ -31,21 +32,21 @@ void TInstaller::CreateSettingsPage() {
         NewText(this, g, RECT{0, 0, 440, 28}, title, -16, false, L"Segoe UI Semibold");
         return g;
     };
-    Option_Path = group(84, L"Installation path");
+    Option_Path = group(84, tav::texts::Text(TText::SettingsPath));
     Option_SetPath = new orva::FXEdit(this);
     Option_SetPath->SetTabStop(true);
     Option_SetPath->SetText(L"");
-    Option_SetPath->SetAccessibleName(L"Installation path");
+    Option_SetPath->SetAccessibleName(tav::texts::Text(TText::SettingsPath));
     // Flush with its heading, as a box under a label is; only the check boxes are indented.
     Place(Option_SetPath, Option_Path, 0, 34, 432, 34);
-    Option_ShortCut = group(100, L"Create Shortcuts for the program in:");
-    Create_Desktop = NewCheck(this, Option_ShortCut, 32, L"Desktop");
-    Create_StartMenu = NewCheck(this, Option_ShortCut, 64, L"Start Menu");
-    Option_Options = group(132, L"Additional Options");
+    Option_ShortCut = group(100, tav::texts::Text(TText::SettingsShortcuts));
+    Create_Desktop = NewCheck(this, Option_ShortCut, 32, tav::texts::Text(TText::SettingsDesktop));
+    Create_StartMenu = NewCheck(this, Option_ShortCut, 64, tav::texts::Text(TText::SettingsStartMenu));
+    Option_Options = group(132, tav::texts::Text(TText::SettingsOptions));
     Option_1 = NewCheck(this, Option_Options, 32, L"");
     Option_2 = NewCheck(this, Option_Options, 64, L"");
     Option_3 = NewCheck(this, Option_Options, 96, L"");
-    Option_Extensions = group(132, L"Additional Extensions");
+    Option_Extensions = group(132, tav::texts::Text(TText::SettingsExtensions));
     Extension_1 = NewCheck(this, Option_Extensions, 32, L"");
     Extension_2 = NewCheck(this, Option_Extensions, 64, L"");
     Extension_3 = NewCheck(this, Option_Extensions, 96, L"");
@@ -56,8 +57,8 @@ void TInstaller::SetUpSettingsPage() {
     orva::FXCheckBox* optionBoxes[] = {Option_1, Option_2, Option_3};
     orva::FXCheckBox* extensionBoxes[] = {Extension_1, Extension_2, Extension_3};
     for (int i = 0; i < 3; ++i) {
-        optionBoxes[i]->SetText(State().AppOptions.OptionCaptions[i]);
-        extensionBoxes[i]->SetText(State().AppOptions.ExtensionCaptions[i]);
+        optionBoxes[i]->SetText(LocalCaption(false, i, State().AppOptions.OptionCaptions[i]));
+        extensionBoxes[i]->SetText(LocalCaption(true, i, State().AppOptions.ExtensionCaptions[i]));
     }
     Option_ShortCut->SetVisible(options.AllowCreateShortcut && options.CanBeRun);
     Option_Path->SetVisible(options.AllowCustomPath);
@@ -112,21 +113,21 @@ bool TInstaller::SaveSettingsPage() {
     const auto parent = typed ? typed->Folder.Parent() : std::nullopt;
     // The folder checks come before the parent folder is made: a refused path leaves no empty
     // folders behind (under the Windows folder least of all).
-    std::wstring invalid;
+    TText invalid = TText::Count;
     if (!typed || !parent)
-        invalid = L"The installation path of the application is invalid!";
+        invalid = TText::PathInvalid;
     else if (tav::LowerCase(t).find(tav::LowerCase(tav::ExpandPath(L"%PROGRAMFILES%"))) != std::wstring::npos &&
              !State().IsAdmin)
-        invalid = L"You need to restart this app as administrator to install to that location.";
+        invalid = TText::PathNeedsAdministrator;
     else if (tav::LowerCase(t).find(tav::LowerCase(tav::ExpandPath(L"%SYSTEMROOT%"))) != std::wstring::npos)
-        invalid = L"You can't install this app there. Windows will not like that.";
+        invalid = TText::PathInWindows;
     else if (const std::wstring refused = RefusedInstallFolder(typed->Folder); !refused.empty()) {
         tav::shared::LogLine(L"the settings page's folder refused: " + refused);
-        invalid = L"The installation path of the application is invalid!";
+        invalid = TText::PathInvalid;
     } else if (parent->CreateFolderTree() != ERROR_SUCCESS)
-        invalid = L"The installation path of the application is invalid!";
-    if (!invalid.empty()) {
-        ShowMessageDialog(L"Invalid Path", invalid, TDialogButtons::Ok);
+        invalid = TText::PathInvalid;
+    if (invalid != TText::Count) {
+        ShowMessageDialog(Said(TText::PathDialogTitle), Said(invalid), TDialogButtons::Ok);
         return false;
     }
     options.InstallPath = typed;

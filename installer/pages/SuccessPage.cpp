@@ -8,10 +8,10 @@ namespace installer {
 
 void TInstaller::CreateSuccessPage() {
     Page_Success = NewPage(TPage::Success);
-    NewHeader(this, Page_Success, {0xEA3A, 0xE73E}, L"The installation was successfull");
+    NewHeader(this, Page_Success, {0xEA3A, 0xE73E}, tav::texts::Text(TText::SuccessHeader));
     NewText(this, Page_Success, RECT{0, 56, kPageWidth, 130},
-            L"The installation has completed successfully! You may now open the application.", kBodyHeight, true);
-    Navigation_Run = NewButton(this, Page_Success, RECT{0, 150, 240, 150 + kButtonHeight}, L"Open application", 0xE102,
+            tav::texts::Text(TText::SuccessText), kBodyHeight, true);
+    Navigation_Run = NewButton(this, Page_Success, RECT{0, 150, 240, 150 + kButtonHeight}, tav::texts::Text(TText::SuccessOpen), 0xE102,
                                buttontag::Run, orva::FXButtonKind::Accent);
     Navigation_Run->OnClick = [this](platform::Control* s) { NavClicker(s); };
 }

@@ -13,13 +13,12 @@ void TInstaller::CreateWelcomePage() {
     Installer_Logo = new tav::CImage(this);
     Place(Installer_Logo, Page_Welcome, 0, 4, 80, 80);
     Installer_Logo->SetDrawMode(tav::TDrawMode::Fit);
-    Program_Title = NewText(this, Page_Welcome, RECT{100, 4, kPageWidth, 84}, L"Welcome to the %S installer", -26,
+    Program_Title = NewText(this, Page_Welcome, RECT{100, 4, kPageWidth, 84}, tav::texts::Text(TText::WelcomeTitle), -26,
                             true, L"Segoe UI Semibold");
     Program_Title->SetLayoutVertical(orva::FXLayout::Center);
     Program_Install_Description =
         NewText(this, Page_Welcome, RECT{0, 112, kPageWidth, 230},
-                L"This application will help you install %S and extract any files required automatically for you. "
-                L"To begin, press next.",
+                tav::texts::Text(TText::WelcomeText),
                 -17, true);
 }
 

@@ -9,7 +9,7 @@ exe_win=$(tav_winpath "$SETUP")
 run_console "$SETUP" -alluser -silent -ad
 expect_status 0 "restart"
 expect_out_line "(!) Restarting as administrator" "restart is announced"
-expect_log_line "$SHELL_LOG" "runas|$exe_win|-alluser -force -alluser -silent -ad||shown" "restarted through runas with -alluser -force first"
+expect_log_line "$SHELL_LOG" "runas|$exe_win|-alluser -force -lang en -alluser -silent -ad||shown" "restarted through runas with -alluser -force first, and the language chosen"
 expect_no_log_match "$DIALOG_LOG" '^window' "the old process opens no window"
 if grep -q "Beginning instalation" <<<"$OUT"; then fail "the old process must not install"; else pass "the old process does not install"; fi
 
@@ -19,7 +19,7 @@ TAV_TEST_SHELL_DRYRUN=declined run_console "$SETUP" -alluser -silent
 expect_status 1602 "a declined elevation: cancelled by the user"
 expect_out_line "<!> Error: The restart as administrator was refused or failed, so nothing was done" \
   "a declined elevation is reported"
-expect_log_line "$SHELL_LOG" "runas|$exe_win|-alluser -force -alluser -silent||shown" "the restart was asked for"
+expect_log_line "$SHELL_LOG" "runas|$exe_win|-alluser -force -lang en -alluser -silent||shown" "the restart was asked for"
 
 clear_logs
 run_console "$SETUP" -user

@@ -114,7 +114,7 @@ expect_no_log_match "$SHELL_LOG" 'runas' "an administrator is not restarted"
 clear_logs
 TAV_TEST_NOT_ADMIN=1 TAV_TEST_SHELL_DRYRUN=1 TAV_TEST_SHELL_LOG=$(tav_winpath "$SHELL_LOG") run_desktop "$BOTH" -silent -ad
 expect_status 0 "restart for a machine record"
-expect_log_line "$SHELL_LOG" "runas|$(tav_winpath "$BOTH")|-alluser -force -silent -ad||shown" "restarted elevated with -alluser -force first"
+expect_log_line "$SHELL_LOG" "runas|$(tav_winpath "$BOTH")|-alluser -force -lang en -silent -ad||shown" "restarted elevated with -alluser -force first, and the language chosen"
 expect_no_log_match "$DIALOG_LOG" '^window' "the old process opens no window"
 [ ! -d "$WINEPREFIX/drive_c/Program Files/Bothtypes" ] && pass "the old process installs nothing" || fail "installed before restarting"
 

@@ -34,6 +34,7 @@ printf '%s\r\n' \
   'Shortcut-Desktop=1' \
   'Options=false,false,false' \
   'Extensions=false,false,false' \
+  'Language=en' \
   '[Installation]' \
   'Has EULA=1' \
   'User Install=1' \

@@ -103,7 +103,7 @@ if [ "${#pids[@]}" -eq 2 ]; then
   first=$(lines_of "$LOG" "${pids[0]}") second=$(lines_of "$LOG" "${pids[1]}")
   grep -qxF "mode: silent; install type: all users; administrator: no" <<<"$first" &&
     grep -qxF "(!) Restarting as administrator" <<<"$first" &&
-    grep -qE '^restarting elevated: .*BothtypesSetup\.exe -alluser -force -alluser -silent -installpath C:\\LogTest\\All -log "C:\\Install Logs\\elevated\.log"$' <<<"$first" &&
+    grep -qE '^restarting elevated: .*BothtypesSetup\.exe -alluser -force -lang en -alluser -silent -installpath C:\\LogTest\\All -log "C:\\Install Logs\\elevated\.log"$' <<<"$first" &&
     grep -qxF "the elevated process ended with status 0" <<<"$first" &&
     grep -qxF "the installer ends with status 0" <<<"$first" &&
     pass "the first process: its mode, the restart with the log's path, the restart's status" ||

@@ -71,14 +71,15 @@ for args in "${!cmd_cases[@]}"; do
   expect_log_match "$DIALOG_LOG" "^window\\|${cmd_cases[$args]} " "$args"
 done
 
-# -help at a prompt: seventeen pieces (the original eleven with "-log" before the empty last one,
-# then the exit statuses an uninstall can end with).
+# -help at a prompt: eighteen pieces (the original eleven with "-log" and "-lang" before the empty
+# last one, then the exit statuses an uninstall can end with).
 run_console "$UNINSTALL" -help -r "$R"
 mapfile -t lines <"$OUT_FILE"
-[ "${#lines[@]}" -eq 17 ] && [ "${lines[9]}" = "-r <filename> -> Load installer report" ] &&
+[ "${#lines[@]}" -eq 18 ] && [ "${lines[9]}" = "-r <filename> -> Load installer report" ] &&
   [ "${lines[10]}" = "-log <FILE> -> Append a log of the uninstall to FILE" ] &&
-  [ "$(printf '%s\n' "${lines[@]:11:5}" | sed 's/ ->.*//' | tr '\n' ' ')" = "0 1 32 1602 1618 " ] &&
-  [ -z "${lines[16]}" ] && pass "uninstaller help" || fail "uninstaller help: ${#lines[@]} lines: $OUT"
+  [ "${lines[11]:0:13}" = "-lang <CODE> " ] &&
+  [ "$(printf '%s\n' "${lines[@]:12:5}" | sed 's/ ->.*//' | tr '\n' ' ')" = "0 1 32 1602 1618 " ] &&
+  [ -z "${lines[17]}" ] && pass "uninstaller help" || fail "uninstaller help: ${#lines[@]} lines: $OUT"
 
 # Tampered reports: the profile or a drive root as the install folder delete nothing there.
 for target in "$PROFILE_WIN" 'C:\'; do

@@ -38,7 +38,7 @@ wiz_start "$TAV_TEST_BIN/BothtypesSetup.exe"
 wiz_click alluser
 wiz_click next
 wiz_wait_exit 10 && pass "all users without rights ends this instance" || fail "still running after the restart"
-expect_log_match "$SHELL_LOG" '^runas\|.*BothtypesSetup\.exe\|-alluser -force \|\|shown$' "restarts elevated with -alluser -force"
+expect_log_match "$SHELL_LOG" '^runas\|.*BothtypesSetup\.exe\|-alluser -force -lang en \|\|shown$' "restarts elevated with -alluser -force and the language chosen"
 unset TAV_TEST_SHELL_DRYRUN
 clear_logs
 

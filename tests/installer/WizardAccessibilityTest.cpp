@@ -15,6 +15,7 @@
 #include "installer/Installer.h"
 #include "installer/MainUnit.h"
 #include "installer/PackageConfig.h"
+#include "shared/texts/Texts.h"
 #include "platform/Application.h"
 #include "platform/Clipboard.h"
 #include "tests/framework/AccessibleTree.h"
@@ -267,5 +268,101 @@ TEST(WizardThroughTheAccessibleTree, EveryPageReadsAndTheInstallCompletesByDefau
     delete window;
     RemoveRegistryRecord();
     if (const auto folder = tav::FolderPath::FromSystem(base)) tav::DeleteFolderTree(*folder);
+    ::CoUninitialize();
+}
+
+// In German a reader hears German: the window, the buttons, the texts and the names given to the
+// licence box and the folder box; the sheet's text and buttons too. Nothing is installed.
+TEST(WizardThroughTheAccessibleTree, InGermanEveryNameAReaderHearsIsGerman) {
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, kRecordKey);
+    ::CoInitialize(nullptr);
+    LoadAddedPackage(SampleInstaller());
+    tav::texts::SetLanguage(*tav::texts::FindLanguage(L"de"));
+    ResetState();
+    ConfigureInstaller();
+    platform::Application app;
+    auto* window = new TInstaller(nullptr);
+    app.SetMainForm(window);
+    window->Show();
+    const HWND h = window->WindowHandle();
+    ASSERT_NE(h, nullptr) << "no display: this test needs one (Xvfb under Wine)";
+
+    ASSERT_TRUE(WaitFor(h, L"Willkommen beim Setup von Quillfetch", ROLE_SYSTEM_STATICTEXT)) << "no German Welcome page";
+    {
+        Tree tree(h);
+        EXPECT_NE(tree.Find(L"Quillfetcher Setup", ROLE_SYSTEM_DIALOG), nullptr) << "the window's name";
+        EXPECT_NE(tree.Find(L"Paketinfo", ROLE_SYSTEM_PUSHBUTTON), nullptr);
+        EXPECT_NE(tree.Find(L"Weiter", ROLE_SYSTEM_PUSHBUTTON), nullptr);
+        EXPECT_EQ(tree.Find(L"Next", ROLE_SYSTEM_PUSHBUTTON), nullptr) << "an English name left";
+    }
+    ASSERT_TRUE(Press(h, L"Weiter"));
+    ASSERT_TRUE(WaitFor(h, L"Lizenzvereinbarung", ROLE_SYSTEM_STATICTEXT)) << "no German Licence page";
+    {
+        Tree tree(h);
+        EXPECT_NE(tree.Find(L"Lizenzvereinbarung", ROLE_SYSTEM_TEXT), nullptr) << "the licence box, named after the page";
+        const Node* agree = tree.Find(L"Ich stimme zu", ROLE_SYSTEM_RADIOBUTTON);
+        ASSERT_NE(agree, nullptr);
+        ASSERT_TRUE(agree->DoDefaultAction());
+        EXPECT_NE(tree.Find(L"Zurück", ROLE_SYSTEM_PUSHBUTTON), nullptr);
+    }
+    ASSERT_TRUE(Press(h, L"Weiter"));
+    ASSERT_TRUE(WaitFor(h, L"Passen Sie die folgenden Einstellungen an", ROLE_SYSTEM_STATICTEXT));
+    {
+        Tree tree(h);
+        EXPECT_NE(tree.Find(L"Installationspfad", ROLE_SYSTEM_TEXT), nullptr) << "the folder box, named after its group";
+        EXPECT_NE(tree.Find(L"Startmenü", ROLE_SYSTEM_CHECKBUTTON), nullptr);
+    }
+    ASSERT_TRUE(Press(h, L"Weiter"));
+    ASSERT_TRUE(WaitFor(h, L"Alles bereit?", ROLE_SYSTEM_STATICTEXT));
+    ASSERT_NE(Tree(h).Find(L"Installieren", ROLE_SYSTEM_PUSHBUTTON), nullptr);
+    window->Close();
+    PumpUntil([&] { return !::IsWindow(h) || !::IsWindowVisible(h); }, std::chrono::seconds(5));
+    delete window;
+    tav::texts::SetLanguage(*tav::texts::FindLanguage(L"en"));
+    ::CoUninitialize();
+}
+
+// A package's licence and option caption in the chosen language, the plain ones in a language it
+// gives none for.
+TEST(WizardThroughTheAccessibleTree, APackagesLicenceAndCaptionsFollowTheLanguage) {
+    ::CoInitialize(nullptr);
+    LoadAddedPackage(tav::ExtractFileDir(SampleInstaller()) + L"\\PolyglotSetup.exe");
+    const struct {
+        const wchar_t* Code;
+        const wchar_t *Next, *Agree, *Licence, *LicenceText, *Option;
+    } cases[] = {
+        {L"de", L"Weiter", L"Ich stimme zu", L"Lizenzvereinbarung", L"Die Lizenz auf Deutsch.", L"Zusätzliche Wörterbücher"},
+        {L"ja", L"次へ", L"同意する", L"使用許諾契約", L"The licence in English.", L"Extra dictionaries"},
+    };
+    for (const auto& c : cases) {
+        const std::string code(c.Code, c.Code + wcslen(c.Code));
+        tav::texts::SetLanguage(*tav::texts::FindLanguage(c.Code));
+        ResetState();
+        ConfigureInstaller();
+        platform::Application app;
+        auto* window = new TInstaller(nullptr);
+        app.SetMainForm(window);
+        window->Show();
+        const HWND h = window->WindowHandle();
+        ASSERT_NE(h, nullptr) << "no display: this test needs one (Xvfb under Wine)";
+        ASSERT_TRUE(WaitFor(h, c.Next, ROLE_SYSTEM_PUSHBUTTON)) << code;
+        ASSERT_TRUE(Press(h, c.Next));
+        ASSERT_TRUE(WaitFor(h, c.Licence, ROLE_SYSTEM_TEXT)) << code << ": no licence page";
+        {
+            Tree tree(h);
+            const Node* text = tree.Find(c.Licence, ROLE_SYSTEM_TEXT);
+            ASSERT_NE(text, nullptr);
+            EXPECT_NE(text->Value.find(c.LicenceText), std::wstring::npos) << code << ": the licence shown";
+            const Node* agree = tree.Find(c.Agree, ROLE_SYSTEM_RADIOBUTTON);
+            ASSERT_NE(agree, nullptr);
+            ASSERT_TRUE(agree->DoDefaultAction());
+        }
+        ASSERT_TRUE(Press(h, c.Next));
+        EXPECT_TRUE(WaitFor(h, c.Option, ROLE_SYSTEM_CHECKBUTTON)) << code << ": the option's caption";
+        window->Close();
+        PumpUntil([&] { return !::IsWindow(h) || !::IsWindowVisible(h); }, std::chrono::seconds(5));
+        delete window;
+    }
+    tav::texts::SetLanguage(*tav::texts::FindLanguage(L"en"));
     ::CoUninitialize();
 }

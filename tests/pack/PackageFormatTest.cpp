@@ -181,3 +181,46 @@ TEST(PackageIni, CanonicalTextReadsBackToTheSameSettings) {
     EXPECT_EQ(again.Publisher, s.Publisher);
     EXPECT_EQ(again.Options[1], s.Options[1]);
 }
+
+// The languages a package offers and its captions per language travel in the canonical text; a
+// package that names none keeps the bytes it had before.
+TEST(PackageIni, LanguagesAndCaptionsPerLanguageReadBackAndRefuseWhatCouldNeverShow) {
+    const std::string base = "APP_NAME=A\nAPP_FULL_NAME=A App\nPUBLISHER=P\nVERSION=1\nEXECUTABLE=a.exe\n";
+    PackageSettings s;
+    std::string error;
+    ASSERT_TRUE(ParsePackageIni(base + "LANGUAGES=en, de,pt-BR\nOPTION1=Extras\nOPTION1.de=Zusätze\n"
+                                       "EXTENSION3.pt-BR=Extensões\n",
+                                s, error))
+        << error;
+    EXPECT_EQ(s.Languages, (std::vector<std::string>{"en", "de", "pt-BR"}));
+    EXPECT_EQ(s.Options[0], "Extras");
+    EXPECT_EQ(s.LocalOptions["de"][0], "Zusätze");
+    EXPECT_EQ(s.LocalExtensions["pt-BR"][2], "Extensões");
+    PackageSettings again;
+    ASSERT_TRUE(ParsePackageIni(CanonicalPackageIni(s), again, error)) << error;
+    EXPECT_EQ(CanonicalPackageIni(again), CanonicalPackageIni(s));
+    EXPECT_EQ(again.Languages, s.Languages);
+    EXPECT_EQ(again.LocalOptions, s.LocalOptions);
+    EXPECT_EQ(again.LocalExtensions, s.LocalExtensions);
+
+    PackageSettings plain;
+    ASSERT_TRUE(ParsePackageIni(base, plain, error)) << error;
+    EXPECT_EQ(CanonicalPackageIni(plain).find("LANGUAGES"), std::string::npos);
+
+    const struct {
+        const char* Lines;
+        const char* Error;
+    } refused[] = {
+        {"LANGUAGES=en,xx\n", "6: LANGUAGES: \"xx\" is not a language code of the installer"},
+        {"LANGUAGES=de,fr,de\n", "6: LANGUAGES names de twice"},
+        {"LANGUAGES=\n", "6: LANGUAGES: \"\" is not a language code"},
+        {"OPTION1.xx=X\n", "6: unknown key \"OPTION1.xx\""},
+        {"OPTION4.de=X\n", "6: unknown key \"OPTION4.de\""},
+        {"OPTION1.de=A\nOPTION1.de=B\n", "7: OPTION1.de is set twice (first on line 6)"},
+        {"LANGUAGES=en,fr\nEXTENSION1.de=X\n", "captions in de, which LANGUAGES does not name"},
+    };
+    for (const auto& c : refused) {
+        EXPECT_FALSE(ParsePackageIni(base + c.Lines, s, error)) << c.Lines;
+        EXPECT_EQ(error.rfind(c.Error, 0), 0u) << c.Lines << ": " << error;
+    }
+}

@@ -99,6 +99,8 @@ check logo-not-png     'tavpack: @/logo.png: not a PNG picture' 'echo "GIF89a" >
 check cover-not-png    'tavpack: @/cover.png: not a PNG picture' 'printf "\xff\xd8\xff\xe0 JFIF" >cover.png'
 check eula-no-licence  'tavpack: @/license.txt: missing, and package.ini has HAS_EULA=ON' 'sed -i s/^HAS_EULA=.*/HAS_EULA=ON/ package.ini'
 check licence-not-utf8 'tavpack: @/license.txt: not UTF-8 text' 'printf "Lizenz \xe4\n" >license.txt'
+check licence-de-alone 'tavpack: @/license.de.txt: a licence in one language needs license.txt beside it' 'echo Lizenz >license.de.txt'
+check licence-ja-not-utf8 'tavpack: @/license.ja.txt: not UTF-8 text' 'echo Licence >license.txt && printf "\x82\xa0\n" >license.ja.txt'
 check too-many-entries 'tavpack: @/payload: more than 65535 files and folders (over the installer'"'"'s archive limits)' \
   'mkdir payload/many && (cd payload/many && seq 1 65535 | xargs touch)'
 rm -rf /tmp/$$-payload-moved

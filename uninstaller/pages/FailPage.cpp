@@ -2,18 +2,19 @@
 #include "framework/TextBox.h"
 #include "legacy-visual/Panels.h"
 #include "shared/WizardFrame.h"
+#include "shared/texts/Texts.h"
 #include "uninstaller/UninstallerWindow.h"
 
 namespace uninstaller {
 
 using namespace tav::shared;
+using tav::texts::TText;
 
 void TUninstaller::BuildFailPage() {
     Page_Fail = AddPage(TPage::Fail);
-    NewBandHeader(this, Page_Fail, std::wstring(1, 0xEA39), L"The uninstallation has failed");
+    NewBandHeader(this, Page_Fail, std::wstring(1, 0xEA39), tav::texts::Text(TText::UFailHeader));
     Fail_Text = NewTopText(this, Page_Fail, RECT{16, 84, 424, 216},
-                           L"Try checking if any of the files are open and close them if they are. Than retry the "
-                           L"uninstallation. If that still doesn't work, please restart your computer and try again.");
+                           tav::texts::Text(TText::UFailText));
 }
 
 // A failure that says why (a refused report, an unreadable manifest) shows that instead of the

@@ -3,12 +3,14 @@
 #include "legacy-visual/Image.h"
 #include "legacy-visual/Panels.h"
 #include "shared/WizardFrame.h"
+#include "shared/texts/Texts.h"
 #include "uninstaller/OwnPackage.h"
 #include "uninstaller/UninstallerWindow.h"
 
 namespace uninstaller {
 
 using namespace tav::shared;
+using tav::texts::TText;
 
 void TUninstaller::BuildSuccessPage() {
     Page_Success = AddPage(TPage::Success);
@@ -19,11 +21,11 @@ void TUninstaller::BuildSuccessPage() {
     picture->SetVisible(false);
     auto* line = NewPlainPanel(this, Page_Success, RECT{75, 25, 380, 66});
     line->SetVisible(false);
-    NewTopText(this, line, RECT{0, 0, 305, 41}, L"The program has been uninstalled!")->SetAlign(platform::Align::Client);
+    NewTopText(this, line, RECT{0, 0, 305, 41}, tav::texts::Text(TText::USuccessLine))->SetAlign(platform::Align::Client);
     NewBandHeader(this, Page_Success, std::wstring{wchar_t(0xEA3A), wchar_t(0xE73E)},
-                  L"The application was successfully uninstalled");
+                  tav::texts::Text(TText::USuccessHeader));
     NewTopText(this, Page_Success, RECT{16, 81, 424, 190},
-               L"The application has been removed from your computer successfully! You may now close this window");
+               tav::texts::Text(TText::USuccessText));
 }
 
 } // namespace uninstaller

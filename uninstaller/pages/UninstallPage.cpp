@@ -6,11 +6,13 @@
 #include "framework/TextBox.h"
 #include "legacy-visual/Panels.h"
 #include "shared/WizardFrame.h"
+#include "shared/texts/Texts.h"
 #include "uninstaller/UninstallerWindow.h"
 
 namespace uninstaller {
 
 using namespace tav::shared;
+using tav::texts::TText;
 
 void TUninstaller::BuildUninstallPage() {
     Page_Uninstall = AddPage(TPage::Uninstall);
@@ -22,13 +24,13 @@ void TUninstaller::BuildUninstallPage() {
     Place(caption, Page_Uninstall, 0, 83, 478, 50);
     caption->SetBevelOuter(platform::BevelCut::None);
     caption->SetShowCaption(false);
-    NewFillingText(this, caption, L"Uninstalling....", 24, false)->SetLayoutHorizontal(orva::FXLayout::Center);
+    NewFillingText(this, caption, tav::texts::Text(TText::UUninstalling), 24, false)->SetLayoutHorizontal(orva::FXLayout::Center);
     Uninstall_Progress = new orva::FXProgress(this);
     Place(Uninstall_Progress, Page_Uninstall, 17, 206, 423, 20);
     Uninstall_Progress->SetAnimations(true);
-    NewTopText(this, Page_Uninstall, RECT{16, 177, 146, 200}, L"| Prepare", -13, false);
-    NewTopText(this, Page_Uninstall, RECT{153, 173, 298, 196}, L"| Delete Files", -13, false);
-    NewTopText(this, Page_Uninstall, RECT{305, 173, 440, 196}, L"| Remove Records", -13, false);
+    NewTopText(this, Page_Uninstall, RECT{16, 177, 146, 200}, tav::texts::Text(TText::StepPrepare), -13, false);
+    NewTopText(this, Page_Uninstall, RECT{153, 173, 298, 196}, tav::texts::Text(TText::UStepDelete), -13, false);
+    NewTopText(this, Page_Uninstall, RECT{305, 173, 440, 196}, tav::texts::Text(TText::UStepRecords), -13, false);
 }
 
 void TUninstaller::EnterUninstallPage() { UninstallTick->SetEnabled(true); }

@@ -4,24 +4,25 @@
 #include "framework/TextBox.h"
 #include "legacy-visual/Panels.h"
 #include "shared/WizardFrame.h"
+#include "shared/texts/Texts.h"
 #include "uninstaller/OwnPackage.h"
 #include "uninstaller/UninstallerWindow.h"
 
 namespace uninstaller {
 
 using namespace tav::shared;
+using tav::texts::TText;
 
 void TUninstaller::BuildWelcomePage() {
     Page_Welcome = AddPage(TPage::Welcome);
     LoadPackagePicture(NewImage(this, Page_Welcome, RECT{16, 13, 96, 88}), TPackagePicture::Logo);
     Program_Title = NewFillingText(this, NewPlainPanel(this, Page_Welcome, RECT{115, 14, 465, 88}),
-                                   L"Welcome to %S uninstaller", 24, true);
+                                   tav::texts::Text(TText::UWelcomeTitle), 24, true);
     // Four lines at this height: the designed 83 pixels clipped the last one.
     NewTopText(this, Page_Welcome, RECT{16, 112, 424, 218},
-               L"This application will help you uninstall this program from your computer and automatically "
-               L"remove any leftover files. To continue press Uninstall.");
+               tav::texts::Text(TText::UWelcomeText));
     Option_RemoveProgramData = new orva::FXCheckBox(this);
-    Option_RemoveProgramData->SetText(L"Remove leftover program data");
+    Option_RemoveProgramData->SetText(tav::texts::Text(TText::URemoveData));
     Option_RemoveProgramData->SetChecked(true);
     Option_RemoveProgramData->IconFont().SetName(L"Segoe Fluent Icons");
     Option_RemoveProgramData->Image().SetSelectSegoe(std::wstring(1, 0xE734));
