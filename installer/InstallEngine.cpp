@@ -12,6 +12,7 @@
 #include "shared/InstallManifest.h"
 #include "shared/InstallReport.h"
 #include "shared/InstallState.h"
+#include "shared/ShortcutOwner.h"
 #include "utilities/Paths.h"
 #include "utilities/SafeDelete.h"
 #include "utilities/TestHooks.h"
@@ -28,7 +29,7 @@ TRollbackPlaces RollbackPlaces() {
             tav::shared::ShortcutPath(tav::shared::TShortcutFolder::StartMenuPrograms, State().AppOptions.AppName,
                                       AllUsers()),
             tav::shared::ShortcutPath(tav::shared::TShortcutFolder::Desktop, State().AppOptions.AppName, AllUsers()),
-            tav::shared::RecordKeyPath(State().AppOptions.AppName),
+            tav::shared::RecordKeyPath(State().AppOptions.AppId),
             State().StateFolder,
             AllUsers() ? L"HKEY_LOCAL_MACHINE" : L"HKEY_CURRENT_USER"};
 }
@@ -47,11 +48,11 @@ bool StepFailed(const std::wstring& why, DWORD error = 0) {
 // before anything is placed and is written again before each new entry is.
 bool StartManifest(bool folderExisted) {
     State().Manifest = tav::TInstallManifest{};
-    State().Manifest.AppName = State().AppOptions.AppName;
+    State().Manifest.AppName = State().AppOptions.AppId;
     State().Manifest.CreatedFolder = !folderExisted;
     tav::TInstallManifest earlier;
     if (folderExisted && tav::ReadInstallManifest(ManifestFile(), earlier) &&
-        earlier.AppName == State().AppOptions.AppName) {
+        earlier.AppName == State().AppOptions.AppId) {
         State().Manifest.CreatedFolder = earlier.CreatedFolder;
         State().Manifest.Merge(earlier);
     }
@@ -64,7 +65,7 @@ bool StartManifest(bool folderExisted) {
 }
 
 bool StepPrepare() {
-    State().InstallOptions.RegistryRecord = tav::shared::RecordKeyPath(State().AppOptions.AppName);
+    State().InstallOptions.RegistryRecord = tav::shared::RecordKeyPath(State().AppOptions.AppId);
     State().InstallOptions.RegistryHIVE =
         State().InstallOptions.InstallPick == TInstallPick::User ? L"HKEY_CURRENT_USER" : L"HKEY_LOCAL_MACHINE";
     ChooseDefaultInstallFolder();
@@ -76,14 +77,14 @@ bool StepPrepare() {
         return StepFailed(L"The install folder cannot be used: " + refused);
     const tav::FolderPath& folder = InstallFolder();
     std::wstring why;
-    State().StateFolder = tav::shared::InstallStateFolder(AllUsers(), State().AppOptions.AppName, true, why);
+    State().StateFolder = tav::shared::InstallStateFolder(AllUsers(), State().AppOptions.AppId, true, why);
     if (!State().StateFolder)
         return StepFailed(L"The installer's state folder cannot be used, so nothing was installed: " + why);
     if (!RollBackUnfinishedInstall()) return StepFailed(L"Nothing was installed, so that the earlier installation is not lost");
     const bool existed = folder.IsFolder();
     if (const DWORD error = folder.CreateFolderTree())
         return StepFailed(L"The install folder could not be created: " + InstallPathText(), error);
-    if (!State().Rollback.Begin(folder, State().AppOptions.AppName, !existed, RollbackPlaces())) {
+    if (!State().Rollback.Begin(folder, State().AppOptions.AppId, !existed, RollbackPlaces())) {
         const DWORD error = GetLastError();
         // Nothing can be undone without the journal, so nothing is placed; the folder made goes.
         if (!existed) RemoveDirectoryW(folder.LongForm().c_str());
@@ -113,6 +114,14 @@ bool StepExtract() {
 
 void MakeShortcut(tav::shared::TShortcutFolder folder) {
     const std::wstring link = tav::shared::ShortcutPath(folder, State().AppOptions.AppName, AllUsers());
+    // Another publisher's application of the same short name keeps its shortcut; this install
+    // makes none there, and its report says so, so that its uninstall leaves that one alone.
+    if (tav::shared::ShortcutOfAnotherApplication(link, InstallFolder())) {
+        ConsoleLine(L"(!) The shortcut " + link + L" belongs to another application and is kept");
+        (folder == tav::shared::TShortcutFolder::Desktop ? State().InstallOptions.CreateDesktop
+                                                         : State().InstallOptions.CreateStartMenu) = false;
+        return;
+    }
     if (!State().Rollback.WillMakeLink(folder == tav::shared::TShortcutFolder::Desktop ? TJournalLink::Desktop
                                                                              : TJournalLink::StartMenu))
         throw std::runtime_error("journal");
@@ -225,7 +234,7 @@ void RollBackInstall() {
 // the only record of the earlier files still kept aside: it does not start.
 bool RollBackUnfinishedInstall() {
     std::wstring why;
-    switch (RollBackUnfinished(State().AppOptions.AppName, RollbackPlaces(), why)) {
+    switch (RollBackUnfinished(State().AppOptions.AppId, RollbackPlaces(), why)) {
     case TRollbackResult::Nothing: return true;
     case TRollbackResult::RolledBack: ConsoleLine(L"(!) An unfinished installation was found and rolled back first"); return true;
     case TRollbackResult::Incomplete:

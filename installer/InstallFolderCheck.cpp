@@ -10,7 +10,7 @@ std::wstring RefusedInstallFolder(const tav::FolderPath& folder) {
     if (verdict != tav::shared::TFolderVerdict::Usable)
         return folder.Text() + L" is " + tav::shared::VerdictText(verdict);
     // Two applications in one folder overwrite each other's report: neither could be removed.
-    if (const std::wstring other = tav::shared::OtherApplicationIn(folder, State().AppOptions.AppName); !other.empty())
+    if (const std::wstring other = tav::shared::OtherApplicationIn(folder, State().AppOptions.AppId); !other.empty())
         return folder.Text() + L" holds another application's installation (" + other + L")";
     return {};
 }

@@ -8,7 +8,7 @@ namespace {
 
 // Says so when another holds the lock: a "<!>" line in silent mode, a dialog in the window.
 bool TakeOrSay() {
-    if (tav::shared::ApplicationLock().Take(State().AppOptions.AppName) != tav::shared::TLockResult::Busy) return true;
+    if (tav::shared::ApplicationLock().Take(State().AppOptions.AppId) != tav::shared::TLockResult::Busy) return true;
     const std::wstring text = tav::shared::AnotherInstallRunningText(State().AppOptions.AppName);
     if (tav::shared::SilentRequested())
         ConsoleLine(L"<!> Error: " + text);

@@ -11,6 +11,8 @@ bool WriteInstallReport(const tav::FolderPath& folder) {
     r.InstallerVersion = State().InstallerVersion;
     r.ReportVersion = State().ReportVersion;
     r.AppName = State().AppOptions.AppName;
+    r.AppId = State().AppOptions.AppId;
+    r.PublisherFolder = State().AppOptions.PublisherFolder;
     r.InstallPath = InstallPathText();
     r.AppDataPath = State().AppOptions.AppDataPath;
     r.ExeLocation = State().AppOptions.ExeLocation();

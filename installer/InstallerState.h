@@ -33,6 +33,11 @@ struct TInstallFolder {
 
 struct TAppOptions {
     std::wstring AppName;
+    // The installation's identity: the record key, the earlier-install check, the lock, the
+    // manifest and the journal. APP_ID, else APP_NAME.
+    std::wstring AppId;
+    // The folder below the local application data that holds the default folder and the data folder.
+    std::wstring PublisherFolder;
     std::wstring AppFullName;
     std::wstring AppDataPath;
     std::wstring ExeOfPath;

@@ -40,11 +40,13 @@ std::vector<TSheetLine> PackageSheetLines() {
     heading(L"Program information");
     line(L"Program name: " + State().AppOptions.AppName);
     line(L"Complete name: " + State().AppOptions.AppFullName);
+    line(L"Identity: " + State().AppOptions.AppId);
     line(L"Install path: " + InstallPathText());
     line(L"Version: " + State().AppOptions.ProgramVersion.ToString(true));
     line(L"");
     heading(L"Publisher information");
     line(L"Publisher: " + State().AppOptions.Publisher);
+    line(L"Publisher folder: " + State().AppOptions.PublisherFolder);
     line(L"Help link: " + State().AppOptions.HelpLink);
     line(L"Support link: " + State().AppOptions.SupportLink);
     line(L"Update link: " + State().AppOptions.UpdateLink);

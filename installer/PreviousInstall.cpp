@@ -16,12 +16,12 @@ const std::wstring kUninstallKey = std::wstring(L"\\") + tav::shared::UninstallK
 void FindRecord(tav::TWinRegistry& reg, std::wstring& key) {
     const TInstallSupport support = State().InstallOptions.InstallSupport;
     if (support != TInstallSupport::ThisUser) {
-        key = L"HKEY_LOCAL_MACHINE" + kUninstallKey + State().AppOptions.AppName;
+        key = L"HKEY_LOCAL_MACHINE" + kUninstallKey + State().AppOptions.AppId;
         State().PreviousInstall.Exists = reg.KeyExists(key);
         State().PreviousInstall.Kind = 1;
     }
     if (!State().PreviousInstall.Exists && support != TInstallSupport::AllUser) {
-        key = L"HKEY_CURRENT_USER" + kUninstallKey + State().AppOptions.AppName;
+        key = L"HKEY_CURRENT_USER" + kUninstallKey + State().AppOptions.AppId;
         State().PreviousInstall.Exists = reg.KeyExists(key);
         State().PreviousInstall.Kind = 2;
     }

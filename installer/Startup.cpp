@@ -7,6 +7,7 @@
 #include "shared/ProgramConsole.h"
 #include "shared/RunLog.h"
 #include "shared/UninstallRecord.h"
+#include "utilities/AppNames.h"
 #include "utilities/Paths.h"
 #include "utilities/SingleInstance.h"
 #include "utilities/TestHooks.h"
@@ -60,10 +61,15 @@ void ConfigureInstaller() {
     const tav::pack::PackageSettings& pkg = BuiltPackage();
     State().AppOptions.AppName = tav::Utf8ToWide(pkg.AppName);
     State().AppOptions.AppFullName = tav::Utf8ToWide(pkg.AppFullName);
+    // The packer writes both; a configuration made without it (the tests') takes the same defaults.
+    State().AppOptions.AppId = pkg.AppId.empty() ? State().AppOptions.AppName : tav::Utf8ToWide(pkg.AppId);
+    State().AppOptions.PublisherFolder = pkg.PublisherFolder.empty() ? tav::FolderSafeName(tav::Utf8ToWide(pkg.Publisher))
+                                                                     : tav::Utf8ToWide(pkg.PublisherFolder);
     State().InstallOptions.InstallPathAll = InstallFolderFromOutside(L"%PROGRAMFILES%\\" + State().AppOptions.AppName + L"\\");
-    State().InstallOptions.InstallPathUser =
-        InstallFolderFromOutside(tav::AppDataFolder(State().AppOptions.AppFullName, true, false, tav::AppDataKind::Local));
-    State().AppOptions.AppDataPath = tav::shared::DataFolderPath(State().AppOptions.AppName);
+    State().InstallOptions.InstallPathUser = InstallFolderFromOutside(
+        tav::shared::PublisherFolderPath(State().AppOptions.PublisherFolder) + State().AppOptions.AppFullName + L"\\");
+    State().AppOptions.AppDataPath =
+        tav::shared::DataFolderPath(State().AppOptions.AppName, State().AppOptions.PublisherFolder);
     State().AppOptions.Publisher = tav::Utf8ToWide(pkg.Publisher);
     State().AppOptions.ProgramVersion = PackageVersion(pkg, static_cast<int32_t>(pkg.Version[3]));
     State().AppOptions.HelpLink = tav::Utf8ToWide(pkg.HelpLink);

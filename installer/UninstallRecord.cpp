@@ -33,6 +33,9 @@ bool WriteUninstallRecord() {
         reg.WriteInteger(L"NoModify", 1);
         reg.WriteInteger(L"NoRepair", 1);
         reg.WriteString(L"Publisher", State().AppOptions.Publisher);
+        // The uninstaller takes a data folder outside the maker's folder only when the record agrees.
+        if (State().AppOptions.PublisherFolder != tav::shared::DefaultPublisherFolder)
+            reg.WriteString(tav::shared::PublisherFolderValue, State().AppOptions.PublisherFolder);
         reg.WriteString(L"UninstallString", uninstallString);
         // Without the uninstaller the command is the application itself: nothing to run silently.
         if (State().InstallOptions.EnableUninstaller)

@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "utilities/AppNames.h"
 #include "utilities/PathUtf8.h"
 #include "utilities/Utf8.h"
 #include "zip/EntryName.h"
@@ -82,6 +83,9 @@ struct Walk {
             if (auto it = seen.find(folded); it != seen.end())
                 return Problem(child, "differs only in case from \"" + it->second + "\" (one name on Windows)");
             seen[folded] = name;
+            if (prefix.empty() && tav::IsInstallerOwnName(tav::Utf8ToWide(name)))
+                return Problem(child, "the installer writes a file of this name into the install folder itself "
+                                      "(the uninstaller, the install report, its manifest or its journal)");
             const std::string relative = prefix + name;
             if (Utf16Length(tav::Utf8ToWide(relative)) > kMaxRelativePath)
                 return Problem(child, "the path is longer than the installer can handle (" +

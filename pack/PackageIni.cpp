@@ -4,11 +4,15 @@
 #include <map>
 #include <vector>
 
+#include "utilities/AppNames.h"
+#include "utilities/Utf8.h"
+
 namespace tav::pack {
 
 namespace {
 
-enum class Kind { Text, Name, Version, Support, Switch };
+// AppName: one of the names the programs make folders, keys and shortcuts of; FileName: a payload file.
+enum class Kind { Text, AppName, FileName, Version, Support, Switch };
 
 struct Key {
     const char* Name;
@@ -17,10 +21,10 @@ struct Key {
 };
 
 constexpr Key kKeys[] = {
-    {"APP_NAME", Kind::Name, true},          {"APP_FULL_NAME", Kind::Name, true},
+    {"APP_NAME", Kind::AppName, true},       {"APP_FULL_NAME", Kind::AppName, true},
     {"PUBLISHER", Kind::Text, true},         {"VERSION", Kind::Version, true},
     {"HELP_LINK", Kind::Text, false},        {"UPDATE_LINK", Kind::Text, false},
-    {"SUPPORT_LINK", Kind::Text, false},     {"EXECUTABLE", Kind::Name, true},
+    {"SUPPORT_LINK", Kind::Text, false},     {"EXECUTABLE", Kind::FileName, true},
     {"INSTALL_SUPPORT", Kind::Support, false}, {"ENABLE_UNINSTALLER", Kind::Switch, false},
     {"ADD_RECORD_TO_REGISTRY", Kind::Switch, false}, {"ALLOW_CUSTOM_PATH", Kind::Switch, false},
     {"ALLOW_OPTIONS", Kind::Switch, false},  {"ALLOW_EXTENSIONS", Kind::Switch, false},
@@ -29,6 +33,7 @@ constexpr Key kKeys[] = {
     {"OPTION3", Kind::Text, false},          {"EXTENSION1", Kind::Text, false},
     {"EXTENSION2", Kind::Text, false},       {"EXTENSION3", Kind::Text, false},
     {"SHORT_DESCRIPTION", Kind::Text, false},
+    {"APP_ID", Kind::AppName, false},        {"PUBLISHER_FOLDER", Kind::AppName, false},
 };
 
 std::string Trim(const std::string& s) {
@@ -84,7 +89,12 @@ std::string Apply(const Key& key, const std::string& value, PackageSettings& s) 
     if (key.Required && value.empty()) return std::string(key.Name) + " is empty";
     const std::string name = key.Name;
     switch (key.Type) {
-    case Kind::Name:
+    case Kind::AppName:
+        if (value.empty()) break;  // an optional name left empty takes its default
+        if (const std::wstring problem = tav::AppNameProblem(tav::Utf8ToWide(value)); !problem.empty())
+            return name + " \"" + value + "\" " + tav::WideToUtf8(problem);
+        break;
+    case Kind::FileName:
         if (const std::string problem = WindowsNameProblem(value); !problem.empty())
             return name + " \"" + value + "\" " + problem;
         break;
@@ -121,9 +131,29 @@ std::string Apply(const Key& key, const std::string& value, PackageSettings& s) 
     else if (name == "SUPPORT_LINK") s.SupportLink = value;
     else if (name == "EXECUTABLE") s.Executable = value;
     else if (name == "SHORT_DESCRIPTION") s.ShortDescription = value;
+    else if (name == "APP_ID") s.AppId = value;
+    else if (name == "PUBLISHER_FOLDER") s.PublisherFolder = value;
     else if (name.compare(0, 6, "OPTION") == 0) s.Options[static_cast<size_t>(name[6] - '1')] = value;
     else if (name.compare(0, 9, "EXTENSION") == 0) s.Extensions[static_cast<size_t>(name[9] - '1')] = value;
     return {};
+}
+
+// The optional names' defaults, then the paths the install makes of all names.
+std::string ResolveNames(PackageSettings& s) {
+    if (s.AppId.empty()) s.AppId = s.AppName;
+    if (s.PublisherFolder.empty()) {
+        s.PublisherFolder = tav::WideToUtf8(tav::FolderSafeName(tav::Utf8ToWide(s.Publisher)));
+        if (s.PublisherFolder.empty())
+            return "PUBLISHER \"" + s.Publisher + "\" gives no folder name the programs can hold: set PUBLISHER_FOLDER";
+    }
+    // The uninstaller takes a data folder outside the maker's folder only when the record names it.
+    if (!s.AddRecordToRegistry && Upper(s.PublisherFolder) != "TAVRENSOFTWARE")
+        return "PUBLISHER_FOLDER \"" + s.PublisherFolder +
+               "\" needs ADD_RECORD_TO_REGISTRY=ON (the uninstaller removes a data folder outside TavrenSoftware "
+               "only when the uninstall record names its folder)";
+    const tav::TPackageNames names{tav::Utf8ToWide(s.AppName), tav::Utf8ToWide(s.AppId), tav::Utf8ToWide(s.AppFullName),
+                                   tav::Utf8ToWide(s.PublisherFolder), tav::Utf8ToWide(s.Executable)};
+    return tav::WideToUtf8(tav::PackagePathProblem(names));
 }
 
 } // namespace
@@ -193,7 +223,8 @@ bool ParsePackageIni(const std::string& input, PackageSettings& settings, std::s
             error = std::string("missing key ") + k.Name;
             return false;
         }
-    return true;
+    error = ResolveNames(settings);
+    return error.empty();
 }
 
 std::string CanonicalPackageIni(const PackageSettings& s) {
@@ -203,6 +234,8 @@ std::string CanonicalPackageIni(const PackageSettings& s) {
     auto add = [&out](const char* key, const std::string& value) { out += std::string(key) + "=\"" + value + "\"\n"; };
     add("APP_NAME", s.AppName);
     add("APP_FULL_NAME", s.AppFullName);
+    add("APP_ID", s.AppId);
+    add("PUBLISHER_FOLDER", s.PublisherFolder);
     add("PUBLISHER", s.Publisher);
     add("VERSION", std::to_string(s.Version[0]) + "." + std::to_string(s.Version[1]) + "." +
                        std::to_string(s.Version[2]) + "." + std::to_string(s.Version[3]));

@@ -22,11 +22,14 @@ struct PackageSettings {
     bool HasEula = true;
     std::array<std::string, 3> Options, Extensions;  // captions; empty hides the check box
     std::string ShortDescription;  // one line for package catalogues (the winget manifest)
+    // Set by the parse when the package leaves them out: APP_NAME, and the folder-safe PUBLISHER.
+    std::string AppId;            // names the uninstall record and what an earlier install is found by
+    std::string PublisherFolder;  // the folder the default install folder and the data folder lie in
 };
 
 // Parses the text; on failure returns false and `error` is "LINE: what is wrong" (or without a
 // line number for a key that is missing). Every required key must be there, no key twice, and
-// no key the installer does not know.
+// no key the installer does not know; every name one the programs can hold (utilities/AppNames.h).
 bool ParsePackageIni(const std::string& text, PackageSettings& settings, std::string& error);
 
 // What keeps Windows from holding `name` as a file name ("ends with a dot or a space", "is a

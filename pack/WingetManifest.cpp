@@ -117,12 +117,13 @@ void AddInstaller(Yaml& y, const PackageSettings& s, const WingetRequest& reques
     y.Value(in, "UpgradeBehavior", "install");
     // Started without rights for an all-users install, the installer restarts itself elevated.
     if (machine) y.Value(in, "ElevationRequirement", "elevatesSelf");
-    y.Value(in, "ProductCode", s.AppName);
+    // The record key the installer writes is the identity.
+    y.Value(in, "ProductCode", s.AppId);
     y.Line(in + "AppsAndFeaturesEntries:");
     y.Value(in + "- ", "DisplayName", s.AppFullName);
     y.Value(in + "  ", "Publisher", s.Publisher);
     y.Value(in + "  ", "DisplayVersion", WingetVersion(s.Version));
-    y.Value(in + "  ", "ProductCode", s.AppName);
+    y.Value(in + "  ", "ProductCode", s.AppId);
 }
 
 } // namespace

@@ -59,7 +59,7 @@ std::wstring OtherApplicationIn(const FolderPath& folder, const std::wstring& ap
     if (FileExists(reportFile)) {
         TInstallReport report;
         if (!ReadInstallReportFile(reportFile, report)) return L"an install report of another format";
-        if (!SameName(report.AppName, appName)) return report.AppName.empty() ? L"an install report without a name" : report.AppName;
+        if (!SameName(report.Id(), appName)) return report.Id().empty() ? L"an install report without a name" : report.Id();
     }
     const std::wstring manifestFile = folder.WithDelimiter() + kInstallManifestName;
     if (FileExists(manifestFile)) {
@@ -71,10 +71,14 @@ std::wstring OtherApplicationIn(const FolderPath& folder, const std::wstring& ap
 }
 
 std::optional<std::wstring> RecordInstallLocation(const std::wstring& hiveName, const std::wstring& keyPath) {
+    return RecordText(hiveName, keyPath, L"InstallLocation");
+}
+
+std::optional<std::wstring> RecordText(const std::wstring& hiveName, const std::wstring& keyPath, const wchar_t* value) {
     RegistryObject key(KEY_READ | KEY_WOW64_64KEY);
     key.SetRootKey(RecordHive(hiveName));
     if (keyPath.empty() || !key.OpenKey(keyPath, false)) return std::nullopt;
-    return StringValue(key, L"InstallLocation");
+    return StringValue(key, value);
 }
 
 std::vector<TRecordFolder> InstallFoldersOfRecords() {

@@ -25,7 +25,7 @@ inline bool MayHoldInstallation(const FolderPath& folder, TAttributesOf attribut
 // For the log: why the folder was refused.
 std::wstring VerdictText(TFolderVerdict verdict);
 
-// The application whose install report or manifest lies in `folder` when it is not `appName`
+// The application whose install report or manifest lies in `folder` when it is not `appName` (its identity)
 // (names compared as Windows compares them): its name, or a description when the file names none
 // that can be read. Empty when the folder holds neither file or only `appName`'s.
 std::wstring OtherApplicationIn(const FolderPath& folder, const std::wstring& appName);
@@ -33,6 +33,8 @@ std::wstring OtherApplicationIn(const FolderPath& folder, const std::wstring& ap
 // The InstallLocation of an uninstall record (hive name and key path as the report gives them), in
 // the record's own view; none when there is no such record, an empty one when it has no location.
 std::optional<std::wstring> RecordInstallLocation(const std::wstring& hiveName, const std::wstring& keyPath);
+// A string value of that record the same way.
+std::optional<std::wstring> RecordText(const std::wstring& hiveName, const std::wstring& keyPath, const wchar_t* value);
 
 struct TRecordFolder {
     std::wstring Record;  // hive, view and key, for the log and the console

@@ -26,6 +26,10 @@ struct Entry {
 // reads as the current user's folders.
 constexpr wchar_t kShortcutPlaceKey[] = L"Shortcut-Place";
 constexpr wchar_t kShortcutsForAllUsers[] = L"All Users";
+// After "Name", each only when it says more than the name and the maker's folder.
+constexpr wchar_t kIdKey[] = L"Id";
+constexpr wchar_t kPublisherFolderKey[] = L"Publisher Folder";
+constexpr wchar_t kMakerFolder[] = L"TavrenSoftware";
 
 std::wstring Flag(bool value) { return value ? L"1" : L"0"; }
 
@@ -55,6 +59,9 @@ std::vector<Entry> EntriesOf(const TInstallReport& r) {
     // Only an all-users report carries the place: a this-user report stays as every reader knows it.
     if (r.SharedShortcuts)
         entries.insert(entries.begin() + 10, Entry{L"Configuration", kShortcutPlaceKey, kShortcutsForAllUsers});
+    if (!r.PublisherFolder.empty() && r.PublisherFolder != kMakerFolder)
+        entries.insert(entries.begin() + 5, Entry{L"Application", kPublisherFolderKey, r.PublisherFolder});
+    if (!r.AppId.empty() && r.AppId != r.AppName) entries.insert(entries.begin() + 5, Entry{L"Application", kIdKey, r.AppId});
     return entries;
 }
 
@@ -141,6 +148,14 @@ void WriteInstallReportFile(const std::wstring& reportFile, const TInstallReport
         if (!report.SharedShortcuts && !ReadText(file, L"Configuration", kShortcutPlaceKey, L"").empty() &&
             !WritePrivateProfileStringW(L"Configuration", kShortcutPlaceKey, nullptr, file.c_str()))
             RaiseWriteError(GetLastError());
+        // Nor an earlier version's identity or publisher's folder that this one leaves to the defaults.
+        for (const wchar_t* key : {kIdKey, kPublisherFolderKey}) {
+            bool written = false;
+            for (const auto& e : entries) written = written || std::wstring(e.Key) == key;
+            if (!written && !ReadText(file, L"Application", key, L"").empty() &&
+                !WritePrivateProfileStringW(L"Application", key, nullptr, file.c_str()))
+                RaiseWriteError(GetLastError());
+        }
         WritePrivateProfileStringW(nullptr, nullptr, nullptr, file.c_str());  // flushes a cached copy
     });
 }
@@ -157,6 +172,9 @@ bool ReadReportKeys(const std::wstring& file, TInstallReport& report) {
     if (ReadText(file, L"Report", L"Report Version", L"") != InstallReportFormat) return false;
     report.FileType = ReadText(file, L"Report", L"File Type", L"");
     report.AppName = ReadText(file, L"Application", L"Name", L"");
+    report.AppId = ReadText(file, L"Application", kIdKey, L"");
+    report.PublisherFolder = ReadText(file, L"Application", kPublisherFolderKey, L"");
+    if (report.PublisherFolder.empty()) report.PublisherFolder = kMakerFolder;
     report.InstallPath = ReadText(file, L"Application", L"Install Path", L"");
     report.AppDataPath = ReadText(file, L"Application", L"Data Path", L"");
     report.ExeLocation = ReadText(file, L"Application", L"Executable", L"");

@@ -22,6 +22,11 @@ struct TInstallReport {
     TVersionRec InstallerVersion;
     TVersionRec ReportVersion;
     std::wstring AppName;
+    // The identity (record key, lock, manifest) and the publisher's folder (of the data folder):
+    // written only when they differ from the name and the maker's folder, read as those when missing.
+    std::wstring AppId;  // empty: the name
+    std::wstring PublisherFolder = L"TavrenSoftware";
+    const std::wstring& Id() const { return AppId.empty() ? AppName : AppId; }
     std::wstring InstallPath;
     std::wstring AppDataPath;
     std::wstring ExeLocation;

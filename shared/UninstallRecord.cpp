@@ -14,14 +14,18 @@ namespace tav::shared {
 
 std::wstring RecordKeyPath(const std::wstring& appName) { return UninstallKeyPath + appName; }
 
-std::wstring DataFolderPath(const std::wstring& appName) {
-    return AppDataFolder(appName, true, false, AppDataKind::Local);
+std::wstring PublisherFolderPath(const std::wstring& publisherFolder) {
+    return AppDataFolder(publisherFolder, false, false, AppDataKind::Local);
 }
 
-bool IsDataFolderOf(const FolderPath& folder, const std::wstring& appName) {
+std::wstring DataFolderPath(const std::wstring& appName, const std::wstring& publisherFolder) {
+    return PublisherFolderPath(publisherFolder) + appName + L"\\";
+}
+
+bool IsDataFolderOf(const FolderPath& folder, const std::wstring& appName, const std::wstring& publisherFolder) {
     std::optional<FolderPath> expected;
     try {
-        expected = FolderPath::FromOutside(DataFolderPath(appName));
+        expected = FolderPath::FromOutside(DataFolderPath(appName, publisherFolder));
     } catch (const std::exception&) {
         return false;
     }

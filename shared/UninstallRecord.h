@@ -17,12 +17,20 @@ inline constexpr REGSAM RecordAccess = KEY_ALL_ACCESS | KEY_WOW64_64KEY;
 
 // The record's key below its hive: the uninstall key followed by the application's short name.
 std::wstring RecordKeyPath(const std::wstring& appName);
-// The application's data folder, with a trailing delimiter: its name in the maker's folder of the
-// user's local application data. The installer names it in the report.
-std::wstring DataFolderPath(const std::wstring& appName);
+// The publisher's folder a report without one names: the maker's own.
+inline constexpr wchar_t DefaultPublisherFolder[] = L"TavrenSoftware";
+// The record's value that names any other publisher's folder (a record in HKEY_LOCAL_MACHINE is
+// the administrators' word, a report beside an all-users installation may not be).
+inline constexpr wchar_t PublisherFolderValue[] = L"PublisherFolder";
+// The publisher's folder in the user's local application data, with a trailing delimiter.
+std::wstring PublisherFolderPath(const std::wstring& publisherFolder);
+// The application's data folder, with a trailing delimiter: its name in the publisher's folder of
+// the user's local application data. The installer names it in the report.
+std::wstring DataFolderPath(const std::wstring& appName, const std::wstring& publisherFolder = DefaultPublisherFolder);
 // Whether `folder` is exactly that folder (in any spelling of it): the only data folder the
 // uninstaller removes; false when that folder cannot be made out.
-bool IsDataFolderOf(const FolderPath& folder, const std::wstring& appName);
+bool IsDataFolderOf(const FolderPath& folder, const std::wstring& appName,
+                    const std::wstring& publisherFolder = DefaultPublisherFolder);
 // The hive a report or the installer names; an unknown or empty name is the current user's.
 HKEY RecordHive(const std::wstring& hiveName);
 // Deletes the record with everything below it; a missing record, or one the system refuses to

@@ -4,6 +4,7 @@
 
 #include "shared/InstallFolder.h"
 #include "shared/UninstallRecord.h"
+#include "utilities/AppNames.h"
 #include "utilities/Paths.h"
 #include "utilities/SafeDelete.h"
 #include "utilities/TextFunctions.h"
@@ -22,7 +23,7 @@ bool HiveUsable(const std::wstring& hiveName) {
 // No record at all, or exactly this application's uninstall record (key names ignore case).
 bool RecordUsable(const tav::TInstallReport& report) {
     return report.RegistryRecord.empty() ||
-           tav::LowerCase(report.RegistryRecord) == tav::LowerCase(tav::shared::RecordKeyPath(report.AppName));
+           tav::LowerCase(report.RegistryRecord) == tav::LowerCase(tav::shared::RecordKeyPath(report.Id()));
 }
 
 // The install folder is one the installer would install into: the rule both programs share.
@@ -42,9 +43,16 @@ std::wstring RecordOfAnotherFolder(const tav::TInstallReport& report, const tav:
     return Value(L"Registry Record", report.RegistryRecord) + L" (its InstallLocation is \"" + *location + L"\")";
 }
 
-// The data folder is exactly the one the installer names for this application.
-bool DataFolderUsable(const std::optional<tav::FolderPath>& folder, const std::wstring& appName) {
-    return folder && tav::shared::IsDataFolderOf(*folder, appName);
+// The data folder is exactly the one the installer names for this application. Outside the
+// maker's folder the report alone does not say so (it may lie in a folder every user can write):
+// the record must name the same publisher's folder, or there must be nothing to delete (the
+// record goes after the data folder, so an uninstall cut short has none).
+bool DataFolderUsable(const std::optional<tav::FolderPath>& folder, const tav::TInstallReport& report) {
+    if (!folder || !tav::shared::IsDataFolderOf(*folder, report.AppName, report.PublisherFolder)) return false;
+    if (tav::LowerCase(report.PublisherFolder) == tav::LowerCase(tav::shared::DefaultPublisherFolder)) return true;
+    const auto named = tav::shared::RecordText(report.RegistryHIVE, report.RegistryRecord, tav::shared::PublisherFolderValue);
+    if (!named) return !folder->IsFolder();
+    return tav::LowerCase(*named) == tav::LowerCase(report.PublisherFolder);
 }
 
 } // namespace
@@ -54,9 +62,11 @@ TReportFolders FoldersOf(const tav::TInstallReport& report) {
 }
 
 std::wstring RefusedReportValue(const tav::TInstallReport& report, const TReportFolders& folders) {
-    // The name comes first: the record key, the shortcuts and the data folder are made from it.
-    if (!tav::IsPlainName(report.AppName) || report.AppName.find(L"..") != std::wstring::npos)
-        return Value(L"Name", report.AppName);
+    // The names come first: the record key, the shortcuts and the data folder are made from them,
+    // by the rule the installer and the packer hold them to.
+    if (!tav::AppNameProblem(report.AppName).empty()) return Value(L"Name", report.AppName);
+    if (!tav::AppNameProblem(report.Id()).empty()) return Value(L"Id", report.AppId);
+    if (!tav::AppNameProblem(report.PublisherFolder).empty()) return Value(L"Publisher Folder", report.PublisherFolder);
     if (!HiveUsable(report.RegistryHIVE)) return Value(L"Registry HIVE", report.RegistryHIVE);
     if (!RecordUsable(report)) return Value(L"Registry Record", report.RegistryRecord);
     // The folders every user sees hold shortcuts only of an all-users installation.
@@ -67,7 +77,7 @@ std::wstring RefusedReportValue(const tav::TInstallReport& report, const TReport
         return Value(L"Install Path", report.InstallPath);
     if (!report.InstallPath.empty())
         if (std::wstring other = RecordOfAnotherFolder(report, *folders.Install); !other.empty()) return other;
-    if (!report.AppDataPath.empty() && !DataFolderUsable(folders.Data, report.AppName))
+    if (!report.AppDataPath.empty() && !DataFolderUsable(folders.Data, report))
         return Value(L"Data Path", report.AppDataPath);
     return {};
 }

@@ -17,7 +17,7 @@ namespace uninstaller {
 void RollBackUnfinishedInstall() {
     const bool allUsers = !State().AppOptions.UserInstall;
     std::wstring why;
-    const auto state = tav::shared::InstallStateFolder(allUsers, State().AppOptions.AppName, false, why);
+    const auto state = tav::shared::InstallStateFolder(allUsers, State().AppOptions.Id(), false, why);
     if (!state) {
         tav::shared::LogLine(L"no unfinished installation to roll back: the installer's state folder: " + why);
         return;
@@ -27,10 +27,10 @@ void RollBackUnfinishedInstall() {
         tav::shared::ShortcutPath(tav::shared::TShortcutFolder::StartMenuPrograms, State().AppOptions.AppName,
                                   allUsers),
         tav::shared::ShortcutPath(tav::shared::TShortcutFolder::Desktop, State().AppOptions.AppName, allUsers),
-        tav::shared::RecordKeyPath(State().AppOptions.AppName),
+        tav::shared::RecordKeyPath(State().AppOptions.Id()),
         state,
         allUsers ? L"HKEY_LOCAL_MACHINE" : L"HKEY_CURRENT_USER"};
-    switch (installer::RollBackUnfinished(State().AppOptions.AppName, places, why)) {
+    switch (installer::RollBackUnfinished(State().AppOptions.Id(), places, why)) {
     case installer::TRollbackResult::Nothing: break;
     case installer::TRollbackResult::RolledBack:
         ConsoleLine(L"(!) An unfinished installation was found and rolled back first");

@@ -17,6 +17,7 @@
 #include "utilities/Paths.h"
 #include "utilities/SafeDelete.h"
 #include "utilities/TestHooks.h"
+#include "shared/ShortcutOwner.h"
 #include "utilities/TextFunctions.h"
 
 namespace uninstaller {
@@ -29,6 +30,12 @@ void DeleteShortcut(bool wanted, tav::shared::TShortcutFolder folder) {
     const std::wstring link =
         tav::shared::ShortcutPath(folder, State().AppOptions.AppName, State().AppOptions.SharedShortcuts);
     if (!tav::FileExists(link)) return;
+    // A shortcut of the same name may be another application's by now (one of the same short name).
+    if (State().AppOptions.Folders.Install &&
+        tav::shared::ShortcutOfAnotherApplication(link, *State().AppOptions.Folders.Install)) {
+        tav::shared::LogLine(L"shortcut kept, it starts another application: " + link);
+        return;
+    }
     if (DeleteFileW(link.c_str())) tav::shared::LogLine(L"shortcut removed: " + link);
     else tav::shared::LogFailure(L"the shortcut could not be removed", link, GetLastError());
 }
@@ -65,7 +72,7 @@ bool ReadManifest() {
     state.Manifest.reset();
     state.ManifestReadFrom = ManifestPath();
     tav::TInstallManifest manifest;
-    if (tav::ReadInstallManifest(state.ManifestReadFrom, manifest) && manifest.AppName == state.AppOptions.AppName)
+    if (tav::ReadInstallManifest(state.ManifestReadFrom, manifest) && manifest.AppName == state.AppOptions.Id())
         state.Manifest = manifest;
     tav::shared::MarkPhase(L"manifest read");
     if (!State().Manifest)
@@ -225,7 +232,7 @@ void RemoveRegistryRecord() {
 
 bool BeginUninstall() {
     if (!ReportAccepted()) return false;
-    if (tav::shared::ApplicationLock().Take(State().AppOptions.AppName) != tav::shared::TLockResult::Busy) return true;
+    if (tav::shared::ApplicationLock().Take(State().AppOptions.Id()) != tav::shared::TLockResult::Busy) return true;
     State().LockHeldElsewhere = true;
     Fail(tav::shared::AnotherInstallRunningText(State().AppOptions.AppName));
     return false;

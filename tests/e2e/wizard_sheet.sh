@@ -9,9 +9,9 @@ arrow=$'\xF0\x9F\xA2\x82'
 
 expected_sheet() { # install path, custom path allowed, then the earlier installation's lines (if any)
   local path=$1 custom=$2; shift 2
-  printf '%s\n' "$arrow Program information" "Program name: Quillfetch" "Complete name: Quillfetcher" \
+  printf '%s\n' "$arrow Program information" "Program name: Quillfetch" "Complete name: Quillfetcher" "Identity: Quillfetch" \
     "Install path: $path" "Version: 1.2.0.0" "" \
-    "$arrow Publisher information" "Publisher: Tavren Software" "Help link: https://www.tavrensoftware.com/apps/" \
+    "$arrow Publisher information" "Publisher: Tavren Software" "Publisher folder: TavrenSoftware" "Help link: https://www.tavrensoftware.com/apps/" \
     "Support link: https://www.tavrensoftware.com/contact/" "Update link: https://www.tavrensoftware.com/apps/" "" \
     "$arrow Executable information" "AppData directory: $local_win\\TavrenSoftware\\Quillfetch\\" \
     "Executable name: Quillrun.exe" "Executable location: ${path%\\}\\Quillrun.exe" "" \

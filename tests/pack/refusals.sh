@@ -54,6 +54,9 @@ check bad-switch       'tavpack: @/package.ini:7: ALLOW_OPTIONS "yes" is not ON 
 check bad-support      'tavpack: @/package.ini:7: INSTALL_SUPPORT "Everyone" is not Both, AllUser or ThisUser' 'echo INSTALL_SUPPORT=Everyone >>package.ini'
 check app-name-device  'tavpack: @/package.ini:1: APP_NAME "nul" is a device name on Windows' 'sed -i s/^APP_NAME=.*/APP_NAME=nul/ package.ini'
 check app-name-slash   'tavpack: @/package.ini:2: APP_FULL_NAME "A/B" holds a character Windows forbids in names (/)' 'sed -i "s|^APP_FULL_NAME=.*|APP_FULL_NAME=A/B|" package.ini'
+check app-name-dots    'tavpack: @/package.ini:1: APP_NAME "Quill..Fetch" holds ".."' 'sed -i s/^APP_NAME=.*/APP_NAME=Quill..Fetch/ package.ini'
+check full-name-expand 'tavpack: @/package.ini:2: APP_FULL_NAME "%SystemRoot%" holds a % (the folders made of it would be expanded)' 'sed -i s/^APP_FULL_NAME=.*/APP_FULL_NAME=%SystemRoot%/ package.ini'
+check payload-own-name 'tavpack: @/payload/installreport.INI: the installer writes a file of this name into the install folder itself (the uninstaller, the install report, its manifest or its journal)' 'touch payload/installreport.INI'
 check names-one-folder 'tavpack: @/package.ini: APP_NAME "Refusal" and APP_FULL_NAME "REFUSAL" are one name on Windows (the data folder would be the install folder)' 'sed -i s/^APP_FULL_NAME=.*/APP_FULL_NAME=REFUSAL/ package.ini'
 check exe-not-top      'tavpack: @/payload: EXECUTABLE "App.exe" (package.ini) is not a file at the payload'"'"'s top level' 'mkdir payload/bin && mv payload/App.exe payload/bin/'
 check exe-is-folder    'tavpack: @/payload: EXECUTABLE "App.exe" (package.ini) is not a file at the payload'"'"'s top level' 'rm payload/App.exe && mkdir payload/App.exe'
@@ -85,7 +88,7 @@ rm -rf /tmp/$$-payload-moved
 EXTRA=(--winget "$WORK/winget" --url https://example.com/RefusalSetup.exe)
 check winget-no-description 'tavpack: @/package.ini: SHORT_DESCRIPTION is needed for a winget manifest (one line about the application)' 'true'
 check winget-publisher 'tavpack: @/package.ini: PUBLISHER ". ." leaves nothing for the winget identifier' \
-  'sed -i "s/^PUBLISHER=.*/PUBLISHER=. ./" package.ini && echo SHORT_DESCRIPTION=Tests >>package.ini'
+  'sed -i "s/^PUBLISHER=.*/PUBLISHER=. ./" package.ini && echo SHORT_DESCRIPTION=Tests >>package.ini && echo PUBLISHER_FOLDER=Dots >>package.ini'
 check winget-long-name 'tavpack: @/package.ini: APP_NAME "Refusal Refusal Refusal Refusal 12345" gives "RefusalRefusalRefusalRefusal12345", longer than the 32 characters of a winget identifier'"'"'s part' \
   'sed -i "s/^APP_NAME=.*/APP_NAME=Refusal Refusal Refusal Refusal 12345/" package.ini && echo SHORT_DESCRIPTION=Tests >>package.ini'
 EXTRA=(--winget "$WORK/winget" --url http://example.com/RefusalSetup.exe)

@@ -212,6 +212,29 @@ TEST_F(InstallReportFile, ShortcutPlaceOnlyForAllUsers) {
     }
 }
 
+// An identity and a publisher's folder of the package's own follow the name; the sample's report,
+// which has neither, stays as it is, and an update that drops them drops their keys.
+TEST_F(InstallReportFile, IdentityAndPublishersFolderOnlyWhenTheirOwn) {
+    TInstallReport own = ShippedUserInstall();
+    own.AppId = L"AcmeQuillfetch";
+    own.PublisherFolder = L"Acme";
+    WriteInstallReportFile(FFile, own);
+    EXPECT_NE(Bytes().find("Name=Quillfetch\r\nId=AcmeQuillfetch\r\nPublisher Folder=Acme\r\nInstall Path="),
+              std::string::npos)
+        << Bytes();
+    TInstallReport read;
+    ASSERT_TRUE(ReadInstallReportFile(FFile, read));
+    EXPECT_EQ(read.Id(), L"AcmeQuillfetch");
+    EXPECT_EQ(read.PublisherFolder, L"Acme");
+
+    WriteInstallReportFile(FFile, ShippedUserInstall());
+    EXPECT_EQ(Bytes().find("Id="), std::string::npos) << Bytes();
+    EXPECT_EQ(Bytes().find("Publisher Folder"), std::string::npos) << Bytes();
+    ASSERT_TRUE(ReadInstallReportFile(FFile, read));
+    EXPECT_EQ(read.Id(), L"Quillfetch") << "a report without an identity is the name's";
+    EXPECT_EQ(read.PublisherFolder, L"TavrenSoftware") << "and lies in the maker's folder";
+}
+
 TEST_F(InstallReportFile, WritingIntoAMissingFolderFails) {
     EXPECT_THROW(WriteInstallReportFile(FFolder + L"\\missing\\" + InstallReportName, ShippedUserInstall()),
                  std::system_error);

@@ -2,12 +2,15 @@
 
 #include <windows.h>
 
+#include <map>
 #include <string>
 
 #include "shared/UninstallRecord.h"
+#include "tests/pack/NameCases.h"
 #include "uninstaller/ReportCheck.h"
 #include "utilities/Paths.h"
 #include "utilities/TextFunctions.h"
+#include "utilities/Utf8.h"
 
 using namespace uninstaller;
 
@@ -178,4 +181,59 @@ TEST(InstallationAtDataFolder, KeepsWhatAnyRecordNamesAsAnInstallation) {
             << "record " << Narrow(c.location) << ", own folder " << Narrow(c.install);
         RegDeleteKeyExW(HKEY_CURRENT_USER, record.c_str(), KEY_WOW64_64KEY, 0);
     }
+}
+
+// The report carries three of the package's names; whatever the packer refuses in them, the
+// check refuses too, naming the report's key.
+TEST(RefusedReportValue, RefusesEveryNameThePackerRefuses) {
+    const std::map<std::string, std::wstring> reportKeys = {
+        {"APP_NAME", L"Name"}, {"APP_ID", L"Id"}, {"PUBLISHER_FOLDER", L"Publisher Folder"}};
+    for (const auto& c : tav::testcases::kRefusedNames) {
+        const auto key = reportKeys.find(c.Key);
+        if (c.PathOnly || key == reportKeys.end()) continue;  // no such name in a report, or a sound one
+        tav::TInstallReport r = WrittenReport();
+        const std::wstring value = tav::Utf8ToWide(c.Value);
+        (key->second == L"Name" ? r.AppName : key->second == L"Id" ? r.AppId : r.PublisherFolder) = value;
+        EXPECT_EQ(RefusedReportValue(r, FoldersOf(r)), key->second + L"=" + value) << c.Key << "=" << c.Value;
+    }
+}
+
+// An identity names the record; a publisher's folder of its own names the data folder only when
+// the record says so too (the report may lie in a folder every user can write), or when there is
+// no data folder left to delete.
+TEST(RefusedReportValue, AnIdentityAndAPublishersFolderOfTheirOwn) {
+    tav::TInstallReport r = WrittenReport();
+    r.AppId = L"AcmeChecktest";
+    EXPECT_EQ(RefusedReportValue(r, FoldersOf(r)), L"Registry Record=" + r.RegistryRecord) << "the name's record";
+    r.RegistryRecord = tav::shared::RecordKeyPath(r.AppId);
+    EXPECT_EQ(RefusedReportValue(r, FoldersOf(r)), L"");
+
+    r.PublisherFolder = L"AcmeCheckPub";
+    EXPECT_EQ(RefusedReportValue(r, FoldersOf(r)), L"Data Path=" + r.AppDataPath) << "the maker's data folder";
+    const std::wstring data = tav::ExpandPath(L"%LOCALAPPDATA%\\AcmeCheckPub\\Checktest\\");
+    r.AppDataPath = data;
+    EXPECT_EQ(RefusedReportValue(r, FoldersOf(r)), L"") << "no record, no data folder: nothing to delete";
+    ASSERT_TRUE(CreateDirectoryW(tav::ExpandPath(L"%LOCALAPPDATA%\\AcmeCheckPub").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(data.c_str(), nullptr));
+    EXPECT_EQ(RefusedReportValue(r, FoldersOf(r)), L"Data Path=" + data) << "no record says so";
+
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, r.RegistryRecord.c_str(), 0, nullptr, 0,
+                              KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const auto setFolder = [&](const std::wstring& folder) {
+        RegSetValueExW(key, tav::shared::PublisherFolderValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                       static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t)));
+    };
+    EXPECT_EQ(RefusedReportValue(r, FoldersOf(r)), L"Data Path=" + data) << "a record that names no folder";
+    setFolder(L"TavrenSoftware");
+    EXPECT_EQ(RefusedReportValue(r, FoldersOf(r)), L"Data Path=" + data) << "a record of another folder";
+    setFolder(L"acmecheckpub");
+    EXPECT_EQ(RefusedReportValue(r, FoldersOf(r)), L"") << "the record's own folder";
+    r.AppDataPath = tav::ExpandPath(L"%LOCALAPPDATA%\\AcmeCheckPub\\");
+    EXPECT_EQ(RefusedReportValue(r, FoldersOf(r)), L"Data Path=" + r.AppDataPath) << "the publisher's folder itself";
+    RegCloseKey(key);
+    RegDeleteKeyExW(HKEY_CURRENT_USER, r.RegistryRecord.c_str(), KEY_WOW64_64KEY, 0);
+    RemoveDirectoryW(data.c_str());
+    RemoveDirectoryW(tav::ExpandPath(L"%LOCALAPPDATA%\\AcmeCheckPub").c_str());
 }
