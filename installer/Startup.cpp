@@ -1,7 +1,9 @@
 #include <windows.h>
 
 #include "installer/MainUnit.h"
+#include "installer/OptionalParts.h"
 #include "installer/PackageConfig.h"
+#include "installer/Requirements.h"
 #include "shared/PhaseTimes.h"
 #include "shared/ProgramCommandLine.h"
 #include "shared/ProgramConsole.h"
@@ -15,7 +17,7 @@
 
 namespace installer {
 
-// Twenty-one lines, each ended by a carriage return: split at them, the text gives twenty-two
+// Twenty-two lines, each ended by a carriage return: split at them, the text gives twenty-three
 // pieces, the second and the last empty. "-log" is this installer's own, after the original
 // fourteen; the exit statuses follow.
 const std::wstring HelpText = tav::shared::HelpTextOf({
@@ -34,6 +36,7 @@ const std::wstring HelpText = tav::shared::HelpTextOf({
     tav::shared::HelpLineStatusCancelled,
     tav::shared::HelpLineStatusRunning,
     tav::shared::HelpLineStatusNewer,
+    tav::shared::HelpLineStatusNotSupported,
 });
 
 std::wstring TAppOptions::ExeLocation() const {
@@ -89,6 +92,7 @@ void ConfigureInstaller() {
     State().InstallOptions.AllowExtensions = pkg.AllowExtensions;
     State().InstallOptions.AllowCreateShortcut = pkg.AllowCreateShortcut;
     State().InstallOptions.HasEULA = pkg.HasEula;
+    ApplyPartDefaults();
     if (State().InstallOptions.AllowCreateShortcut) {
         State().InstallOptions.CreateDesktop = true;
         State().InstallOptions.CreateStartMenu = true;
@@ -132,6 +136,8 @@ TProgramEnd StartUp() {
     State().IsAdmin = tav::IsAdministrator();
     if (const TProgramEnd end = CheckSingleInstance()) return end;
     ConfigureInstaller();
+    // Before an earlier installation is asked about or anything is written.
+    if (const TProgramEnd end = CheckRequirements()) return end;
     if (const TProgramEnd end = DetectPreviousInstall()) return end;
     return ParseCommandLine();
 }

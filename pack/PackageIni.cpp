@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "pack/PackageParts.h"
 #include "utilities/AppNames.h"
 #include "utilities/Utf8.h"
 
@@ -12,7 +13,7 @@ namespace tav::pack {
 namespace {
 
 // AppName: one of the names the programs make folders, keys and shortcuts of; FileName: a payload file.
-enum class Kind { Text, AppName, FileName, Version, Support, Switch };
+enum class Kind { Text, AppName, FileName, Version, Support, Switch, Part };
 
 struct Key {
     const char* Name;
@@ -34,6 +35,14 @@ constexpr Key kKeys[] = {
     {"EXTENSION2", Kind::Text, false},       {"EXTENSION3", Kind::Text, false},
     {"SHORT_DESCRIPTION", Kind::Text, false},
     {"APP_ID", Kind::AppName, false},        {"PUBLISHER_FOLDER", Kind::AppName, false},
+    // Optional parts and requirements (PackageParts.cpp).
+    {"OPTION1_FOLDER", Kind::Part, false},   {"OPTION2_FOLDER", Kind::Part, false},
+    {"OPTION3_FOLDER", Kind::Part, false},   {"EXTENSION1_FOLDER", Kind::Part, false},
+    {"EXTENSION2_FOLDER", Kind::Part, false}, {"EXTENSION3_FOLDER", Kind::Part, false},
+    {"OPTION1_DEFAULT", Kind::Part, false},  {"OPTION2_DEFAULT", Kind::Part, false},
+    {"OPTION3_DEFAULT", Kind::Part, false},  {"EXTENSION1_DEFAULT", Kind::Part, false},
+    {"EXTENSION2_DEFAULT", Kind::Part, false}, {"EXTENSION3_DEFAULT", Kind::Part, false},
+    {"MIN_WINDOWS", Kind::Part, false},
 };
 
 std::string Trim(const std::string& s) {
@@ -121,6 +130,7 @@ std::string Apply(const Key& key, const std::string& value, PackageSettings& s) 
         else if (name == "HAS_EULA") s.HasEula = on;
         return {};
     }
+    case Kind::Part: return ApplyPartKey(name, value, s);
     case Kind::Text: break;
     }
     if (name == "APP_NAME") s.AppName = value;
@@ -253,6 +263,7 @@ std::string CanonicalPackageIni(const PackageSettings& s) {
     add("HAS_EULA", sw(s.HasEula));
     for (size_t i = 0; i < 3; ++i) add(("OPTION" + std::to_string(i + 1)).c_str(), s.Options[i]);
     for (size_t i = 0; i < 3; ++i) add(("EXTENSION" + std::to_string(i + 1)).c_str(), s.Extensions[i]);
+    out += CanonicalPartKeys(s);
     return out;
 }
 

@@ -25,6 +25,12 @@ struct PackageSettings {
     // Set by the parse when the package leaves them out: APP_NAME, and the folder-safe PUBLISHER.
     std::string AppId;            // names the uninstall record and what an earlier install is found by
     std::string PublisherFolder;  // the folder the default install folder and the data folder lie in
+    // Optional parts and requirements (pack/PackageParts.h): a payload folder installed only when
+    // its option's or extension's box is checked ('/'-separated, empty for none), the boxes'
+    // defaults, and the oldest Windows the application runs on (all zero for any).
+    std::array<std::string, 3> OptionFolders, ExtensionFolders;
+    std::array<bool, 3> OptionDefaults{}, ExtensionDefaults{};
+    uint32_t MinWindows[3] = {0, 0, 0};
 };
 
 // Parses the text; on failure returns false and `error` is "LINE: what is wrong" (or without a

@@ -87,6 +87,7 @@ constexpr ReturnCode kReturnCodes[] = {
     {tav::shared::kStatusAnotherInstallRunning, "installInProgress"},
     {tav::shared::kStatusNewerVersionInstalled, "downgrade"},
     {tav::shared::kStatusCancelledByUser, "cancelledByUser"},
+    {tav::shared::kStatusSystemNotSupported, "systemNotSupported"},
     {2, "invalidParameter"},
 };
 

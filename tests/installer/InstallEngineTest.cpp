@@ -41,7 +41,14 @@ const tav::pack::PackageSettings& installer::BuiltPackage() {
                                                    .HasEula = true,
                                                    .Options = {"", "", ""},
                                                    .Extensions = {"", "", ""},
-                                                   .ShortDescription = ""};
+                                                   .ShortDescription = "",
+                                                   .AppId = "",
+                                                   .PublisherFolder = "",
+                                                   .OptionFolders = {},
+                                                   .ExtensionFolders = {},
+                                                   .OptionDefaults = {},
+                                                   .ExtensionDefaults = {},
+                                                   .MinWindows = {0, 0, 0}};
     return config;
 }
 

@@ -144,7 +144,7 @@ TEST(WingetManifest, ReturnCodesAreTheInstallersStatuses) {
         int Status;
         const char* Response;
     } expected[] = {{1618, "installInProgress"}, {1638, "downgrade"}, {1602, "cancelledByUser"},
-                    {2, "invalidParameter"}};
+                    {1633, "systemNotSupported"}, {2, "invalidParameter"}};
     for (const auto& e : expected)
         EXPECT_EQ(Count(files.Installer, "- InstallerReturnCode: " + std::to_string(e.Status) +
                                              "\n    ReturnResponse: \"" + e.Response + "\"\n"),
