@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# A package with two optional parts, a plug-ins folder (unchecked by default) and a samples folder
-# (checked by default): each is installed only when its box is checked, in the wizard or by
-# -option, the record's size counts only what was installed, and the uninstall takes it away.
+# A package with two optional parts, a plug-ins folder (unchecked by default, its key in another
+# letter case than the payload's folder) and a samples folder (checked by default): each is
+# installed only when its box is checked, in the wizard or by -option, the record's size counts
+# only what was installed, and the uninstall takes it away.
 # A package that needs a later Windows than this one is refused before anything is written,
 # silently with a line and in the window with a dialog, both with a status of their own.
 source "$(dirname "$0")/support/wizard_session.sh"
@@ -53,7 +54,7 @@ mkdir -p "$SCRATCH/pkg-$APP/payload/plugins/deep" "$SCRATCH/pkg-$APP/payload/sam
 echo a >"$SCRATCH/pkg-$APP/payload/plugins/a.dll"
 echo bb >"$SCRATCH/pkg-$APP/payload/plugins/deep/b.dll"
 head -c 300000 /dev/urandom >"$SCRATCH/pkg-$APP/payload/samples/big.bin"
-repack ALLOW_OPTIONS=ON OPTION1=Plug-ins OPTION1_FOLDER=plugins OPTION2=Samples OPTION2_FOLDER=samples \
+repack ALLOW_OPTIONS=ON OPTION1=Plug-ins OPTION1_FOLDER=Plugins/ OPTION2=Samples OPTION2_FOLDER=samples \
   OPTION2_DEFAULT=ON OPTION3=Telemetry MIN_WINDOWS=6.0.0
 forget_app
 
