@@ -53,10 +53,10 @@ bool ParseWindowsVersion(const std::string& v, uint32_t out[3]) {
 
 // A folder below the payload's top, '/'-separated, each component a name Windows holds.
 std::string FolderProblem(const std::string& key, std::string& value) {
+    const std::string quoted = key + " \"" + value + "\"";  // as the publisher wrote it
     for (char& c : value)
         if (c == '\\') c = '/';
     while (!value.empty() && value.back() == '/') value.pop_back();
-    const std::string quoted = key + " \"" + value + "\"";
     if (value.empty() || value == ".")
         return quoted + " is the payload's top folder, which holds the executable (name a folder below it, e.g. plugins)";
     for (size_t start = 0; start <= value.size();) {

@@ -100,10 +100,10 @@ done <<'CASES'
 part-missing|tavpack: @/package.ini: OPTION1_FOLDER "plugins" is not a folder of the payload|echo OPTION1_FOLDER=plugins >>package.ini
 part-is-file|tavpack: @/package.ini: OPTION1_FOLDER "App.exe" is not a folder of the payload|echo OPTION1_FOLDER=App.exe >>package.ini
 part-top|tavpack: @/package.ini:12: OPTION1_FOLDER "." is the payload's top folder, which holds the executable (name a folder below it, e.g. plugins)|echo OPTION1_FOLDER=. >>package.ini
-part-root|tavpack: @/package.ini:12: EXTENSION1_FOLDER "" is the payload's top folder, which holds the executable (name a folder below it, e.g. plugins)|echo EXTENSION1_FOLDER=/ >>package.ini
+part-root|tavpack: @/package.ini:12: EXTENSION1_FOLDER "/" is the payload's top folder, which holds the executable (name a folder below it, e.g. plugins)|echo EXTENSION1_FOLDER=/ >>package.ini
 part-absolute|tavpack: @/package.ini:12: OPTION1_FOLDER "/etc" is not a folder below the payload's top (a relative path such as plugins or addons/extra)|echo OPTION1_FOLDER=/etc >>package.ini
-part-dotdot|tavpack: @/package.ini:12: OPTION2_FOLDER "docs/../.." is not a folder below the payload's top (a relative path such as plugins or addons/extra)|echo 'OPTION2_FOLDER=docs\..\..' >>package.ini
-part-drive|tavpack: @/package.ini:12: OPTION1_FOLDER "C:/Windows": "C:" holds a character Windows forbids in names (:)|echo 'OPTION1_FOLDER=C:\Windows' >>package.ini
+part-dotdot|tavpack: @/package.ini:12: OPTION2_FOLDER "docs\..\.." is not a folder below the payload's top (a relative path such as plugins or addons/extra)|echo 'OPTION2_FOLDER=docs\..\..' >>package.ini
+part-drive|tavpack: @/package.ini:12: OPTION1_FOLDER "C:\Windows": "C:" holds a character Windows forbids in names (:)|echo 'OPTION1_FOLDER=C:\Windows' >>package.ini
 part-no-caption|tavpack: @/package.ini: OPTION3_FOLDER "docs" needs the box that chooses it: OPTION3 (its caption) and ALLOW_OPTIONS=ON|echo OPTION3_FOLDER=docs >>package.ini
 part-not-allowed|tavpack: @/package.ini: EXTENSION1_FOLDER "docs" needs the box that chooses it: EXTENSION1 (its caption) and ALLOW_EXTENSIONS=ON|sed -i /ALLOW_EXTENSIONS/d package.ini && echo EXTENSION1_FOLDER=docs >>package.ini
 part-nested|tavpack: @/package.ini: OPTION2_FOLDER "docs/sub" and OPTION1_FOLDER "docs" lie one in the other (each part's files are its own)|mkdir payload/docs/sub && printf 'OPTION1_FOLDER=docs\nOPTION2_FOLDER=docs/sub\n' >>package.ini
