@@ -10,6 +10,7 @@
 #include "shared/ProgramCommandLine.h"
 #include "shared/ProgramConsole.h"
 #include "shared/RunLog.h"
+#include "utilities/Processes.h"
 #include "utilities/Utf8.h"
 
 namespace installer {
@@ -28,6 +29,9 @@ TWindowsVersion RunningWindows() {
 }
 
 tav::shared::TProgramEnd CheckRequirements() {
+    // -help writes nothing and tells, among the statuses, this refusal's.
+    for (int i = 1; i <= tav::ParamCount(); ++i)
+        if (tav::ParamText(i) == L"-help") return tav::shared::TProgramEnd::GoOn();
     const tav::pack::PackageSettings& pkg = BuiltPackage();
     const TWindowsVersion running = RunningWindows();
     const std::wstring have = std::to_wstring(running.Major) + L"." + std::to_wstring(running.Minor) + L"." +

@@ -118,6 +118,11 @@ expect_log_match "$LOG" 'the installer ends with status 1633' "the log gives the
 [ -e "$STATE" ] && fail "the installer's state folder was made" || pass "no state folder"
 record_exists && fail "a record was written" || pass "no record"
 
+run_console "$SETUP" -help
+expect_status 0 "-help on too old a Windows"
+expect_out_line "1633 -> Exit status: this system is not supported (an older Windows than the application needs)" \
+  "-help still tells the options and the statuses"
+
 # In the window a dialog says it (the test hook records it and answers OK); no wizard opens (the
 # hook would record it instead of showing it).
 clear_logs
