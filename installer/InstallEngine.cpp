@@ -7,6 +7,7 @@
 #include "installer/EarlierShortcuts.h"
 #include "installer/InstallFolderCheck.h"
 #include "installer/MainUnit.h"
+#include "installer/OptionalParts.h"
 #include "installer/Payload.h"
 #include "installer/UpdateDifference.h"
 #include "shared/Rollback.h"
@@ -110,7 +111,7 @@ bool StepExtract() {
     if (State().Payload.Path.empty()) return StepFailed(L"The package has not been located");
     std::wstring error;
     if (!ExtractPayload(State().Payload, InstallFolder(), State().Manifest, ManifestFile(), State().Rollback, error,
-                        State().PayloadBytes))
+                        State().PayloadBytes, ChosenParts()))
         return StepFailed(L"The package could not be extracted: " + error);
     return true;
 }

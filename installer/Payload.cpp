@@ -53,7 +53,8 @@ bool SavePackagePart(const char* tag, const std::wstring& file) {
 }
 
 bool ExtractPayload(const tav::ZipArchiveSource& archive, const tav::FolderPath& folder, tav::TInstallManifest& manifest,
-                    const std::wstring& manifestFile, TInstallRollback& rollback, std::wstring& error, uint64_t& bytes) {
+                    const std::wstring& manifestFile, TInstallRollback& rollback, std::wstring& error, uint64_t& bytes,
+                    const tav::ZipEntryFilter& chosen) {
     // A crash halfway through still leaves a manifest that names everything this install placed.
     auto record = [&](const std::vector<std::wstring>& folders, const std::vector<std::wstring>& files) {
         if (!rollback.WillPlace(folders, files)) return false;
@@ -62,7 +63,7 @@ bool ExtractPayload(const tav::ZipArchiveSource& archive, const tav::FolderPath&
         return tav::WriteInstallManifest(manifestFile, manifest);
     };
     const tav::ZipExtractResult result =
-        tav::ExtractZipArchive(archive, folder, 0, record);
+        tav::ExtractZipArchive(archive, folder, 0, record, chosen);
     error = result.Reason;
     bytes = result.Bytes;
     return result.Success;

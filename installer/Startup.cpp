@@ -2,9 +2,11 @@
 
 #include "installer/Extract.h"
 #include "installer/MainUnit.h"
+#include "installer/OptionalParts.h"
 #include "installer/PackageConfig.h"
 #include "installer/PackageLanguages.h"
 #include "shared/Language.h"
+#include "installer/Requirements.h"
 #include "shared/PhaseTimes.h"
 #include "shared/ProgramCommandLine.h"
 #include "shared/ProgramConsole.h"
@@ -19,7 +21,7 @@
 
 namespace installer {
 
-// Twenty-five lines, each ended by a carriage return: split at them, the text gives twenty-six
+// Twenty-six lines, each ended by a carriage return: split at them, the text gives twenty-seven
 // pieces, the second and the last empty. "-log", "-extract" and "-lang" are this installer's own,
 // after the original fourteen; the exit statuses follow.
 const std::wstring HelpText = tav::shared::HelpTextOf({
@@ -42,6 +44,7 @@ const std::wstring HelpText = tav::shared::HelpTextOf({
     tav::shared::HelpLineStatusCancelled,
     tav::shared::HelpLineStatusRunning,
     tav::shared::HelpLineStatusNewer,
+    tav::shared::HelpLineStatusNotSupported,
 });
 
 std::wstring TAppOptions::ExeLocation() const {
@@ -97,6 +100,7 @@ void ConfigureInstaller() {
     State().InstallOptions.AllowExtensions = pkg.AllowExtensions;
     State().InstallOptions.AllowCreateShortcut = pkg.AllowCreateShortcut;
     State().InstallOptions.HasEULA = pkg.HasEula;
+    ApplyPartDefaults();
     if (State().InstallOptions.AllowCreateShortcut) {
         State().InstallOptions.CreateDesktop = true;
         State().InstallOptions.CreateStartMenu = true;
@@ -145,6 +149,8 @@ TProgramEnd StartUp() {
     if (const TProgramEnd end = CheckSingleInstance()) return end;
     ConfigureInstaller();
     if (const TProgramEnd end = ExtractIfAsked()) return end;
+    // Before an earlier installation is asked about or anything is written.
+    if (const TProgramEnd end = CheckRequirements()) return end;
     if (const TProgramEnd end = DetectPreviousInstall()) return end;
     return ParseCommandLine();
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "pack/PackageParts.h"
 #include "utilities/AppNames.h"
 #include "utilities/PathUtf8.h"
 #include "utilities/Utf8.h"
@@ -194,6 +195,10 @@ std::optional<PackageProblem> CheckPackage(const fs::path& folder, CheckedPackag
     if (!found)
         return Problem(payload, "EXECUTABLE \"" + package.Settings.Executable +
                                     "\" (package.ini) is not a file at the payload's top level");
+    std::vector<std::string> folders;
+    for (const PayloadEntry& e : package.Payload)
+        if (e.Source.empty()) folders.push_back(e.Name);
+    if (const std::string why = PartFoldersProblem(package.Settings, folders); !why.empty()) return Problem(ini, why);
     return std::nullopt;
 }
 

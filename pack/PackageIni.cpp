@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pack/PackageLanguages.h"
+#include "pack/PackageParts.h"
 #include "utilities/AppNames.h"
 #include "utilities/Utf8.h"
 
@@ -14,7 +15,7 @@ namespace tav::pack {
 namespace {
 
 // AppName: one of the names the programs make folders, keys and shortcuts of; FileName: a payload file.
-enum class Kind { Text, AppName, FileName, Version, Support, Switch };
+enum class Kind { Text, AppName, FileName, Version, Support, Switch, Part };
 
 struct Key {
     const char* Name;
@@ -38,6 +39,14 @@ constexpr Key kKeys[] = {
     {"APP_ID", Kind::AppName, false},        {"PUBLISHER_FOLDER", Kind::AppName, false},
     {"COMPRESSION", Kind::Text, false},
     {"LANGUAGES", Kind::Text, false},
+    // Optional parts and requirements (PackageParts.cpp).
+    {"OPTION1_FOLDER", Kind::Part, false},   {"OPTION2_FOLDER", Kind::Part, false},
+    {"OPTION3_FOLDER", Kind::Part, false},   {"EXTENSION1_FOLDER", Kind::Part, false},
+    {"EXTENSION2_FOLDER", Kind::Part, false}, {"EXTENSION3_FOLDER", Kind::Part, false},
+    {"OPTION1_DEFAULT", Kind::Part, false},  {"OPTION2_DEFAULT", Kind::Part, false},
+    {"OPTION3_DEFAULT", Kind::Part, false},  {"EXTENSION1_DEFAULT", Kind::Part, false},
+    {"EXTENSION2_DEFAULT", Kind::Part, false}, {"EXTENSION3_DEFAULT", Kind::Part, false},
+    {"MIN_WINDOWS", Kind::Part, false},
 };
 
 // "en,de, fr": the known codes, each once; the reason when not.
@@ -158,6 +167,7 @@ std::string Apply(const Key& key, const std::string& value, PackageSettings& s) 
         else if (name == "HAS_EULA") s.HasEula = on;
         return {};
     }
+    case Kind::Part: return ApplyPartKey(name, value, s);
     case Kind::Text: break;
     }
     if (name == "COMPRESSION") {
@@ -335,6 +345,7 @@ std::string CanonicalPackageIni(const PackageSettings& s) {
         for (const auto& [code, captions] : *local)
             for (size_t i = 0; i < 3; ++i)
                 if (!captions[i].empty()) add((prefix + std::to_string(i + 1) + "." + code).c_str(), captions[i]);
+    out += CanonicalPartKeys(s);
     return out;
 }
 

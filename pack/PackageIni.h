@@ -32,6 +32,12 @@ struct PackageSettings {
     std::vector<std::string> Languages{};  // LANGUAGES: the codes offered, in order; empty: every language
     // OPTIONn.CODE, EXTENSIONn.CODE: the captions in the language CODE (empty: the plain caption)
     std::map<std::string, std::array<std::string, 3>> LocalOptions{}, LocalExtensions{};
+    // Optional parts and requirements (pack/PackageParts.h): a payload folder installed only when
+    // its option's or extension's box is checked ('/'-separated, empty for none), the boxes'
+    // defaults, and the oldest Windows the application runs on (all zero for any).
+    std::array<std::string, 3> OptionFolders, ExtensionFolders;
+    std::array<bool, 3> OptionDefaults{}, ExtensionDefaults{};
+    uint32_t MinWindows[3] = {0, 0, 0};
 };
 
 // Parses the text; on failure returns false and `error` is "LINE: what is wrong" (or without a

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "pack/PackageParts.h"
 #include "shared/ProgramEnd.h"
 #include "utilities/PathUtf8.h"
 
@@ -89,6 +90,7 @@ constexpr ReturnCode kReturnCodes[] = {
     {tav::shared::kStatusCancelledByUser, "cancelledByUser"},
     {tav::shared::kStatusApplicationInUse, "packageInUse"},
     {tav::shared::kStatusDiskFull, "diskFull"},
+    {tav::shared::kStatusSystemNotSupported, "systemNotSupported"},
     {2, "invalidParameter"},
 };
 
@@ -105,6 +107,8 @@ void AddInstaller(Yaml& y, const PackageSettings& s, const WingetRequest& reques
     y.Value(in, "InstallerUrl", request.Url);
     y.Value(in, "InstallerSha256", Upper(request.Sha256Hex));
     y.Value(in, "InstallerType", "exe");
+    // winget then offers the package only where the installer would not refuse it.
+    if (s.MinWindows[0] || s.MinWindows[1] || s.MinWindows[2]) y.Value(in, "MinimumOSVersion", MinWindowsText(s) + ".0");
     y.Line(in + "InstallModes:");
     for (const char* mode : {"interactive", "silent", "silentWithProgress"}) y.Line(in + "- " + YamlQuoted(mode));
     y.Line(in + "InstallerSwitches:");

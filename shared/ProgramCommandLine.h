@@ -40,6 +40,7 @@ inline constexpr wchar_t HelpLineStatusDiskFull[] = L"112 -> Exit status: not en
 inline constexpr wchar_t HelpLineStatusCancelled[] = L"1602 -> Exit status: cancelled by the user";
 inline constexpr wchar_t HelpLineStatusRunning[] = L"1618 -> Exit status: another install or uninstall is running";
 inline constexpr wchar_t HelpLineStatusNewer[] = L"1638 -> Exit status: a newer version is installed";
+inline constexpr wchar_t HelpLineStatusNotSupported[] = L"1633 -> Exit status: this system is not supported (an older Windows than the application needs)";
 
 // What each program says where the two runs begin alike.
 struct TRunStart {

@@ -15,6 +15,9 @@ inline constexpr int kStatusNewerVersionInstalled = 1638;
 inline constexpr int kStatusCancelledByUser = 1602;
 // The application runs and could not be closed (ERROR_SHARING_VIOLATION).
 inline constexpr int kStatusApplicationInUse = 32;
+// The machine is not one the package runs on: an older Windows than its MIN_WINDOWS
+// (ERROR_INSTALL_PLATFORM_UNSUPPORTED, winget's "systemNotSupported"). Nothing was written.
+inline constexpr int kStatusSystemNotSupported = 1633;
 // Not enough disk space for the install (ERROR_DISK_FULL).
 inline constexpr int kStatusDiskFull = 112;
 

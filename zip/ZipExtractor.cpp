@@ -75,20 +75,21 @@ private:
     std::wstring lastParent_;
 };
 
-Plan MakePlan(const ZipDirectory& directory) {
+Plan MakePlan(const ZipDirectory& directory, const ZipEntryFilter& filter) {
     Plan plan;
     FolderSet folders;
     std::unordered_map<std::wstring, size_t> lastEntry;
     std::vector<std::wstring> keys(directory.Entries.size());
     for (size_t i = 0; i < directory.Entries.size(); ++i) {
         const ZipEntry& entry = directory.Entries[i];
+        if (filter && !filter(entry.Name)) continue;
         folders.AddFor(entry.Name, entry.IsFolder);
         if (entry.IsFolder) continue;
         keys[i] = FoldCase(entry.Name);
         lastEntry[keys[i]] = i;
     }
     for (size_t i = 0; i < directory.Entries.size(); ++i)
-        if (!directory.Entries[i].IsFolder && lastEntry[keys[i]] == i) plan.Files.push_back(i);
+        if (!directory.Entries[i].IsFolder && !keys[i].empty() && lastEntry[keys[i]] == i) plan.Files.push_back(i);
     plan.Folders = folders.Sorted();
     return plan;
 }
@@ -209,8 +210,9 @@ void Extraction::Run(unsigned workers, ZipExtractResult& result) {
 } // namespace
 
 ZipExtractResult ExtractZipArchive(const std::wstring& archive, const std::wstring& destination,
-                                   unsigned workers, const ZipBeforeWrite& beforeWrite) noexcept {
-    return ExtractZipArchive(ZipArchiveSource{archive}, destination, workers, beforeWrite);
+                                   unsigned workers, const ZipBeforeWrite& beforeWrite,
+                                   const ZipEntryFilter& filter) noexcept {
+    return ExtractZipArchive(ZipArchiveSource{archive}, destination, workers, beforeWrite, filter);
 }
 
 namespace {
@@ -218,7 +220,7 @@ namespace {
 // `Destination`: the folder as the caller gave it, handed to the file seam's FolderRoot.
 template <typename Destination>
 ZipExtractResult Extract(const ZipArchiveSource& archive, const Destination& destination, unsigned workers,
-                         const ZipBeforeWrite& beforeWrite) noexcept {
+                         const ZipBeforeWrite& beforeWrite, const ZipEntryFilter& filter) noexcept {
     ZipExtractResult result;
     try {
         zipfs::SourceFile file;
@@ -234,7 +236,7 @@ ZipExtractResult Extract(const ZipArchiveSource& archive, const Destination& des
             result.Reason = L"cannot use the destination folder (" + SystemError(rc) + L")";
             return result;
         }
-        const Plan plan = MakePlan(directory);
+        const Plan plan = MakePlan(directory, filter);
         if (beforeWrite) {
             std::vector<std::wstring> files;
             for (size_t i : plan.Files) files.push_back(directory.Entries[i].Name);
@@ -258,14 +260,16 @@ ZipExtractResult Extract(const ZipArchiveSource& archive, const Destination& des
 } // namespace
 
 ZipExtractResult ExtractZipArchive(const ZipArchiveSource& archive, const std::wstring& destination,
-                                   unsigned workers, const ZipBeforeWrite& beforeWrite) noexcept {
-    return Extract(archive, destination, workers, beforeWrite);
+                                   unsigned workers, const ZipBeforeWrite& beforeWrite,
+                                   const ZipEntryFilter& filter) noexcept {
+    return Extract(archive, destination, workers, beforeWrite, filter);
 }
 
 #ifdef _WIN32
 ZipExtractResult ExtractZipArchive(const ZipArchiveSource& archive, const FolderPath& destination,
-                                   unsigned workers, const ZipBeforeWrite& beforeWrite) noexcept {
-    return Extract(archive, destination, workers, beforeWrite);
+                                   unsigned workers, const ZipBeforeWrite& beforeWrite,
+                                   const ZipEntryFilter& filter) noexcept {
+    return Extract(archive, destination, workers, beforeWrite, filter);
 }
 #endif
 

@@ -35,6 +35,9 @@ struct ZipExtractResult {
 // stops it before any write. Lets a caller record what it places before it is there.
 using ZipBeforeWrite =
     std::function<bool(const std::vector<std::wstring>& folders, const std::vector<std::wstring>& files)>;
+// Asked for each entry (in Placed's form) whether to extract it; an entry it declines is neither
+// written nor placed nor counted, and neither are the folders only it needed. Empty: every entry.
+using ZipEntryFilter = std::function<bool(const std::wstring& name)>;
 
 // An archive file, or an archive carried inside another file: `Length` bytes from `Offset`
 // (an installer's payload read where it lies in the executable, with no copy).
@@ -47,14 +50,17 @@ struct ZipArchiveSource {
 // `workers`: threads to spread the entries over; 0 means one per processor core.
 // Never throws; on failure, files already extracted stay in the destination.
 ZipExtractResult ExtractZipArchive(const std::wstring& archive, const std::wstring& destination,
-                                   unsigned workers = 0, const ZipBeforeWrite& beforeWrite = {}) noexcept;
+                                   unsigned workers = 0, const ZipBeforeWrite& beforeWrite = {},
+                                   const ZipEntryFilter& filter = {}) noexcept;
 ZipExtractResult ExtractZipArchive(const ZipArchiveSource& archive, const std::wstring& destination,
-                                   unsigned workers = 0, const ZipBeforeWrite& beforeWrite = {}) noexcept;
+                                   unsigned workers = 0, const ZipBeforeWrite& beforeWrite = {},
+                                   const ZipEntryFilter& filter = {}) noexcept;
 #ifdef _WIN32
 class FolderPath;
 // Into a destination normalised where it came in: taken as it is, not worked out again.
 ZipExtractResult ExtractZipArchive(const ZipArchiveSource& archive, const FolderPath& destination,
-                                   unsigned workers = 0, const ZipBeforeWrite& beforeWrite = {}) noexcept;
+                                   unsigned workers = 0, const ZipBeforeWrite& beforeWrite = {},
+                                   const ZipEntryFilter& filter = {}) noexcept;
 #endif
 
 } // namespace tav

@@ -4,22 +4,23 @@ source "$(dirname "$0")/lib.sh"
 SETUP=$TAV_TEST_BIN/QuillfetchSetup.exe
 export TAV_TEST_NO_WINDOW=1
 
-# -help at a prompt: twenty-six lines (the original fifteen with "-log", "-extract" and "-lang"
-# before the empty last one, then the eight exit statuses), the second and the last empty.
+# -help at a prompt: twenty-seven lines (the original fifteen with "-log", "-extract" and "-lang"
+# before the empty last one, then the nine exit statuses), the second and the last empty.
 run_console "$SETUP" -help
 expect_status 0 "-help from a console"
 mapfile -t lines <"$OUT_FILE"
-if [ "${#lines[@]}" -eq 26 ] && [ "${lines[0]}" = "Avalabile Parameters:" ] && [ -z "${lines[1]}" ] &&
+if [ "${#lines[@]}" -eq 27 ] && [ "${lines[0]}" = "Avalabile Parameters:" ] && [ -z "${lines[1]}" ] &&
    [ "${lines[2]}" = "------------------------" ] && [ "${lines[13]}" = "-ad -> Auto-delete installer when closed" ] &&
    [ "${lines[14]}" = "-log <FILE> -> Append a log of the installation to FILE" ] &&
    [ "${lines[15]}" = "-extract <FOLDER> -> Write only the package's files into FOLDER (new or empty), install nothing" ] &&
    [ "${lines[16]}" = "-lang <CODE> -> Show the windows in the language CODE (en, de, fr, es, it, pt-BR, nl, pl, ru, tr, ja, zh-CN, ko)" ] &&
    [ "${lines[17]}" = "0 -> Exit status: success (also after -help)" ] &&
    [ "${lines[24]}" = "1638 -> Exit status: a newer version is installed" ] &&
-   [ -z "${lines[25]}" ]; then pass "help text has twenty-six lines, the statuses last"
+   [ "${lines[25]}" = "1633 -> Exit status: this system is not supported (an older Windows than the application needs)" ] &&
+   [ -z "${lines[26]}" ]; then pass "help text has twenty-seven lines, the statuses last"
 else fail "help text: got ${#lines[@]} lines:"$'\n'"$OUT"; fi
-statuses=$(printf '%s\n' "${lines[@]:17:8}" | sed 's/ ->.*//' | tr '\n' ' ')
-[ "$statuses" = "0 1 2 32 112 1602 1618 1638 " ] && pass "help lists every exit status" ||
+statuses=$(printf '%s\n' "${lines[@]:17:9}" | sed 's/ ->.*//' | tr '\n' ' ')
+[ "$statuses" = "0 1 2 32 112 1602 1618 1638 1633 " ] && pass "help lists every exit status" ||
   fail "help's statuses: $statuses"
 expect_no_log_match "$DIALOG_LOG" '^window' "-help ends the program before any window"
 
@@ -27,7 +28,7 @@ expect_no_log_match "$DIALOG_LOG" '^window' "-help ends the program before any w
 clear_logs
 run_desktop "$SETUP" -help
 expect_status 0 "-help from the desktop"
-expect_log_match "$DIALOG_LOG" '^Help\|Avalabile Parameters:~~-{24}~-help -> Shows this information~.*~-ad -> Auto-delete installer when closed~-log <FILE> -> Append a log of the installation to FILE~-extract <FOLDER> -> [^~]*~-lang <CODE> -> [^~]*~0 -> Exit status: success \(also after -help\)~.*~1638 -> Exit status: a newer version is installed~\|OK$' "Help dialog"
+expect_log_match "$DIALOG_LOG" '^Help\|Avalabile Parameters:~~-{24}~-help -> Shows this information~.*~-ad -> Auto-delete installer when closed~-log <FILE> -> Append a log of the installation to FILE~-extract <FOLDER> -> [^~]*~-lang <CODE> -> [^~]*~0 -> Exit status: success \(also after -help\)~.*~1638 -> Exit status: a newer version is installed~1633 -> Exit status: this system is not supported \(an older Windows than the application needs\)~\|OK$' "Help dialog"
 expect_no_out "no console lines from the desktop"
 
 # "/" stands for "-"; option names are case-sensitive.

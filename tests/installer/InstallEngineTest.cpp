@@ -44,7 +44,16 @@ const tav::pack::PackageSettings& installer::BuiltPackage() {
                                                    .ShortDescription = "",
                                                    .AppId = "Enginetest",
                                                    .PublisherFolder = "TavrenSoftware",
-                                                   .Copyright = ""};
+                                                   .Copyright = "",
+                                                   .Compression = "zstd",
+                                                   .Languages = {},
+                                                   .LocalOptions = {},
+                                                   .LocalExtensions = {},
+                                                   .OptionFolders = {},
+                                                   .ExtensionFolders = {},
+                                                   .OptionDefaults = {},
+                                                   .ExtensionDefaults = {},
+                                                   .MinWindows = {0, 0, 0}};
     return config;
 }
 

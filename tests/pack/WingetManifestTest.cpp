@@ -144,7 +144,8 @@ TEST(WingetManifest, ReturnCodesAreTheInstallersStatuses) {
         int Status;
         const char* Response;
     } expected[] = {{1618, "installInProgress"}, {1638, "downgrade"}, {1602, "cancelledByUser"},
-                    {32, "packageInUse"}, {112, "diskFull"}, {2, "invalidParameter"}};
+                    {32, "packageInUse"}, {112, "diskFull"},
+                    {1633, "systemNotSupported"}, {2, "invalidParameter"}};
     for (const auto& e : expected)
         EXPECT_EQ(Count(files.Installer, "- InstallerReturnCode: " + std::to_string(e.Status) +
                                              "\n    ReturnResponse: \"" + e.Response + "\"\n"),
@@ -152,6 +153,18 @@ TEST(WingetManifest, ReturnCodesAreTheInstallersStatuses) {
             << e.Response << " in\n"
             << files.Installer;
     EXPECT_EQ(Count(files.Installer, "InstallerReturnCode:"), std::size(expected));
+}
+
+// The package's MIN_WINDOWS as winget's four-part version, in every installer entry; none without it.
+TEST(WingetManifest, MinimumOsVersionIsThePackagesMinWindows) {
+    std::string error;
+    PackageSettings s = Sample(0);
+    EXPECT_EQ(Count(MakeWingetManifest(s, {"https://e.com/S.exe", "00"}, error).Installer, "MinimumOSVersion"), 0u);
+    s.MinWindows[0] = 10;
+    s.MinWindows[2] = 17763;
+    const WingetFiles files = MakeWingetManifest(s, {"https://e.com/S.exe", "00"}, error);
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(Count(files.Installer, "  MinimumOSVersion: \"10.0.17763.0\"\n"), 2u) << files.Installer;
 }
 
 TEST(WingetManifest, RefusesWhatWingetCannotTake) {

@@ -105,6 +105,37 @@ check too-many-entries 'tavpack: @/payload: more than 65535 files and folders (o
   'mkdir payload/many && (cd payload/many && seq 1 65535 | xargs touch)'
 rm -rf /tmp/$$-payload-moved
 
+# Optional parts and requirements: a folder of the payload below its top, chosen by a box of its
+# own, apart from every other part's; a Windows version of three numbers.
+PARTS='printf "ALLOW_OPTIONS=ON\nALLOW_EXTENSIONS=ON\nOPTION1=Plugins\nOPTION2=More\nEXTENSION1=Docs\n" >>package.ini;'
+PKG=$WORK/parts-accepted
+base
+(cd "$PKG" && eval "$PARTS" && mkdir -p payload/plugins/deep payload/extra &&
+  printf 'OPTION1_FOLDER=plugins\nOPTION2_FOLDER=extra\\\nEXTENSION1_FOLDER=docs/\nOPTION1_DEFAULT=on\nMIN_WINDOWS=10.0.17763\n' >>package.ini)
+"$TAVPACK" "$PKG" -o "$WORK/parts.exe" --stub "$WORK/stub.exe" --uninstaller "$WORK/stub.exe" >/dev/null 2>&1 &&
+  echo "ok: a package with optional parts and a Windows version is accepted" ||
+  { echo "FAIL: the package with optional parts is refused"; FAILURES=$((FAILURES + 1)); }
+while IFS='|' read -r name expected setup; do
+  check "$name" "$expected" "$PARTS $setup"
+done <<'CASES'
+part-missing|tavpack: @/package.ini: OPTION1_FOLDER "plugins" is not a folder of the payload|echo OPTION1_FOLDER=plugins >>package.ini
+part-is-file|tavpack: @/package.ini: OPTION1_FOLDER "App.exe" is not a folder of the payload|echo OPTION1_FOLDER=App.exe >>package.ini
+part-top|tavpack: @/package.ini:12: OPTION1_FOLDER "." is the payload's top folder, which holds the executable (name a folder below it, e.g. plugins)|echo OPTION1_FOLDER=. >>package.ini
+part-root|tavpack: @/package.ini:12: EXTENSION1_FOLDER "/" is the payload's top folder, which holds the executable (name a folder below it, e.g. plugins)|echo EXTENSION1_FOLDER=/ >>package.ini
+part-absolute|tavpack: @/package.ini:12: OPTION1_FOLDER "/etc" is not a folder below the payload's top (a relative path such as plugins or addons/extra)|echo OPTION1_FOLDER=/etc >>package.ini
+part-dotdot|tavpack: @/package.ini:12: OPTION2_FOLDER "docs\..\.." is not a folder below the payload's top (a relative path such as plugins or addons/extra)|echo 'OPTION2_FOLDER=docs\..\..' >>package.ini
+part-drive|tavpack: @/package.ini:12: OPTION1_FOLDER "C:\Windows": "C:" holds a character Windows forbids in names (:)|echo 'OPTION1_FOLDER=C:\Windows' >>package.ini
+part-no-caption|tavpack: @/package.ini: OPTION3_FOLDER "docs" needs the box that chooses it: OPTION3 (its caption) and ALLOW_OPTIONS=ON|echo OPTION3_FOLDER=docs >>package.ini
+part-not-allowed|tavpack: @/package.ini: EXTENSION1_FOLDER "docs" needs the box that chooses it: EXTENSION1 (its caption) and ALLOW_EXTENSIONS=ON|sed -i /ALLOW_EXTENSIONS/d package.ini && echo EXTENSION1_FOLDER=docs >>package.ini
+part-nested|tavpack: @/package.ini: OPTION2_FOLDER "docs/sub" and OPTION1_FOLDER "docs" lie one in the other (each part's files are its own)|mkdir payload/docs/sub && printf 'OPTION1_FOLDER=docs\nOPTION2_FOLDER=docs/sub\n' >>package.ini
+part-nesting|tavpack: @/package.ini: EXTENSION1_FOLDER "docs" and OPTION2_FOLDER "docs/sub" lie one in the other (each part's files are its own)|mkdir payload/docs/sub && printf 'OPTION2_FOLDER=docs/sub\nEXTENSION1_FOLDER=docs\n' >>package.ini
+part-same|tavpack: @/package.ini: EXTENSION1_FOLDER "DOCS" is the folder of OPTION1_FOLDER "docs" too (each part's files are its own)|printf 'OPTION1_FOLDER=docs\nEXTENSION1_FOLDER=DOCS\n' >>package.ini
+part-default|tavpack: @/package.ini:12: OPTION1_DEFAULT "yes" is not ON or OFF|echo OPTION1_DEFAULT=yes >>package.ini
+windows-two-parts|tavpack: @/package.ini:12: MIN_WINDOWS "10.0" is not a Windows version (major.minor.build, e.g. 10.0.17763)|echo MIN_WINDOWS=10.0 >>package.ini
+windows-four-parts|tavpack: @/package.ini:12: MIN_WINDOWS "10.0.17763.1" is not a Windows version (major.minor.build, e.g. 10.0.17763)|echo MIN_WINDOWS=10.0.17763.1 >>package.ini
+windows-words|tavpack: @/package.ini:12: MIN_WINDOWS "Windows 10" is not a Windows version (major.minor.build, e.g. 10.0.17763)|echo MIN_WINDOWS=Windows 10 >>package.ini
+CASES
+
 # A winget manifest asks more of the package, and an address winget downloads from.
 EXTRA=(--winget "$WORK/winget" --url https://example.com/RefusalSetup.exe)
 check winget-no-description 'tavpack: @/package.ini: SHORT_DESCRIPTION is needed for a winget manifest (one line about the application)' 'true'

@@ -294,3 +294,32 @@ TEST(ZipExtractor, ExtractsAnArchiveFromAWindowOfALargerFile) {
     const tav::ZipArchiveSource beyond{carrier.wstring(), before.size() + archive.size() + after.size() + 1, 10};
     EXPECT_FALSE(tav::ExtractZipArchive(beyond, box.Dest().wstring(), 1).Success);
 }
+
+// An optional part left out: nothing of its folder is written, placed, told beforehand or counted,
+// while a folder of the same name's start ("docs-old") and the files beside it are kept.
+TEST(ZipExtractor, AFilterLeavesOutTheEntriesItDeclines) {
+    Sandbox box;
+    const std::vector<Entry> entries = {
+        Entry("app.exe", "app"),           Entry("plugins/"),
+        Entry("plugins/a.dll", "aaaa"),    Entry("plugins/deep/b.dll", "bbbbbbbb"),
+        Entry("plugins-old/c.txt", "cc"),  Entry("docs/readme.txt", "r"),
+    };
+    ASSERT_TRUE(WriteArchive(box.Archive().wstring(), Build(entries)));
+    const std::wstring part = Native(L"plugins");
+    auto keep = [&part](const std::wstring& name) {
+        return !(name == part || name.compare(0, part.size() + 1, part + Native(L"/").back()) == 0);
+    };
+    std::vector<std::wstring> told;
+    auto before = [&told](const std::vector<std::wstring>& folders, const std::vector<std::wstring>& files) {
+        told = folders;
+        told.insert(told.end(), files.begin(), files.end());
+        return true;
+    };
+    const auto result = tav::ExtractZipArchive(box.Archive().wstring(), box.Dest().wstring(), 2, before, keep);
+    ASSERT_TRUE(result.Success) << result.Reason;
+    EXPECT_THAT(Tree(box.Dest()), ElementsAre(L"app.exe", L"docs/", L"docs/readme.txt", L"plugins-old/", L"plugins-old/c.txt"));
+    EXPECT_THAT(result.Placed, ElementsAre(Native(L"docs"), Native(L"plugins-old"), Native(L"app.exe"),
+                                           Native(L"plugins-old/c.txt"), Native(L"docs/readme.txt")));
+    EXPECT_EQ(told, result.Placed);
+    EXPECT_EQ(result.Bytes, 3u + 2u + 1u);
+}

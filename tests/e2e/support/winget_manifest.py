@@ -18,7 +18,8 @@ import yaml
 
 SCHEMA = "# yaml-language-server: $schema=https://aka.ms/winget-manifest.{}.1.10.0.schema.json"
 EXPECTED_CODES = {1618: "installInProgress", 1638: "downgrade", 1602: "cancelledByUser",
-                  32: "packageInUse", 112: "diskFull", 2: "invalidParameter"}
+                  32: "packageInUse", 112: "diskFull",
+                  1633: "systemNotSupported", 2: "invalidParameter"}
 
 
 def load(folder, name):
