@@ -25,6 +25,10 @@ struct PackageSettings {
     // Set by the parse when the package leaves them out: APP_NAME, and the folder-safe PUBLISHER.
     std::string AppId;            // names the uninstall record and what an earlier install is found by
     std::string PublisherFolder;  // the folder the default install folder and the data folder lie in
+    // What the application asks Windows for: file types ("<.ext>|<description>"), link protocols,
+    // and the payload folder added to PATH ("." the install folder); empty for none.
+    std::array<std::string, 5> FileTypes, Protocols;
+    std::string AddToPath;
 };
 
 // Parses the text; on failure returns false and `error` is "LINE: what is wrong" (or without a
