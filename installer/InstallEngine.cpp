@@ -6,6 +6,7 @@
 #include "installer/InstallFolderCheck.h"
 #include "installer/MainUnit.h"
 #include "installer/Payload.h"
+#include "installer/Registrations.h"
 #include "shared/Rollback.h"
 #include "shared/RunLog.h"
 #include "shared/UninstallRecord.h"
@@ -50,11 +51,13 @@ bool StartManifest(bool folderExisted) {
     State().Manifest = tav::TInstallManifest{};
     State().Manifest.AppName = State().AppOptions.AppId;
     State().Manifest.CreatedFolder = !folderExisted;
+    State().EarlierRegistrations.clear();
     tav::TInstallManifest earlier;
     if (folderExisted && tav::ReadInstallManifest(ManifestFile(), earlier) &&
         earlier.AppName == State().AppOptions.AppId) {
         State().Manifest.CreatedFolder = earlier.CreatedFolder;
         State().Manifest.Merge(earlier);
+        State().EarlierRegistrations = earlier.Registrations;
     }
     State().Manifest.AddFile(tav::kInstallManifestName);
     State().Manifest.AddFile(tav::InstallReportName);
@@ -148,6 +151,7 @@ bool StepWrite() {
             return StepFailed(L"Uninstall.exe could not be written", GetLastError());
         tav::shared::LogLine(L"uninstaller written: " + uninstaller);
     }
+    if (!MakeRegistrations()) return false;
     const std::wstring record = State().InstallOptions.RegistryHIVE + L"\\" + State().InstallOptions.RegistryRecord;
     if (State().InstallOptions.AddRecordToRegistry &&
         !State().Rollback.WillWriteRecord(State().InstallOptions.RegistryHIVE))
@@ -249,7 +253,10 @@ bool RollBackUnfinishedInstall() {
 
 void EndInstall() {
     if (State().Failed) RollBackInstall();
-    else State().Rollback.Commit();
+    else if (State().Rollback.Active()) {
+        RemoveOutdatedRegistrations();
+        State().Rollback.Commit();
+    }
     tav::shared::LogLine(State().Failed ? L"the installation failed" : L"the installation succeeded");
     ReleaseInstallLock();
 }

@@ -108,6 +108,8 @@ struct TInstallerState {
     // What the engine keeps while it works.
     // What this install placed, for the uninstaller (see InstallManifest.h).
     tav::TInstallManifest Manifest;
+    // The earlier installation's registrations in this folder, to compare with this one's.
+    std::vector<std::wstring> EarlierRegistrations;
     // The package and what extracting it placed (step 2 and step 3).
     tav::ZipArchiveSource Payload;
     uint64_t PayloadBytes = 0;
