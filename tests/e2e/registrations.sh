@@ -7,7 +7,7 @@
 # the file. This user: the same keys below HKCU\Software\Classes (read back: Wine's shell reads
 # only the machine's classes) and the user's PATH. A hand-edited manifest that names another
 # application's ProgID, another PATH entry or a key in the other hive removes nothing; an install
-# killed after its registrations is rolled back with them.
+# killed after its registrations is rolled back with them; an update adds and takes back the difference.
 source "$(dirname "$0")/lib.sh"
 export TAV_TEST_NO_WINDOW=1
 SETUP=$TAV_TEST_BIN/RegistrationsSetup.exe
@@ -35,13 +35,14 @@ default_of() { tav_wine reg query "$1" /ve 2>/dev/null | tr -d '\r' | sed -n 's/
 forget() {
   for p in $(prefix_pids 'RegistrationsSetup\.exe|uninstaller_temp\.exe'); do kill -9 "$p" 2>/dev/null; done
   for hive in HKCU HKLM; do
-    for key in .qfx Registrations.qfx quillfetchtest Other.qfx; do tav_wine reg delete "$hive\\Software\\Classes\\$key" /f >/dev/null 2>&1; done
+    for key in .qfx Registrations.qfx quillfetchtest quillfetchtest2 Other.qfx; do tav_wine reg delete "$hive\\Software\\Classes\\$key" /f >/dev/null 2>&1; done
     tav_wine reg delete "$hive\\$RECORD" /f >/dev/null 2>&1
   done
   set_path "$MACHINE_ENV" "$MACHINE_PATH"
   if [ $USER_PATH_SET = 1 ]; then set_path "$USER_ENV" "$USER_PATH"; else tav_wine reg delete "$USER_ENV" /v Path /f >/dev/null 2>&1; fi
   rm -rf "$USER_FOLDER" "$MACHINE_FOLDER" "$LOCAL/TavrenSoftware/Registrations" \
     "$LOCAL/TavrenSoftware/Tavren Installer/Installs/Registrations" "$C/ProgramData/Tavren Installer/Installs/Registrations"
+  for p in $(prefix_pids 'RegistrationsupdateSetup\.exe'); do kill -9 "$p" 2>/dev/null; done
 }
 forget
 trap 'forget; rm -rf "$C/docs" "$C/other"' EXIT
@@ -157,7 +158,27 @@ expect_status 0 "the this-user uninstall"
   fail "the user's PATH after the uninstall: '$(path_of "$USER_ENV")'"
 registrations_gone "the this-user uninstall" "$CLASSES"
 
-# 5. An install killed after its registrations were made is rolled back with them by the uninstall.
+# 5. An update keeps what both versions register, adds what is new and takes back what the new one no longer asks for.
+set_path "$USER_ENV" 'C:\Tools'
+install "the earlier version" -user
+run_console "$TAV_TEST_BIN/RegistrationsupdateSetup.exe" -silent -user
+expect_status 0 "the update"
+key_exists "$CLASSES\\quillfetchtest" 2>/dev/null && fail "the update left the protocol it no longer registers" ||
+  pass "the update takes back the protocol it no longer registers"
+[ "$(default_of "$CLASSES\\quillfetchtest2\\shell\\open\\command")" = "$OURS \"%1\"" ] && pass "the update registers its new protocol" ||
+  fail "the new protocol's command: '$(default_of "$CLASSES\\quillfetchtest2\\shell\\open\\command")'"
+[ "$(default_of "$CLASSES\\.qfx")" = Registrations.qfx ] && key_exists "$CLASSES\\Registrations.qfx" &&
+  pass "the file type both versions register stays" || fail "the update lost the file type"
+[ "$(path_of "$USER_ENV")" = 'C:\Tools' ] && pass "the update takes its PATH entry back" || fail "PATH after the update: '$(path_of "$USER_ENV")'"
+[ "$(tr -d '\r' <"$USER_FOLDER/InstallManifest.txt" | grep -E '^(file-type|protocol|path)=')" = \
+  "file-type=HKEY_CURRENT_USER|.qfx|Registrations.qfx"$'\n'"protocol=HKEY_CURRENT_USER|quillfetchtest2" ] &&
+  pass "the updated manifest lists what this version registered" || fail "the updated manifest: $(cat "$USER_FOLDER/InstallManifest.txt")"
+uninstall "the uninstall after the update" "$USER_FOLDER"
+expect_status 0 "the uninstall after the update"
+registrations_gone "the uninstall after the update" "$CLASSES"
+key_exists "$CLASSES\\quillfetchtest2" 2>/dev/null && fail "the uninstall left the new protocol" || pass "the uninstall removes the new protocol"
+
+# 6. An install killed after its registrations were made is rolled back with them by the uninstall.
 set_path "$USER_ENV" 'C:\Tools'
 clear_logs
 (export TAV_TEST_HOLD_BEFORE_STEP=5; cd "$TAV_TEST_BIN" && tav_wine RegistrationsSetup.exe -silent -user >/dev/null 2>&1 </dev/null) &
