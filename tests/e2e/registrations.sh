@@ -7,7 +7,8 @@
 # the file. This user: the same keys below HKCU\Software\Classes (read back: Wine's shell reads
 # only the machine's classes) and the user's PATH. A hand-edited manifest that names another
 # application's ProgID, another PATH entry or a key in the other hive removes nothing; an install
-# killed after its registrations is rolled back with them; an update adds and takes back the difference.
+# killed after its registrations is rolled back with them; an update adds and takes back the
+# difference; a protocol another application registered first is left to it.
 source "$(dirname "$0")/lib.sh"
 export TAV_TEST_NO_WINDOW=1
 SETUP=$TAV_TEST_BIN/RegistrationsSetup.exe
@@ -178,7 +179,21 @@ expect_status 0 "the uninstall after the update"
 registrations_gone "the uninstall after the update" "$CLASSES"
 key_exists "$CLASSES\\quillfetchtest2" 2>/dev/null && fail "the uninstall left the new protocol" || pass "the uninstall removes the new protocol"
 
-# 6. An install killed after its registrations were made is rolled back with them by the uninstall.
+# 6. A protocol another application registered first stays that application's, through install and uninstall.
+tav_wine reg add "$CLASSES\\quillfetchtest\\shell\\open\\command" /ve /d '"C:\other\Other.exe" "%1"' /f >/dev/null 2>&1
+install "an install beside another application's protocol" -user
+expect_out_line "(!) The link protocol quillfetchtest belongs to another application and is left to it" \
+  "the install says it leaves the other application's protocol"
+manifest_lists "$USER_FOLDER" "protocol=HKEY_CURRENT_USER|quillfetchtest" && fail "the manifest lists the other application's protocol" ||
+  pass "the manifest does not list the other application's protocol"
+uninstall "the uninstall beside another application's protocol" "$USER_FOLDER"
+expect_status 0 "the uninstall beside another application's protocol"
+[ "$(default_of "$CLASSES\\quillfetchtest\\shell\\open\\command")" = '"C:\other\Other.exe" "%1"' ] &&
+  pass "the other application's protocol is as it was" ||
+  fail "the other application's protocol: '$(default_of "$CLASSES\\quillfetchtest\\shell\\open\\command")'"
+tav_wine reg delete "$CLASSES\\quillfetchtest" /f >/dev/null 2>&1
+
+# 7. An install killed after its registrations were made is rolled back with them by the uninstall.
 set_path "$USER_ENV" 'C:\Tools'
 clear_logs
 (export TAV_TEST_HOLD_BEFORE_STEP=5; cd "$TAV_TEST_BIN" && tav_wine RegistrationsSetup.exe -silent -user >/dev/null 2>&1 </dev/null) &
