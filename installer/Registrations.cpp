@@ -85,11 +85,14 @@ bool MakeRegistrations() {
         if (!tav::WriteInstallManifest(manifest, State().Manifest))
             return Failure(L"The install manifest could not be written: " + manifest);
         if (inPath) continue;
+        // What the earlier version made stays on a rollback; a PATH entry reaching here is new either way.
         if ((!earlier || r.Kind == TRegistrationKind::PathEntry) && !State().Rollback.WillRegister(line))
             return Failure(L"The install journal could not be written");
         made.push_back(r);
-        if (!tav::shared::MakeRegistration(r, exe, description))
-            return tav::shared::AnnounceRegistrations(made), Failure(L"Windows refused the registration " + line);
+        if (!tav::shared::MakeRegistration(r, exe, description)) {
+            tav::shared::AnnounceRegistrations(made);
+            return Failure(L"Windows refused the registration " + line);
+        }
         tav::shared::LogLine(L"registered: " + line);
     }
     tav::shared::AnnounceRegistrations(made);
