@@ -10,6 +10,7 @@
 #include "installer/OptionalParts.h"
 #include "installer/Payload.h"
 #include "installer/UpdateDifference.h"
+#include "installer/Registrations.h"
 #include "shared/Rollback.h"
 #include "shared/RunLog.h"
 #include "shared/UninstallRecord.h"
@@ -58,6 +59,8 @@ bool StartManifest(bool folderExisted) {
     State().Earlier = {};
     if (folderExisted) RememberEarlierInstall();
     if (State().Earlier.Manifest) State().Manifest.CreatedFolder = State().Earlier.Manifest->CreatedFolder;
+    State().EarlierRegistrations.clear();
+    if (State().Earlier.Manifest) State().EarlierRegistrations = State().Earlier.Manifest->Registrations;
     State().Manifest.AddFile(tav::kInstallManifestName);
     State().Manifest.AddFile(tav::InstallReportName);
     // Both are rewritten in place (the report keeps keys it does not know), so they are copied.
@@ -157,6 +160,7 @@ bool StepWrite() {
     // Everything is placed and listed by now; what goes is gone before the record counts the folder's size.
     if (!RemoveDroppedFiles())
         return StepFailed(L"A file of the earlier version could not be kept aside", GetLastError());
+    if (!MakeRegistrations()) return false;
     const std::wstring record = State().InstallOptions.RegistryHIVE + L"\\" + State().InstallOptions.RegistryRecord;
     if (State().InstallOptions.AddRecordToRegistry &&
         !State().Rollback.WillWriteRecord(State().InstallOptions.RegistryHIVE))
@@ -259,6 +263,7 @@ bool RollBackUnfinishedInstall() {
 void EndInstall() {
     if (State().Failed) RollBackInstall();
     else {
+        if (State().Rollback.Active()) RemoveOutdatedRegistrations();
         State().Rollback.Commit();
         RemoveDroppedFolders();
         // Only a complete update takes them: a failed one leaves the earlier installation as it was.

@@ -111,6 +111,8 @@ struct TInstallerState {
     tav::TInstallManifest Manifest;
     // What an update finds of the earlier version, and what of it goes.
     TEarlierInstall Earlier;
+    // The earlier installation's registrations in this folder, to compare with this one's.
+    std::vector<std::wstring> EarlierRegistrations;
     // The package and what extracting it placed (step 2 and step 3).
     tav::ZipArchiveSource Payload;
     uint64_t PayloadBytes = 0;

@@ -199,6 +199,18 @@ std::optional<PackageProblem> CheckPackage(const fs::path& folder, CheckedPackag
     for (const PayloadEntry& e : package.Payload)
         if (e.Source.empty()) folders.push_back(e.Name);
     if (const std::string why = PartFoldersProblem(package.Settings, folders); !why.empty()) return Problem(ini, why);
+    // PATH gains a folder the install places: one that is not in the payload would be an empty entry.
+    if (const std::string& path = package.Settings.AddToPath; !path.empty() && path != ".") {
+        std::string wanted = path;
+        for (char& c : wanted)
+            if (c == '\\') c = '/';
+        while (!wanted.empty() && wanted.back() == '/') wanted.pop_back();
+        const std::wstring folded = Folded(tav::Utf8ToWide(wanted + "/"));
+        const bool there = std::any_of(package.Payload.begin(), package.Payload.end(), [&](const PayloadEntry& e) {
+            return e.Source.empty() && Folded(tav::Utf8ToWide(e.Name)) == folded;
+        });
+        if (!there) return Problem(payload, "ADD_TO_PATH \"" + path + "\" (package.ini) is not a folder of the payload");
+    }
     return std::nullopt;
 }
 

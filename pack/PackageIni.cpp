@@ -8,6 +8,7 @@
 #include "pack/PackageLanguages.h"
 #include "pack/PackageParts.h"
 #include "utilities/AppNames.h"
+#include "utilities/RegistrationNames.h"
 #include "utilities/Utf8.h"
 
 namespace tav::pack {
@@ -15,7 +16,7 @@ namespace tav::pack {
 namespace {
 
 // AppName: one of the names the programs make folders, keys and shortcuts of; FileName: a payload file.
-enum class Kind { Text, AppName, FileName, Version, Support, Switch, Part };
+enum class Kind { Text, AppName, FileName, Version, Support, Switch, Part, FileType, Protocol, PathFolder };
 
 struct Key {
     const char* Name;
@@ -47,6 +48,12 @@ constexpr Key kKeys[] = {
     {"OPTION3_DEFAULT", Kind::Part, false},  {"EXTENSION1_DEFAULT", Kind::Part, false},
     {"EXTENSION2_DEFAULT", Kind::Part, false}, {"EXTENSION3_DEFAULT", Kind::Part, false},
     {"MIN_WINDOWS", Kind::Part, false},
+    {"FILE_TYPE1", Kind::FileType, false},   {"FILE_TYPE2", Kind::FileType, false},
+    {"FILE_TYPE3", Kind::FileType, false},   {"FILE_TYPE4", Kind::FileType, false},
+    {"FILE_TYPE5", Kind::FileType, false},   {"PROTOCOL1", Kind::Protocol, false},
+    {"PROTOCOL2", Kind::Protocol, false},    {"PROTOCOL3", Kind::Protocol, false},
+    {"PROTOCOL4", Kind::Protocol, false},    {"PROTOCOL5", Kind::Protocol, false},
+    {"ADD_TO_PATH", Kind::PathFolder, false},
 };
 
 // "en,de, fr": the known codes, each once; the reason when not.
@@ -130,6 +137,44 @@ bool ParseVersion(const std::string& v, uint32_t out[4]) {
     return true;
 }
 
+std::string Lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// A file type is "<.ext>|<description>"; each extension and protocol once (Windows ignores case).
+std::string ApplyRegistration(const Key& key, const std::string& value, PackageSettings& s) {
+    const std::string name = key.Name;
+    if (value.empty()) return {};
+    const size_t index = static_cast<size_t>(name.back() - '1');
+    if (key.Type == Kind::PathFolder) {
+        if (const std::wstring problem = tav::PathFolderProblem(tav::Utf8ToWide(value)); !problem.empty())
+            return name + " \"" + value + "\" " + tav::WideToUtf8(problem);
+        s.AddToPath = value;
+        return {};
+    }
+    if (key.Type == Kind::Protocol) {
+        if (const std::wstring problem = tav::ProtocolProblem(tav::Utf8ToWide(value)); !problem.empty())
+            return name + " \"" + value + "\" " + tav::WideToUtf8(problem);
+        for (const auto& other : s.Protocols)
+            if (Lower(other) == Lower(value)) return name + " \"" + value + "\" is given twice";
+        s.Protocols[index] = value;
+        return {};
+    }
+    const size_t bar = value.find('|');
+    const std::string extension = value.substr(0, bar);
+    if (bar == std::string::npos || value.find('|', bar + 1) != std::string::npos || bar + 1 == value.size())
+        return name + " \"" + value + "\" is not <.extension>|<description> (e.g. .qfx|Quillfetch document)";
+    if (const std::wstring problem = tav::ExtensionProblem(tav::Utf8ToWide(extension)); !problem.empty())
+        return name + " \"" + extension + "\" " + tav::WideToUtf8(problem);
+    for (const auto& other : s.FileTypes)
+        if (!other.empty() && Lower(other.substr(0, other.find('|'))) == Lower(extension))
+            return name + " \"" + extension + "\" is given twice";
+    s.FileTypes[index] = value;
+    return {};
+}
+
 std::string Apply(const Key& key, const std::string& value, PackageSettings& s) {
     if (HasControl(value)) return "a control character in the value of " + std::string(key.Name);
     if (key.Required && value.empty()) return std::string(key.Name) + " is empty";
@@ -168,6 +213,9 @@ std::string Apply(const Key& key, const std::string& value, PackageSettings& s) 
         return {};
     }
     case Kind::Part: return ApplyPartKey(name, value, s);
+    case Kind::FileType:
+    case Kind::Protocol:
+    case Kind::PathFolder: return ApplyRegistration(key, value, s);
     case Kind::Text: break;
     }
     if (name == "COMPRESSION") {
@@ -346,6 +394,9 @@ std::string CanonicalPackageIni(const PackageSettings& s) {
             for (size_t i = 0; i < 3; ++i)
                 if (!captions[i].empty()) add((prefix + std::to_string(i + 1) + "." + code).c_str(), captions[i]);
     out += CanonicalPartKeys(s);
+    for (size_t i = 0; i < 5; ++i) add(("FILE_TYPE" + std::to_string(i + 1)).c_str(), s.FileTypes[i]);
+    for (size_t i = 0; i < 5; ++i) add(("PROTOCOL" + std::to_string(i + 1)).c_str(), s.Protocols[i]);
+    add("ADD_TO_PATH", s.AddToPath);
     return out;
 }
 

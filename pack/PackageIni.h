@@ -38,6 +38,10 @@ struct PackageSettings {
     std::array<std::string, 3> OptionFolders, ExtensionFolders;
     std::array<bool, 3> OptionDefaults{}, ExtensionDefaults{};
     uint32_t MinWindows[3] = {0, 0, 0};
+    // What the application asks Windows for: file types ("<.ext>|<description>"), link protocols,
+    // and the payload folder added to PATH ("." the install folder); empty for none.
+    std::array<std::string, 5> FileTypes, Protocols;
+    std::string AddToPath;
 };
 
 // Parses the text; on failure returns false and `error` is "LINE: what is wrong" (or without a

@@ -110,6 +110,8 @@ bool ParseLine(const std::vector<std::string>& f, TInstallJournal& journal, std:
             return why = L"it names an unknown registry hive", false;
         journal.RecordExisted = f[2] == "1";
         journal.RecordSaved = true;
+    } else if (key == "registered" && f.size() == 2) {
+        journal.Registrations.push_back(tav::Utf8ToWide(f[1]));
     } else {
         return why = L"a line is not understood", false;
     }
@@ -131,6 +133,10 @@ std::string JournalKeptLine(unsigned number, const std::wstring& relative) {
 
 std::string JournalPlacedLine(const std::wstring& relative) { return "placed\t" + tav::WideToUtf8(relative) + "\r\n"; }
 std::string JournalFolderLine(const std::wstring& relative) { return "folder\t" + tav::WideToUtf8(relative) + "\r\n"; }
+
+std::string JournalRegistrationLine(const std::wstring& manifestLine) {
+    return "registered\t" + tav::WideToUtf8(manifestLine) + "\r\n";
+}
 
 std::string JournalLinkLine(TJournalLink kind, int kept) {
     return std::string("link\t") + LinkName(kind) + "\t" + (kept < 0 ? std::string("-") : std::to_string(kept)) + "\r\n";

@@ -50,6 +50,8 @@ struct TInstallJournal {
     bool RecordExisted = false;
     std::wstring RecordHive;
     std::vector<TJournalValue> RecordValues;
+    // What the install registers with Windows, as its manifest lines (shared/AppRegistrations.h).
+    std::vector<std::wstring> Registrations;
 };
 
 // One line each (with its line end), appended before the change it announces.
@@ -59,6 +61,7 @@ std::string JournalKeptLine(unsigned number, const std::wstring& relative);
 std::string JournalPlacedLine(const std::wstring& relative);
 std::string JournalFolderLine(const std::wstring& relative);
 std::string JournalLinkLine(TJournalLink kind, int kept);
+std::string JournalRegistrationLine(const std::wstring& manifestLine);
 // The values first, then the line that says the saved record is complete.
 std::string JournalRecordLines(const std::wstring& hive, bool existed, const std::vector<TJournalValue>& values);
 

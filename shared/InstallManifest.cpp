@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "base/UniqueHandle.h"
+#include "shared/AppRegistrations.h"
 #include "utilities/Paths.h"
 #include "utilities/Utf8.h"
 
@@ -43,6 +44,7 @@ std::string FormatInstallManifest(const TInstallManifest& m) {
     text += std::string("created-folder=") + (m.CreatedFolder ? "1" : "0") + "\r\n";
     for (const auto& d : m.Folders) text += "folder=" + WideToUtf8(d) + "\r\n";
     for (const auto& f : m.Files) text += "file=" + WideToUtf8(f) + "\r\n";
+    for (const auto& r : m.Registrations) text += WideToUtf8(r) + "\r\n";
     return text;
 }
 
@@ -69,6 +71,7 @@ bool ParseInstallManifest(const std::string& text, TInstallManifest& m) {
         else if (key == "created-folder") m.CreatedFolder = value == L"1";
         else if (key == "folder") folders.push_back(value);
         else if (key == "file") files.push_back(value);
+        else if (shared::IsRegistrationKey(key)) AddUnique(m.Registrations, Utf8ToWide(line));
     }
     m.AddFolders(folders);
     m.AddFiles(files);

@@ -14,6 +14,9 @@ struct TInstallManifest {
     bool CreatedFolder = false;          // an installation of AppName created the install folder
     std::vector<std::wstring> Files;     // relative to the install folder
     std::vector<std::wstring> Folders;   // relative to the install folder
+    // What the installation registered with Windows, one manifest line each
+    // (shared/AppRegistrations.h): an update keeps none of an earlier one's, it compares them.
+    std::vector<std::wstring> Registrations;
 
     void AddFile(const std::wstring& relative);
     void AddFolder(const std::wstring& relative);

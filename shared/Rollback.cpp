@@ -8,6 +8,7 @@
 #include "base/UniqueHandle.h"
 #include "shared/RunLog.h"
 #include "shared/UninstallRecord.h"
+#include "shared/AppRegistrations.h"
 #include "utilities/Paths.h"
 #include "utilities/SafeDelete.h"
 
@@ -177,6 +178,28 @@ bool RollBackLinks(const TInstallJournal& journal, const TRollbackPlaces& places
 }
 
 // Nothing pending: the application's state folder goes when nothing else lies in it.
+// Only the application's own, in the install type's hive, or nothing is touched.
+bool RegistrationsOf(const TInstallJournal& journal, const tav::FolderPath& root, const std::wstring& hive,
+                     std::vector<tav::shared::TRegistration>& out, std::wstring& why) {
+    for (const auto& line : journal.Registrations) {
+        const auto r = tav::shared::ParseRegistrationLine(line);
+        if (!r || !tav::shared::RefusedRegistration(*r, journal.AppName, root, hive).empty())
+            return why = L"it names a registration that is not the application's own: " + line, false;
+        out.push_back(*r);
+    }
+    return true;
+}
+
+bool UndoRegistrations(const std::vector<tav::shared::TRegistration>& registrations, const tav::FolderPath& root) {
+    bool ok = true;
+    for (const auto& r : registrations) {
+        const bool undone = tav::shared::UndoRegistration(r, root);
+        ok = Told(undone, L"registration taken back", tav::shared::RegistrationLine(r)) && ok;
+    }
+    tav::shared::AnnounceRegistrations(registrations);
+    return ok;
+}
+
 void RemoveEmptyState(const TRollbackPlaces& places) {
     if (places.AsideRoot) RemoveDirectoryW(places.AsideRoot->LongForm().c_str());
     if (places.StateFolder) RemoveDirectoryW(places.StateFolder->LongForm().c_str());
@@ -291,6 +314,10 @@ bool TInstallRollback::WillWriteRecord(const std::wstring& hiveName) {
     return Append(JournalRecordLines(hiveName, existed, values), true);
 }
 
+bool TInstallRollback::WillRegister(const std::wstring& manifestLine) {
+    return !Active() || Append(JournalRegistrationLine(manifestLine));
+}
+
 void TInstallRollback::Commit() {
     if (!Active()) return;
     DeletePlainFile(FJournal);
@@ -329,10 +356,13 @@ TRollbackResult RollBackUnfinished(const std::wstring& appName, const TRollbackP
     if (!asideFolder) return why = L"it names no keep-aside folder", TRollbackResult::Refused;
 
     const tav::FolderPath& root = *journal.InstallFolder;
+    std::vector<tav::shared::TRegistration> registrations;
+    if (!RegistrationsOf(journal, root, places.RecordHive, registrations, why)) return TRollbackResult::Refused;
     const std::wstring folder = root.WithDelimiter();
     tav::shared::LogLine(L"rollback: install folder: " + root.Text());
     const std::wstring aside = asideFolder->WithDelimiter();
-    bool ok = RollBackFiles(journal, folder, aside);
+    bool ok = UndoRegistrations(registrations, root);
+    ok = RollBackFiles(journal, folder, aside) && ok;
     ok = RollBackLinks(journal, places, aside) && ok;
     ok = RestoreRecord(journal, places) && ok;
     if (!ok) return why = L"some of what it changed could not be put back", TRollbackResult::Incomplete;

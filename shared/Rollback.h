@@ -45,6 +45,8 @@ public:
     bool WillPlace(const std::vector<std::wstring>& folders, const std::vector<std::wstring>& files);
     bool WillMakeLink(TJournalLink kind);
     bool WillWriteRecord(const std::wstring& hiveName);
+    // Before a registration that was not there is made (its manifest line, AppRegistrations.h).
+    bool WillRegister(const std::wstring& manifestLine);
 
     // The install is complete: the kept files and the journal go.
     void Commit();

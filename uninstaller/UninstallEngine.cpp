@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "uninstaller/MainUnit.h"
+#include "uninstaller/Registrations.h"
 #include "uninstaller/ReportCheck.h"
 #include "uninstaller/RunningApplication.h"
 #include "shared/ApplicationLock.h"
@@ -167,6 +168,11 @@ bool RemoveLastFiles() {
 // After the record: the files a later run would need go last. A launcher in the install folder
 // that waits for the result runs from Uninstall.exe; they go once it has ended.
 bool StepRemoveRecords() {
+    if (State().AppOptions.Folders.Install && !RemoveRegistrations()) {
+        Fail(L"What the installation registered with Windows could not all be removed, so the uninstaller stays "
+             L"for another try");
+        return false;
+    }
     RemoveRegistryRecord();
     if (tav::shared::RecordExists(State().AppOptions.RegistryHIVE, State().AppOptions.RegistryRecord)) {
         Fail(L"The uninstall record could not be removed, so the uninstaller stays for another try: " +
@@ -210,6 +216,9 @@ bool ReportAccepted() {
         State().AppOptions.Refused = RefusedReportValue(State().AppOptions, State().AppOptions.Folders);
         if (!State().AppOptions.Refused.empty())
             Fail(L"The install report was refused, so nothing was removed: " + State().AppOptions.Refused);
+        // The manifest names what goes besides files: a line that is not the application's own refuses it all.
+        else if (State().AppOptions.Folders.Install && !(State().AppOptions.Refused = RefusedRegistrations()).empty())
+            Fail(L"The install manifest was refused, so nothing was removed: " + State().AppOptions.Refused);
     }
     return State().AppOptions.Refused.empty();
 }

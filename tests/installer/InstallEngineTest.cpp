@@ -53,7 +53,10 @@ const tav::pack::PackageSettings& installer::BuiltPackage() {
                                                    .ExtensionFolders = {},
                                                    .OptionDefaults = {},
                                                    .ExtensionDefaults = {},
-                                                   .MinWindows = {0, 0, 0}};
+                                                   .MinWindows = {0, 0, 0},
+                                                   .FileTypes = {},
+                                                   .Protocols = {},
+                                                   .AddToPath = ""};
     return config;
 }
 

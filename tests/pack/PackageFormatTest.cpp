@@ -162,7 +162,8 @@ TEST(PackageIni, CanonicalTextReadsBackToTheSameSettings) {
     std::string error;
     ASSERT_TRUE(ParsePackageIni("\xEF\xBB\xBF# comment\r\nAPP_NAME = Näme\r\nAPP_FULL_NAME=Full Näme\n"
                                 "PUBLISHER=\" Spaced Publisher \"\nVERSION=7\nEXECUTABLE=a.exe\nINSTALL_SUPPORT=Both\nHAS_EULA=off\n"
-                                "OPTION2=\"Quoted \"\"\" \nEXTENSION3=e=3\n",
+                                "OPTION2=\"Quoted \"\"\" \nEXTENSION3=e=3\n"
+                                "FILE_TYPE2=.qfx|Quill document\nPROTOCOL1=quillfetch\nADD_TO_PATH=bin\\tools\n",
                                 s, error))
         << error;
     EXPECT_EQ(s.AppName, "Näme");
@@ -180,6 +181,9 @@ TEST(PackageIni, CanonicalTextReadsBackToTheSameSettings) {
     EXPECT_EQ(CanonicalPackageIni(again), CanonicalPackageIni(s));
     EXPECT_EQ(again.Publisher, s.Publisher);
     EXPECT_EQ(again.Options[1], s.Options[1]);
+    EXPECT_EQ(again.FileTypes[1], ".qfx|Quill document");
+    EXPECT_EQ(again.Protocols[0], "quillfetch");
+    EXPECT_EQ(again.AddToPath, "bin\\tools");
 }
 
 // The languages a package offers and its captions per language travel in the canonical text; a

@@ -135,6 +135,42 @@ windows-two-parts|tavpack: @/package.ini:12: MIN_WINDOWS "10.0" is not a Windows
 windows-four-parts|tavpack: @/package.ini:12: MIN_WINDOWS "10.0.17763.1" is not a Windows version (major.minor.build, e.g. 10.0.17763)|echo MIN_WINDOWS=10.0.17763.1 >>package.ini
 windows-words|tavpack: @/package.ini:12: MIN_WINDOWS "Windows 10" is not a Windows version (major.minor.build, e.g. 10.0.17763)|echo MIN_WINDOWS=Windows 10 >>package.ini
 CASES
+# What the application asks Windows for: file types, link protocols and the folder added to PATH.
+accepted_registrations() {
+  PKG=$WORK/registrations; base; mkdir -p "$PKG/payload/bin/tools"
+  printf 'FILE_TYPE1=.qfx|Quill document\nFILE_TYPE2=.q-f_2|Another\nPROTOCOL1=quillfetch\nPROTOCOL2=q+fetch.v2\nADD_TO_PATH=bin\\tools\n' >>"$PKG/package.ini"
+  "$TAVPACK" "$PKG" -o "$WORK/registrations.exe" --stub "$WORK/stub.exe" --uninstaller "$WORK/stub.exe" >/dev/null 2>&1 &&
+    echo "ok: file types, protocols and a PATH folder are accepted" || { echo "FAIL: a package with good registrations is refused"; FAILURES=$((FAILURES + 1)); }
+  rm -f "$WORK/registrations.exe"
+}
+accepted_registrations
+while IFS='|' read -r name line expected; do
+  [ -n "$name" ] || continue
+  line=${line//¦/|}; expected=${expected//¦/|}
+  check "$name" "tavpack: @/package.ini:7: $expected" "mkdir -p payload/bin; printf '%s\n' '$line' >>package.ini"
+done <<'CASES'
+ft-no-dot|FILE_TYPE1=qfx¦Doc|FILE_TYPE1 "qfx" is no extension (a dot and a name, e.g. .qfx)
+ft-no-description|FILE_TYPE1=.qfx|FILE_TYPE1 ".qfx" is not <.extension>¦<description> (e.g. .qfx¦Quillfetch document)
+ft-empty-description|FILE_TYPE2=.qfx¦|FILE_TYPE2 ".qfx¦" is not <.extension>¦<description> (e.g. .qfx¦Quillfetch document)
+ft-two-bars|FILE_TYPE1=.qfx¦Doc¦x|FILE_TYPE1 ".qfx¦Doc¦x" is not <.extension>¦<description> (e.g. .qfx¦Quillfetch document)
+ft-path|FILE_TYPE1=.q\x¦Doc|FILE_TYPE1 ".q\x" holds a character other than letters, digits, "-" and "_" after the dot
+ft-double-dot|FILE_TYPE1=..qfx¦Doc|FILE_TYPE1 "..qfx" holds a character other than letters, digits, "-" and "_" after the dot
+ft-too-long|FILE_TYPE1=.abcdefghijabcdefghijabcdefghijabc¦Doc|FILE_TYPE1 ".abcdefghijabcdefghijabcdefghijabc" is longer than 32 characters after the dot
+pr-one-letter|PROTOCOL1=c|PROTOCOL1 "c" is shorter than 2 characters (one letter is a drive)
+pr-upper|PROTOCOL1=Quill|PROTOCOL1 "Quill" does not begin with a lower-case letter
+pr-digit-first|PROTOCOL1=2fetch|PROTOCOL1 "2fetch" does not begin with a lower-case letter
+pr-colon|PROTOCOL1=quill:fetch|PROTOCOL1 "quill:fetch" holds a character other than lower-case letters, digits, "+", "-" and "."
+pr-http|PROTOCOL3=https|PROTOCOL3 "https" is a protocol that Windows or the browsers answer
+pr-ms|PROTOCOL1=ms-settings|PROTOCOL1 "ms-settings" is a protocol that Windows or the browsers answer
+path-parent|ADD_TO_PATH=..\bin|ADD_TO_PATH "..\bin" is no folder below the install folder
+path-absolute|ADD_TO_PATH=C:\Windows|ADD_TO_PATH "C:\Windows" "C:" holds a character Windows forbids in names (:)
+path-rooted|ADD_TO_PATH=\bin|ADD_TO_PATH "\bin" is no folder below the install folder
+path-semicolon|ADD_TO_PATH=bin;C:\x|ADD_TO_PATH "bin;C:\x" holds a ";" or a "%"
+path-variable|ADD_TO_PATH=%TEMP%|ADD_TO_PATH "%TEMP%" holds a ";" or a "%"
+CASES
+check ft-twice 'tavpack: @/package.ini:8: FILE_TYPE2 ".QFX" is given twice' "printf 'FILE_TYPE1=.qfx|A\nFILE_TYPE2=.QFX|B\n' >>package.ini"
+check pr-twice 'tavpack: @/package.ini:8: PROTOCOL2 "quillfetch" is given twice' "printf 'PROTOCOL1=quillfetch\nPROTOCOL2=quillfetch\n' >>package.ini"
+check path-not-payload 'tavpack: @/payload: ADD_TO_PATH "bin" (package.ini) is not a folder of the payload' 'echo ADD_TO_PATH=bin >>package.ini'
 
 # A winget manifest asks more of the package, and an address winget downloads from.
 EXTRA=(--winget "$WORK/winget" --url https://example.com/RefusalSetup.exe)
