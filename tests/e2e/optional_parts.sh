@@ -77,7 +77,19 @@ expect_manifest 'plugins\deep\b.dll' present "the manifest names the plug-ins"
 expect_log_match "$INSTALL/InstallReport.ini" '^Options=true,false,false' "the report says which boxes were checked"
 expect_size_counts_installed "-option"
 
-# The uninstall takes the part away with the rest.
+# An update that leaves the part out takes it away, and keeps what the user added beside it.
+echo mine >"$INSTALL/plugins/mine.txt"
+run_console "$SETUP" -silent -option 1 FALSE -option 2 FALSE
+expect_status 0 "the update with -option 1 FALSE"
+[ -e "$INSTALL/plugins/a.dll" ] || [ -e "$INSTALL/plugins/deep" ] &&
+  fail "the update left the plug-ins: $(cd "$INSTALL" && find plugins)" || pass "the update removes the part left out"
+[ -f "$INSTALL/plugins/mine.txt" ] && pass "the user's own file beside the part stays" || fail "the user's file went"
+expect_manifest 'plugins' absent "the updated manifest names nothing of the plug-ins"
+rm -f "$INSTALL/plugins/mine.txt"
+
+# The uninstall takes the part away with the rest (reinstalled first).
+run_console "$SETUP" -silent -option 1 TRUE -option 2 FALSE
+expect_status 0 "the part installed again"
 (cd "$INSTALL" && tav_wine "$(tav_winpath "$INSTALL/Uninstall.exe")" -silent >/dev/null 2>&1)
 wait_for_chain "uninstall"
 [ -e "$INSTALL" ] && fail "the uninstall left: $(cd "$INSTALL" && find . | head)" ||
