@@ -2,7 +2,6 @@
 #include "platform/Color.h"
 #include "platform/FontFallback.h"
 #include "platform/GdiPlus.h"
-#include "base/UniqueHandle.h"
 #include <cmath>
 #include <map>
 #include <vector>
@@ -125,24 +124,7 @@ int EmSize(platform::Canvas& canvas) {
 }
 } // namespace
 
-bool IsFontInstalled(const std::wstring& face) {
-    static std::map<std::wstring, bool> known;
-    if (auto it = known.find(face); it != known.end()) return it->second;
-    base::UniqueDc dc(::CreateCompatibleDC(nullptr));
-    LOGFONTW lf{};
-    lf.lfCharSet = DEFAULT_CHARSET;
-    wcsncpy(lf.lfFaceName, face.c_str(), LF_FACESIZE - 1);
-    bool found = false;
-    ::EnumFontFamiliesExW(
-        dc.get(), &lf,
-        [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM lp) -> int {
-            *reinterpret_cast<bool*>(lp) = true;
-            return 0;
-        },
-        reinterpret_cast<LPARAM>(&found), 0);
-    known[face] = found;
-    return found;
-}
+bool IsFontInstalled(const std::wstring& face) { return platform::FaceInstalled(face); }
 
 bool HasBuiltInGlyph(wchar_t glyph) { return Shapes().count(glyph) != 0; }
 
