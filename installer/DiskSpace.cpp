@@ -8,6 +8,7 @@
 #include "utilities/TestHooks.h"
 #include "zip/FileSeam.h"
 #include "zip/ZipDirectory.h"
+#include "zip/ZstdFile.h"
 
 namespace installer {
 namespace {
@@ -42,8 +43,11 @@ std::wstring Megabytes(uint64_t bytes) { return std::to_wstring((bytes + (1u << 
 uint64_t BytesNeeded() {
     uint64_t bytes = PayloadBytes() + kMargin;
     tav::ZipArchiveSource uninstaller;
-    if (State().InstallOptions.EnableUninstaller && FindPackagePart(tav::pack::kPartUninstaller, uninstaller))
-        bytes += InClusters(uninstaller.Length);
+    tav::zipfs::SourceFile in;
+    // The uninstaller rides compressed: the disk gets the bytes its frame decodes to.
+    if (State().InstallOptions.EnableUninstaller && FindPackagePart(tav::pack::kPartUninstaller, uninstaller) &&
+        in.Open(uninstaller.Path, uninstaller.Offset, uninstaller.Length) == 0)
+        bytes += InClusters(tav::ZstdFileSize(in).value_or(uninstaller.Length));
     return bytes;
 }
 

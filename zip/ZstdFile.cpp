@@ -10,15 +10,32 @@
 
 namespace tav {
 
-std::wstring DecodeZstdFile(const zipfs::SourceFile& in, const ZstdFileWriter& write) {
-    const std::wstring damaged = L"the compressed file is damaged or truncated";
+namespace {
+
+// The header of the one frame the file must be: it records the decoded size and a checksum.
+std::optional<ZSTD_frameHeader> FrameHeader(const zipfs::SourceFile& in) {
     char header[18];  // the longest frame header
     const size_t got = in.ReadAt(0, header, sizeof header);
     ZSTD_frameHeader frame{};
     if (ZSTD_getFrameHeader(&frame, header, got) != 0 || frame.frameType != ZSTD_frame ||
         frame.frameContentSize == ZSTD_CONTENTSIZE_UNKNOWN || !frame.checksumFlag)
-        return damaged;
-    const unsigned long long size = frame.frameContentSize;
+        return std::nullopt;
+    return frame;
+}
+
+} // namespace
+
+std::optional<uint64_t> ZstdFileSize(const zipfs::SourceFile& in) {
+    const auto frame = FrameHeader(in);
+    if (!frame) return std::nullopt;
+    return frame->frameContentSize;
+}
+
+std::wstring DecodeZstdFile(const zipfs::SourceFile& in, const ZstdFileWriter& write) {
+    const std::wstring damaged = L"the compressed file is damaged or truncated";
+    const auto frame = FrameHeader(in);
+    if (!frame) return damaged;
+    const unsigned long long size = frame->frameContentSize;
     std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> context(ZSTD_createDCtx(), ZSTD_freeDCtx);
     if (!context || ZSTD_isError(ZSTD_DCtx_setParameter(context.get(), ZSTD_d_windowLogMax, kZstdMostWindowLog)))
         return L"out of memory";

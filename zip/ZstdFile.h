@@ -2,7 +2,9 @@
 // A file carried as one zstd frame that records its size and checksum (the uninstaller inside the
 // installer), decoded back to its bytes.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "zip/FileSeam.h"
@@ -16,5 +18,8 @@ using ZstdFileWriter = std::function<bool(const void* data, size_t size)>;
 // ends and asks for a window of at most 2 MB (ZstdWindow.h); never more bytes than the frame
 // records reach `write`. Returns the reason of a failure, or an empty text.
 std::wstring DecodeZstdFile(const zipfs::SourceFile& in, const ZstdFileWriter& write);
+
+// The size the frame records for its decoded bytes; nothing when `in` starts with no such frame.
+std::optional<uint64_t> ZstdFileSize(const zipfs::SourceFile& in);
 
 } // namespace tav

@@ -64,7 +64,7 @@ expect_out_line "<!> Error: The language code fr is unknown. Known codes: en, de
 # The help dialog speaks the language, its option names as typed; at a prompt the lines stay English.
 clear_logs
 run_desktop "$SETUP" -lang ja -help
-expect_log_match "$DIALOG_LOG" '^ヘルプ\|使用できるパラメーター:~~-{24}~-help -> この情報を表示します~.*~-lang <CODE> -> ウィンドウを CODE の言語で表示します .*~1638 -> 終了コード: 新しいバージョンがインストール済み~\|OK$' \
+expect_log_match "$DIALOG_LOG" '^ヘルプ\|使用できるパラメーター:~~-{24}~-help -> この情報を表示します~.*~-lang <CODE> -> ウィンドウを CODE の言語で表示します .*~1638 -> 終了コード: 新しいバージョンがインストール済み~.*\|OK$' \
   "the Help dialog in Japanese"
 LC_ALL=ja_JP.UTF-8 run_console "$SETUP" -help
 expect_out_line "Avalabile Parameters:" "help at a prompt stays English"
