@@ -59,7 +59,6 @@ struct TExtractRun {
     // The console hears every line; the window modes also show the outcome in a dialog.
     TProgramEnd End(int status, const std::wstring& line, const std::wstring& title, const std::wstring& text) const {
         ConsoleLine(line);
-        tav::shared::LogLine(line);
         if (!Silent) ShowMessageDialog(title, text, TDialogButtons::Ok);
         return TProgramEnd::EndNow(status);
     }

@@ -80,6 +80,33 @@ TProgramEnd CheckInstalledVersion(tav::TWinRegistry& reg, const std::wstring& ke
                                       : TProgramEnd::GoOn();
 }
 
+bool SameName(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+// A record of this identity made by another publisher's package (two packages of one APP_NAME
+// without an APP_ID of their own) is no earlier version: an update would take over that
+// application's folder and record, and its uninstall would remove both. Only a record that names
+// neither this publisher nor its folder is refused: a renamed publisher keeps its folder, and a
+// record older than the folder's value names the publisher.
+TProgramEnd RefuseAnotherPublishers(tav::TWinRegistry& reg, const std::wstring& key) {
+    const std::wstring folder = reg.GetValueExists(key, tav::shared::PublisherFolderValue)
+                                    ? reg.GetStringValue(key, tav::shared::PublisherFolderValue)
+                                    : std::wstring(tav::shared::DefaultPublisherFolder);
+    const std::wstring who = reg.GetValueExists(key, L"Publisher") ? reg.GetStringValue(key, L"Publisher") : L"";
+    if (SameName(folder, State().AppOptions.PublisherFolder) || SameName(who, State().AppOptions.Publisher))
+        return TProgramEnd::GoOn();
+    tav::shared::LogLine(L"the record " + key + L" is another publisher's: " + who + L", publisher's folder " + folder);
+    const std::wstring text = L"Another publisher's application (" + (who.empty() ? folder : who) +
+                              L") is installed under the name " + State().AppOptions.AppId + L", so " +
+                              State().AppOptions.AppFullName + L" cannot be installed beside it. Nothing was installed.";
+    if (tav::shared::SilentRequested())
+        tav::shared::ConsoleLine(L"<!> Error: " + text);
+    else
+        ShowMessageDialog(L"Another application of this name", text, TDialogButtons::Ok);
+    return TProgramEnd::EndNow(tav::shared::kStatusFailed);
+}
+
 } // namespace
 
 TProgramEnd DetectPreviousInstall() {
@@ -88,6 +115,7 @@ TProgramEnd DetectPreviousInstall() {
     std::wstring key;
     FindRecord(reg, key);
     if (!State().PreviousInstall.Exists) return TProgramEnd::GoOn();
+    if (const TProgramEnd end = RefuseAnotherPublishers(reg, key)) return end;
     TakeInstallLocation(reg, key);
     if (const TProgramEnd end = CheckInstalledVersion(reg, key)) return end;
     State().TitleSuffix += tav::texts::Text(tav::texts::TText::InstallerUpdateSuffix);

@@ -165,6 +165,23 @@ bool RemoveLastFiles() {
     return true;
 }
 
+// The publisher's folder goes once nothing is left in it, when it held this installation's folder
+// or its data folder (a link in its place is left alone): an uninstall leaves no empty folder of
+// the publisher behind.
+void RemoveEmptyPublisherFolder(bool dataFolderRemoved) {
+    const auto& folders = State().AppOptions.Folders;
+    const auto publisher = folders.Data ? folders.Data->Parent() : std::nullopt;
+    if (!publisher) return;
+    const auto installParent = folders.Install ? folders.Install->Parent() : std::nullopt;
+    if (!dataFolderRemoved && !(installParent && *installParent == *publisher)) return;
+    const std::wstring path = publisher->LongForm();
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+        (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return;
+    if (RemoveDirectoryW(path.c_str())) tav::shared::LogLine(L"the publisher's folder, empty now, removed: " + publisher->Text());
+}
+
 // After the record: the files a later run would need go last. A launcher in the install folder
 // that waits for the result runs from Uninstall.exe; they go once it has ended.
 bool StepRemoveRecords() {
@@ -180,7 +197,10 @@ bool StepRemoveRecords() {
         return false;
     }
     tav::testhooks::HoldAt(L"record");
-    return LauncherWaits() || RemoveLastFiles();
+    if (LauncherWaits()) return true;
+    if (!RemoveLastFiles()) return false;
+    RemoveEmptyPublisherFolder(State().DataFolderRemoved);
+    return true;
 }
 
 // The data folder goes whole, but never through a link on its way down from the maker's folder.
@@ -202,7 +222,10 @@ bool DeleteDataFolder() {
         return false;
     }
     const tav::TDeleteResult r = tav::DeleteFolderTree(folder);
-    if (r == tav::TDeleteResult::Deleted) tav::shared::LogLine(L"the data folder removed: " + data);
+    if (r == tav::TDeleteResult::Deleted) {
+        tav::shared::LogLine(L"the data folder removed: " + data);
+        State().DataFolderRemoved = true;
+    }
     if (r == tav::TDeleteResult::Deleted || r == tav::TDeleteResult::Missing) return true;
     Fail(L"The data folder cannot be used: " + data);
     return false;
@@ -287,6 +310,7 @@ void RemoveInstallFolderRest() {
         Sleep(250);
         RemoveDirectoryW(folder.c_str());
     }
+    RemoveEmptyPublisherFolder(State().DataFolderRemoved);
 }
 
 const std::wstring& FailureReason() { return State().Failure; }

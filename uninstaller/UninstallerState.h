@@ -47,6 +47,7 @@ struct TUninstallerState {
     TPage CurrentPage = TPage::None;
     bool Failed = false;
     int StepCounter = 0;
+    bool DataFolderRemoved = false;  // this run deleted the data folder
     tav::TProcess FoundProcess;
     TUninstallView* View = nullptr;
 

@@ -30,6 +30,10 @@ pack() {
 }
 pack Alpha AlphaTwinpad "Alpha Tools, Inc."
 pack Beta BetaTwinpad "Beta Soft" "PUBLISHER_FOLDER=Beta.Soft"
+# Another publisher's package of Alpha's identity, as two packages of one APP_NAME without an
+# APP_ID are; and Alpha's own next version after the publisher renamed itself.
+pack Gamma AlphaTwinpad "Gamma Works"
+pack Renamed AlphaTwinpad "Alpha Tools GmbH" "PUBLISHER_FOLDER=AlphaToolsInc"
 
 no_record() { ! tav_wine reg query "$1" >/dev/null 2>&1; }
 links_sum() { md5sum "${LINKS[@]}" 2>/dev/null; }
@@ -52,6 +56,13 @@ expect_status 0 "Alpha's install"
 [ -f "${LINKS[0]}" ] && [ -f "${LINKS[1]}" ] && pass "Alpha's shortcuts" || fail "Alpha made no shortcuts"
 mkdir -p "$A_DATA" && echo settings >"$A_DATA/settings.ini"
 A_LINKS=$(links_sum) A_STATE=$(state A)
+
+run_console "$SCRATCH/GammaSetup.exe" -silent
+expect_status 1 "another publisher's package of Alpha's identity"
+expect_out_line "<!> Error: Another publisher's application (Alpha Tools, Inc.) is installed under the name AlphaTwinpad, so Twinpad Editor cannot be installed beside it. Nothing was installed." \
+  "it names the publisher whose application is there"
+[ "$(links_sum)" = "$A_LINKS" ] && [ "$(state A)" = "$A_STATE" ] && [ ! -e "$LOCAL/GammaWorks" ] &&
+  pass "Alpha's files, data, record and shortcuts are as they were" || fail "Gamma changed Alpha: $(state A); $(ls "$LOCAL")"
 
 run_console "$SCRATCH/BetaSetup.exe" -silent
 expect_status 0 "Beta's install beside Alpha's"
@@ -98,6 +109,17 @@ run_console "$B_INSTALL/Uninstall.exe" -silent
 wait_for_chain "Beta's last uninstall"
 [ ! -e "${LINKS[0]}" ] && [ ! -e "${LINKS[1]}" ] && [ ! -e "$B_INSTALL" ] && pass "Beta's own uninstall removes its shortcuts" ||
   fail "Beta's uninstall left: $(ls "${LINKS[@]}" "$B_INSTALL" 2>&1)"
+
+# A publisher that renamed itself and kept its folder updates its own installation.
+run_console "$SCRATCH/AlphaSetup.exe" -silent
+run_console "$SCRATCH/RenamedSetup.exe" -silent
+expect_status 0 "the renamed publisher's next version"
+[ "$(cat "$A_INSTALL/whose.txt" 2>/dev/null)" = Renamed ] && [ "$(reg_value "$A_KEY" Publisher)" = "Alpha Tools GmbH" ] &&
+  pass "it updated Alpha's installation in place" || fail "after the update: $(ls "$LOCAL") $(reg_value "$A_KEY" Publisher)"
+run_console "$A_INSTALL/Uninstall.exe" -silent
+wait_for_chain "the renamed publisher's uninstall"
+[ ! -e "$LOCAL/AlphaToolsInc" ] && pass "the publisher's folder goes with its last installation" ||
+  fail "left in the publisher's folder: $(ls -R "$LOCAL/AlphaToolsInc" 2>&1)"
 
 forget
 finish
