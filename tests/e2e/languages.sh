@@ -64,10 +64,10 @@ expect_out_line "<!> Error: The language code fr is unknown. Known codes: en, de
 # The help dialog speaks the language, its option names as typed; at a prompt the lines stay English.
 clear_logs
 run_desktop "$SETUP" -lang ja -help
-expect_log_match "$DIALOG_LOG" '^ヘルプ\|使用できるパラメーター:~~-{24}~-help -> この情報を表示します~.*~-lang <CODE> -> ウィンドウを CODE の言語で表示します .*~1638 -> 終了コード: 新しいバージョンがインストール済み~\|OK$' \
+expect_log_match "$DIALOG_LOG" '^ヘルプ\|使用できるパラメーター:~~-{24}~-help -> この情報を表示します~.*~-lang <CODE> -> ウィンドウを CODE の言語で表示します .*~1638 -> 終了コード: 新しいバージョンがインストール済み~1633 -> 終了コード: このシステムはサポートされていません [^~]*~\|OK$' \
   "the Help dialog in Japanese"
-expect_log_match "$DIALOG_LOG" '~-extract <FOLDER> -> パッケージのファイルだけを FOLDER .*~112 -> 終了コード: ディスクの空き領域が不足しています~.*~1633 -> 終了コード: このシステムはサポートされていません ' \
-  "the Help dialog's -extract and statuses 112 and 1633 in Japanese"
+expect_log_match "$DIALOG_LOG" '~-extract <FOLDER> -> パッケージのファイルだけを FOLDER .*~112 -> 終了コード: ディスクの空き領域が不足しています~' \
+  "the Help dialog's -extract and status 112 in Japanese"
 LC_ALL=ja_JP.UTF-8 run_console "$SETUP" -help
 expect_out_line "Avalabile Parameters:" "help at a prompt stays English"
 
