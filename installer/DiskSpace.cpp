@@ -19,7 +19,7 @@ constexpr uint64_t kCluster = 4096;
 constexpr uint64_t kMargin = 1u << 20;
 
 bool FDiskWasFull = false;
-std::wstring FWhy;
+tav::shared::TSaid FWhy;
 
 uint64_t InClusters(uint64_t bytes) { return (bytes + kCluster - 1) / kCluster * kCluster; }
 
@@ -36,7 +36,8 @@ uint64_t PayloadBytes() {
     return bytes;
 }
 
-std::wstring Megabytes(uint64_t bytes) { return std::to_wstring((bytes + (1u << 20) - 1) >> 20) + L" MB"; }
+// The number alone: the unit is the text's, as each language writes it.
+std::wstring Megabytes(uint64_t bytes) { return std::to_wstring((bytes + (1u << 20) - 1) >> 20); }
 
 } // namespace
 
@@ -74,17 +75,15 @@ bool CheckDiskSpace(const tav::FolderPath& folder) {
     if (*free >= needed) return true;
     FDiskWasFull = true;
     State().Failed = true;
-    const std::wstring why = L"There is not enough disk space for the installation in " + folder.Text() + L": it needs " +
-                             Megabytes(needed) + L", " + Megabytes(*free) + L" are free";
-    FWhy = why;
-    ConsoleLine(L"<!> Error: " + why);
+    FWhy = tav::shared::Said(tav::texts::TText::DiskFullText, {folder.Text(), Megabytes(needed), Megabytes(*free)});
+    ConsoleLine(L"<!> Error: " + FWhy.English);
     tav::shared::LogError(ERROR_DISK_FULL);
     return false;
 }
 
 // The window's error page gives no reason, and this one the user can act on.
 void TellDiskFull() {
-    if (FDiskWasFull && !tav::shared::SilentRequested()) ShowMessageDialog(L"Not enough disk space", FWhy, TDialogButtons::Ok);
+    if (FDiskWasFull && !tav::shared::SilentRequested()) ShowMessageDialog(Said(tav::texts::TText::DiskFullTitle), FWhy, TDialogButtons::Ok);
 }
 
 bool DiskWasFull() { return FDiskWasFull; }

@@ -15,6 +15,9 @@
 namespace installer {
 namespace {
 
+using tav::shared::TSaid;
+using tav::texts::TText;
+
 // The position of "-extract" among the arguments; 0 when it is not there or "-help" is.
 int ExtractPosition() {
     int at = 0;
@@ -41,30 +44,28 @@ bool IsEmptyFolder(const tav::FolderPath& folder) {
 
 // Only a new or empty folder: what it then holds is exactly the package, and nothing of the
 // user's can be written over, as an extraction keeps nothing aside to put back.
-std::wstring Unusable(const std::optional<tav::FolderPath>& folder, const std::wstring& given) {
-    if (given.empty()) return L"no folder was given";
-    if (!folder) return L"it is not an absolute path: " + given;
+std::optional<TSaid> Unusable(const std::optional<tav::FolderPath>& folder, const std::wstring& given) {
+    if (given.empty()) return Said(TText::ExtractNoFolder);
+    if (!folder) return Said(TText::ExtractNotAbsolute, {given});
     const DWORD a = GetFileAttributesW(folder->LongForm().c_str());
-    if (a == INVALID_FILE_ATTRIBUTES) return L"";
-    if (!(a & FILE_ATTRIBUTE_DIRECTORY)) return L"it is a file: " + folder->Text();
-    if (!IsEmptyFolder(*folder))
-        return L"it is not empty (only a new or empty folder is used, so that nothing in it is written over): " +
-               folder->Text();
-    return L"";
+    if (a == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+    if (!(a & FILE_ATTRIBUTE_DIRECTORY)) return Said(TText::ExtractIsFile, {folder->Text()});
+    if (!IsEmptyFolder(*folder)) return Said(TText::ExtractNotEmpty, {folder->Text()});
+    return std::nullopt;
 }
 
 struct TExtractRun {
     bool Silent = false;
 
     // The console hears every line; the window modes also show the outcome in a dialog.
-    TProgramEnd End(int status, const std::wstring& line, const std::wstring& title, const std::wstring& text) const {
+    TProgramEnd End(int status, const std::wstring& line, const TSaid& title, const TSaid& text) const {
         ConsoleLine(line);
         if (!Silent) ShowMessageDialog(title, text, TDialogButtons::Ok);
         return TProgramEnd::EndNow(status);
     }
-    TProgramEnd Failed(const std::wstring& why) const {
-        ConsoleLine(L"<!> Error: " + why);
-        return End(tav::shared::kStatusFailed, L"(!) Extraction has failed", L"Error", why);
+    TProgramEnd Failed(const TSaid& why) const {
+        ConsoleLine(L"<!> Error: " + why.English);
+        return End(tav::shared::kStatusFailed, L"(!) Extraction has failed", Said(TText::DialogError), why);
     }
 };
 
@@ -83,29 +84,31 @@ TProgramEnd ExtractIfAsked() {
     const TExtractRun run{.Silent = tav::shared::RunModeOf(tav::shared::ProgramArguments()) == tav::shared::TRunMode::Silent};
     const std::wstring given = at < tav::ParamCount() ? tav::ParamStr(at + 1) : L"";
     const auto folder = tav::FolderPath::FromOutside(given);
-    if (const std::wstring why = Unusable(folder, given); !why.empty()) {
-        ConsoleLine(L"<!> Error: The folder to extract into cannot be used: " + why);
-        return run.End(tav::shared::kStatusInvalidCommandLine, L"(!) Nothing was extracted", L"Error",
-                       L"The folder to extract into cannot be used: " + why);
+    if (const std::optional<TSaid> why = Unusable(folder, given)) {
+        const TSaid said{tav::texts::EnglishText(TText::ExtractUnusable, {why->English}),
+                         tav::texts::Text(TText::ExtractUnusable, {why->Shown})};
+        ConsoleLine(L"<!> Error: " + said.English);
+        return run.End(tav::shared::kStatusInvalidCommandLine, L"(!) Nothing was extracted", Said(TText::DialogError),
+                       said);
     }
     ConsoleLine(L"(!) Extracting the package into " + folder->Text());
     const bool existed = folder->IsFolder();
     if (const DWORD error = folder->CreateFolderTree()) {
         tav::shared::LogError(error);
-        return run.Failed(L"The folder could not be created: " + folder->Text());
+        return run.Failed(Said(TText::ExtractNotCreated, {folder->Text()}));
     }
     tav::ZipArchiveSource payload;
     if (!FindPackagePart(tav::pack::kPartProgram, payload)) {
         if (!existed) RemoveDirectoryW(folder->LongForm().c_str());
-        return run.Failed(L"The package could not be found in the installer");
+        return run.Failed(Said(TText::ExtractNoPackage));
     }
     const tav::ZipExtractResult result = tav::ExtractZipArchive(payload, *folder);
     if (!result.Success) {
         TakeBack(*folder, existed, result);
-        return run.Failed(L"The package could not be extracted: " + result.Reason);
+        return run.Failed(Said(TText::ExtractFailed, {result.Reason}));
     }
-    return run.End(0, L"(!) The package was extracted into " + folder->Text(), L"Extracted",
-                   L"The package's files were extracted into " + folder->Text());
+    return run.End(0, L"(!) The package was extracted into " + folder->Text(), Said(TText::ExtractedTitle),
+                   Said(TText::ExtractedText, {folder->Text()}));
 }
 
 } // namespace installer

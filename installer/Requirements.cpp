@@ -38,13 +38,13 @@ tav::shared::TProgramEnd CheckRequirements() {
                               std::to_wstring(running.Build);
     tav::shared::LogLine(L"Windows " + have);
     if (tav::pack::WindowsMeets(pkg, running.Major, running.Minor, running.Build)) return tav::shared::TProgramEnd::GoOn();
-    const std::wstring text = tav::Utf8ToWide(pkg.AppFullName) + L" needs Windows " +
-                              tav::Utf8ToWide(tav::pack::MinWindowsText(pkg)) + L" or later; this is Windows " + have +
-                              L". Nothing was installed.";
+    using tav::texts::TText;
+    const tav::shared::TSaid text = tav::shared::Said(
+        TText::NotSupportedText, {tav::Utf8ToWide(pkg.AppFullName), tav::Utf8ToWide(tav::pack::MinWindowsText(pkg)), have});
     if (tav::shared::SilentRequested())
-        tav::shared::ConsoleLine(L"<!> Error: " + text);
+        tav::shared::ConsoleLine(L"<!> Error: " + text.English);
     else
-        tav::shared::ShowMessageDialog(L"System not supported", text, tav::shared::TDialogButtons::Ok);
+        tav::shared::ShowMessageDialog(tav::shared::Said(TText::NotSupportedTitle), text, tav::shared::TDialogButtons::Ok);
     return tav::shared::TProgramEnd::EndNow(tav::shared::kStatusSystemNotSupported);
 }
 

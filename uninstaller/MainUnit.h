@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "shared/MessageDialog.h"
 #include "shared/ProgramConsole.h"
 #include "shared/ProgramEnd.h"
 #include "shared/Restarts.h"
@@ -22,6 +23,8 @@ void ShowMessageDialog(const std::wstring& title, const std::wstring& text);
 // Says what stops the program (a "<!>" line and status 1 in silent mode, the "Error" dialog
 // otherwise) and asks for the end.
 [[nodiscard]] TProgramEnd EndWithError(const std::wstring& text);
+// A text of the table: the console and the log say it in English, the dialog in the language.
+[[nodiscard]] TProgramEnd EndWithError(const tav::shared::TSaid& text);
 
 // The start-up steps and the command line say when the program must end; their caller ends it.
 [[nodiscard]] TProgramEnd LocateReport();
@@ -62,6 +65,8 @@ void RemoveInstallFolderRest();
 void RemoveRegistryRecord();
 // Why the uninstall failed, as its console line said; empty when nothing said why.
 const std::wstring& FailureReason();
+// The same in the chosen language, as the Fail page shows it.
+const std::wstring& FailureShown();
 bool AppRunning();
 void UninstallTickTimer();
 void Finish();

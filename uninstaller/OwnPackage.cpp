@@ -55,12 +55,13 @@ tav::shared::TProgramEnd LoadOwnPackage() {
                                          : L"package: none in the uninstaller's own file; the built-in pictures");
         return tav::shared::TProgramEnd::GoOn();
     }
-    const std::wstring text = L"This uninstaller is damaged (" + why + L"). Install the application again to repair it.";
-    tav::shared::LogLine(text);
+    const tav::shared::TSaid text = tav::shared::Said(tav::texts::TText::UDamagedText, {why});
+    tav::shared::LogLine(text.English);
     if (tav::shared::SilentRequested())
-        tav::shared::ConsoleLine(L"<!> " + text);
+        tav::shared::ConsoleLine(L"<!> " + text.English);
     else
-        tav::shared::ShowMessageDialog(L"Damaged uninstaller", text, tav::shared::TDialogButtons::Ok);
+        tav::shared::ShowMessageDialog(tav::shared::Said(tav::texts::TText::UDamagedTitle), text,
+                                       tav::shared::TDialogButtons::Ok);
     return tav::shared::TProgramEnd::EndNow(kDamaged);
 }
 

@@ -121,7 +121,7 @@ int RunCopyAndWait(const std::wstring& copy, const std::wstring& params, const s
         if (error == ERROR_SUCCESS) return 0;  // a test run that only logs starts
         // Nothing was uninstalled: a caller that reads the status must not take this for success.
         tav::shared::LogFailure(L"the uninstaller's copy could not be started", copy, error);
-        (void)EndWithError(L"The uninstaller's copy in the temporary folder could not be started: " + copy);
+        (void)EndWithError(tav::shared::Said(tav::texts::TText::UCopyNotStarted, {copy}));
         return tav::shared::kStatusFailed;
     }
     tav::shared::MarkPhase(L"copy started");
@@ -146,7 +146,7 @@ TProgramEnd RelaunchFromTemp() {
     if (tav::FileExists(copy)) DeleteFileW(copy.c_str());
     if (!CopyFileW(tav::LongPathForm(tav::ExecutablePath()).c_str(), copy.c_str(), TRUE)) {
         tav::shared::LogFailure(L"the uninstaller could not copy itself", copy, GetLastError());
-        (void)EndWithError(L"The uninstaller could not copy itself to " + copy);
+        (void)EndWithError(tav::shared::Said(tav::texts::TText::UCopyNotMade, {copy}));
         return TProgramEnd::EndNow(1);
     }
     tav::testhooks::AfterTemporaryCopy(copy);
@@ -154,7 +154,7 @@ TProgramEnd RelaunchFromTemp() {
     if (!held) {
         tav::shared::LogFailure(L"the uninstaller's copy was changed before it could start", copy, 0);
         DeleteFileW(copy.c_str());
-        (void)EndWithError(L"The uninstaller's copy in the temporary folder was changed before it could start: " + copy);
+        (void)EndWithError(tav::shared::Said(tav::texts::TText::UCopyChanged, {copy}));
         return TProgramEnd::EndNow(1);
     }
     tav::shared::MarkPhase(L"copied to temp");

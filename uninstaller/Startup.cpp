@@ -52,6 +52,13 @@ TProgramEnd EndWithError(const std::wstring& text) {
     return TProgramEnd::EndNow();
 }
 
+TProgramEnd EndWithError(const tav::shared::TSaid& text) {
+    if (tav::shared::SilentRequested()) return EndWithError(text.English);
+    tav::shared::ShowMessageDialog(tav::shared::Said(tav::texts::TText::DialogError), text,
+                                   tav::shared::TDialogButtons::Ok);
+    return TProgramEnd::EndNow();
+}
+
 namespace {
 
 // The last file in the working directory whose relative path contains "InstallReport".

@@ -42,12 +42,16 @@ void DeleteShortcut(bool wanted, tav::shared::TShortcutFolder folder) {
 }
 
 // Only the first failure of an uninstall is told: the later ones follow from it.
-void Fail(const std::wstring& why) {
+void Fail(const tav::shared::TSaid& why) {
     if (State().Failed) return;
     State().Failed = true;
-    State().Failure = why;
-    ConsoleLine(L"<!> Error: " + why);
+    State().Failure = why.English;
+    State().FailureShown = why.Shown;
+    ConsoleLine(L"<!> Error: " + why.English);
 }
+
+using tav::shared::Said;
+using tav::texts::TText;
 
 // The steps that use it run only once the check has found the folder usable.
 const tav::FolderPath& InstallFolder() { return *State().AppOptions.Folders.Install; }
@@ -77,7 +81,7 @@ bool ReadManifest() {
         state.Manifest = manifest;
     tav::shared::MarkPhase(L"manifest read");
     if (!State().Manifest)
-        Fail(L"The install manifest could not be read, so nothing of the install folder was deleted: " + ManifestPath());
+        Fail(Said(TText::UFailManifestUnread, {ManifestPath()}));
     return State().Manifest.has_value();
 }
 
@@ -86,14 +90,12 @@ bool Removed(tav::TDeleteResult result) {
     case tav::TDeleteResult::Deleted:
     case tav::TDeleteResult::Missing: return true;
     case tav::TDeleteResult::Linked:
-        Fail(L"A folder in the install folder is a link, so nothing of the install folder was deleted: " +
-             State().AppOptions.InstallPath);
+        Fail(Said(TText::UFailLinkInFolder, {State().AppOptions.InstallPath}));
         return false;
     case tav::TDeleteResult::Unlisted:
-        Fail(L"The install manifest names a place outside the install folder, so nothing of it was deleted: " +
-             ManifestPath());
+        Fail(Said(TText::UFailManifestOutside, {ManifestPath()}));
         return false;
-    default: Fail(L"The install folder cannot be used: " + State().AppOptions.InstallPath); return false;
+    default: Fail(Said(TText::UFailFolderUnusable, {State().AppOptions.InstallPath})); return false;
     }
 }
 
@@ -126,7 +128,7 @@ bool DeleteInstalledFiles(const std::vector<std::wstring>& files) {
 bool DeleteInstallFolder() {
     if (!InstallFolder().IsFolder()) {
         if (tav::DeleteFolderTree(InstallFolder()) == tav::TDeleteResult::Missing) return true;
-        Fail(L"The install folder cannot be used: " + State().AppOptions.InstallPath);
+        Fail(Said(TText::UFailFolderUnusable, {State().AppOptions.InstallPath}));
         return false;
     }
     if (!ReadManifest()) return false;
@@ -155,8 +157,7 @@ bool RemoveLastFiles() {
         const std::wstring file = InstallFolder().WithDelimiter() + *listed;
         if (!Removed(tav::DeleteListedEntries(InstallFolder(), {*listed}, {}))) return false;
         if (tav::FileExists(file)) {
-            Fail(L"A file the uninstall needs to be finished later could not be removed, so it stays for another "
-                 L"try: " + file);
+            Fail(Said(TText::UFailLastFile, {file}));
             return false;
         }
     }
@@ -186,14 +187,12 @@ void RemoveEmptyPublisherFolder(bool dataFolderRemoved) {
 // that waits for the result runs from Uninstall.exe; they go once it has ended.
 bool StepRemoveRecords() {
     if (State().AppOptions.Folders.Install && !RemoveRegistrations()) {
-        Fail(L"What the installation registered with Windows could not all be removed, so the uninstaller stays "
-             L"for another try");
+        Fail(Said(TText::UFailRegistrations));
         return false;
     }
     RemoveRegistryRecord();
     if (tav::shared::RecordExists(State().AppOptions.RegistryHIVE, State().AppOptions.RegistryRecord)) {
-        Fail(L"The uninstall record could not be removed, so the uninstaller stays for another try: " +
-             State().AppOptions.RegistryHIVE + L"\\" + State().AppOptions.RegistryRecord);
+        Fail(Said(TText::UFailRecord, {State().AppOptions.RegistryHIVE + L"\\" + State().AppOptions.RegistryRecord}));
         return false;
     }
     tav::testhooks::HoldAt(L"record");
@@ -218,7 +217,7 @@ bool DeleteDataFolder() {
     }
     const auto maker = folder.Parent();
     if (!maker || tav::LinkOnTheWay(*maker, folder)) {
-        Fail(L"The data folder is reached through a link, so it was not deleted: " + data);
+        Fail(Said(TText::UFailDataLink, {data}));
         return false;
     }
     const tav::TDeleteResult r = tav::DeleteFolderTree(folder);
@@ -227,7 +226,7 @@ bool DeleteDataFolder() {
         State().DataFolderRemoved = true;
     }
     if (r == tav::TDeleteResult::Deleted || r == tav::TDeleteResult::Missing) return true;
-    Fail(L"The data folder cannot be used: " + data);
+    Fail(Said(TText::UFailDataUnusable, {data}));
     return false;
 }
 
@@ -238,10 +237,10 @@ bool ReportAccepted() {
         State().AppOptions.Checked = true;
         State().AppOptions.Refused = RefusedReportValue(State().AppOptions, State().AppOptions.Folders);
         if (!State().AppOptions.Refused.empty())
-            Fail(L"The install report was refused, so nothing was removed: " + State().AppOptions.Refused);
+            Fail(Said(TText::UFailReportRefused, {State().AppOptions.Refused}));
         // The manifest names what goes besides files: a line that is not the application's own refuses it all.
         else if (State().AppOptions.Folders.Install && !(State().AppOptions.Refused = RefusedRegistrations()).empty())
-            Fail(L"The install manifest was refused, so nothing was removed: " + State().AppOptions.Refused);
+            Fail(Said(TText::UFailManifestRefused, {State().AppOptions.Refused}));
     }
     return State().AppOptions.Refused.empty();
 }
@@ -266,7 +265,7 @@ bool BeginUninstall() {
     if (!ReportAccepted()) return false;
     if (tav::shared::ApplicationLock().Take(State().AppOptions.Id()) != tav::shared::TLockResult::Busy) return true;
     State().LockHeldElsewhere = true;
-    Fail(tav::shared::AnotherInstallRunningText(State().AppOptions.AppName));
+    Fail(Said(TText::AnotherInstallRunningText, {State().AppOptions.AppName}));
     return false;
 }
 
@@ -276,8 +275,8 @@ bool EndRunningApplication() {
     const std::optional<tav::TProcess> survivor = EndEveryInstance();
     if (!survivor) return true;
     State().ApplicationInUse = true;
-    Fail(L"The application " + State().AppOptions.AppName + L" is still running (" + survivor->Module + L", process " +
-         std::to_wstring(survivor->PID) + L") and could not be ended, so nothing was removed");
+    Fail(Said(TText::UFailStillRunning,
+              {State().AppOptions.AppName, survivor->Module, std::to_wstring(survivor->PID)}));
     return false;
 }
 
@@ -314,6 +313,8 @@ void RemoveInstallFolderRest() {
 }
 
 const std::wstring& FailureReason() { return State().Failure; }
+
+const std::wstring& FailureShown() { return State().FailureShown; }
 
 void UninstallTickTimer() {
     if (State().View) State().View->SetProgress(static_cast<int>(std::nearbyint(State().StepCounter / 3.0 * 100)));

@@ -52,7 +52,7 @@ struct TUninstallerState {
     TUninstallView* View = nullptr;
 
     // Why the uninstall failed, for the console line and the Fail page.
-    std::wstring Failure;
+    std::wstring Failure, FailureShown;
     // What step 2 learnt of the install folder, and from which manifest file: the last files go
     // after it is gone, and a launcher that waited has them removed once it has ended.
     std::optional<tav::TInstallManifest> Manifest;

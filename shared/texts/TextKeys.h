@@ -45,4 +45,14 @@
     X(HelpInstallPath) X(HelpOption) X(HelpUser) X(HelpForce) X(HelpAllUser) X(HelpAutoDelete) X(HelpLog)      \
     X(HelpLang) X(HelpKeepAppData) X(HelpReport) X(HelpUninstallLog)                                           \
     X(HelpStatusSuccess) X(HelpStatusFailed) X(HelpStatusInvalid) X(HelpStatusInUse) X(HelpStatusCancelled)   \
-    X(HelpStatusRunning) X(HelpStatusNewer)
+    X(HelpStatusRunning) X(HelpStatusNewer)                                                                     \
+    X(HelpExtract) X(HelpStatusDiskFull) X(HelpStatusNotSupported)                                              \
+    /* The installer's checks before it installs, and -extract */                                               \
+    X(NotSupportedTitle) X(NotSupportedText) X(DiskFullTitle) X(DiskFullText)                                   \
+    X(ExtractUnusable) X(ExtractNoFolder) X(ExtractNotAbsolute) X(ExtractIsFile) X(ExtractNotEmpty)             \
+    X(ExtractNotCreated) X(ExtractNoPackage) X(ExtractFailed) X(ExtractedTitle) X(ExtractedText)                \
+    /* The uninstaller's own file and copy, and why an uninstall failed */                                      \
+    X(UDamagedTitle) X(UDamagedText) X(UCopyNotStarted) X(UCopyNotMade) X(UCopyChanged)                         \
+    X(UFailManifestUnread) X(UFailLinkInFolder) X(UFailManifestOutside) X(UFailFolderUnusable)                  \
+    X(UFailLastFile) X(UFailRegistrations) X(UFailRecord) X(UFailDataLink) X(UFailDataUnusable)                 \
+    X(UFailReportRefused) X(UFailManifestRefused) X(UFailStillRunning)

@@ -64,10 +64,26 @@ expect_out_line "<!> Error: The language code fr is unknown. Known codes: en, de
 # The help dialog speaks the language, its option names as typed; at a prompt the lines stay English.
 clear_logs
 run_desktop "$SETUP" -lang ja -help
-expect_log_match "$DIALOG_LOG" '^ヘルプ\|使用できるパラメーター:~~-{24}~-help -> この情報を表示します~.*~-lang <CODE> -> ウィンドウを CODE の言語で表示します .*~1638 -> 終了コード: 新しいバージョンがインストール済み~.*\|OK$' \
+expect_log_match "$DIALOG_LOG" '^ヘルプ\|使用できるパラメーター:~~-{24}~-help -> この情報を表示します~.*~-lang <CODE> -> ウィンドウを CODE の言語で表示します .*~1638 -> 終了コード: 新しいバージョンがインストール済み~1633 -> 終了コード: このシステムはサポートされていません [^~]*~\|OK$' \
   "the Help dialog in Japanese"
+expect_log_match "$DIALOG_LOG" '~-extract <FOLDER> -> パッケージのファイルだけを FOLDER .*~112 -> 終了コード: ディスクの空き領域が不足しています~' \
+  "the Help dialog's -extract and status 112 in Japanese"
 LC_ALL=ja_JP.UTF-8 run_console "$SETUP" -help
 expect_out_line "Avalabile Parameters:" "help at a prompt stays English"
+
+# The checks before an install and -extract say their values inside the language's sentence.
+clear_logs
+run_desktop "$SETUP" -lang de -extract
+expect_status 2 "-extract without a folder"
+expect_log_line "$DIALOG_LOG" "Fehler|Der Ordner zum Entpacken kann nicht verwendet werden: Es wurde kein Ordner angegeben.|OK" \
+  "-extract without a folder: the dialog in German, its reason too"
+clear_logs
+mkdir -p "$WINEPREFIX/drive_c/Disk Test"
+TAV_TEST_FREE_BYTES=1 TAV_TEST_NO_WINDOW='' run_desktop "$SETUP" -lang de -start -closeafterfinish -installpath 'C:\Disk Test\Quill'
+expect_status 112 "the window on a drive too full, in German"
+expect_log_match "$DIALOG_LOG" '^Nicht genügend Speicherplatz\|Für die Installation in C:\\Disk Test\\Quill ist nicht genügend Speicherplatz vorhanden: Benötigt werden [0-9]+ MB, frei sind 1 MB\.\|OK$' \
+  "the disk-space dialog in German, with the folder and the sizes"
+rm -rf "$WINEPREFIX/drive_c/Disk Test"
 
 # The elevated restart speaks what this process chose, from the display language too.
 clear_logs

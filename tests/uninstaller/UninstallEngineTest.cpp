@@ -12,6 +12,8 @@
 #include "uninstaller/MainUnit.h"
 #include "shared/InstallManifest.h"
 #include "shared/InstallReport.h"
+#include "shared/texts/Texts.h"
+#include "utilities/Utf8.h"
 
 using namespace uninstaller;
 
@@ -268,4 +270,22 @@ TEST(RunStep, TheUninstallersOwnFilesGoLastAfterTheRecord) {
     EXPECT_FALSE(RecordExists());
     EXPECT_FALSE(Exists(folder)) << "the folder, its last files included";
     EXPECT_FALSE(State().Failed);
+}
+
+// The console line and the log keep the English reason; the Fail page shows it in the chosen
+// language with the same refused value.
+TEST(RunStep, AFailuresReasonIsShownInTheLanguageAndSaidInEnglish) {
+    PrepareUninstall(L"C:\\windows");
+    tav::texts::SetLanguage(*tav::texts::FindLanguage(L"de"));
+    EXPECT_FALSE(RunStep(1));
+    tav::texts::SetLanguage(*tav::texts::FindLanguage(L"en"));
+    const std::wstring english = L"The install report was refused, so nothing was removed: ";
+    const std::wstring german = L"Der Installationsbericht wurde abgelehnt, daher wurde nichts entfernt: ";
+    const std::wstring& said = FailureReason();
+    const std::wstring& shown = FailureShown();
+    ASSERT_EQ(said.substr(0, english.size()), english) << tav::WideToUtf8(said);
+    ASSERT_EQ(shown.substr(0, german.size()), german) << tav::WideToUtf8(shown);
+    EXPECT_EQ(said.substr(english.size()), shown.substr(german.size())) << "the same refused value in both";
+    EXPECT_NE(said.substr(english.size()), L"");
+    RegDeleteKeyExW(HKEY_CURRENT_USER, kRecord.c_str(), KEY_WOW64_64KEY, 0);
 }

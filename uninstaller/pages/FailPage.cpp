@@ -22,7 +22,7 @@ void TUninstaller::BuildFailPage() {
 void TUninstaller::EnterFailPage() {
     if (FailureReason().empty()) return;
     Fail_Text->Font().SetHeight(20);
-    Fail_Text->SetText(FailureReason());
+    Fail_Text->SetText(FailureShown());
 }
 
 } // namespace uninstaller
