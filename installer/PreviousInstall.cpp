@@ -97,13 +97,12 @@ TProgramEnd RefuseAnotherPublishers(tav::TWinRegistry& reg, const std::wstring& 
     if (SameName(folder, State().AppOptions.PublisherFolder) || SameName(who, State().AppOptions.Publisher))
         return TProgramEnd::GoOn();
     tav::shared::LogLine(L"the record " + key + L" is another publisher's: " + who + L", publisher's folder " + folder);
-    const std::wstring text = L"Another publisher's application (" + (who.empty() ? folder : who) +
-                              L") is installed under the name " + State().AppOptions.AppId + L", so " +
-                              State().AppOptions.AppFullName + L" cannot be installed beside it. Nothing was installed.";
+    const tav::shared::TSaid text = tav::shared::Said(
+        tav::texts::TText::OtherPublisherText, {who.empty() ? folder : who, State().AppOptions.AppId, State().AppOptions.AppFullName});
     if (tav::shared::SilentRequested())
-        tav::shared::ConsoleLine(L"<!> Error: " + text);
+        tav::shared::ConsoleLine(L"<!> Error: " + text.English);
     else
-        ShowMessageDialog(L"Another application of this name", text, TDialogButtons::Ok);
+        ShowMessageDialog(tav::shared::Said(tav::texts::TText::OtherPublisherTitle), text, TDialogButtons::Ok);
     return TProgramEnd::EndNow(tav::shared::kStatusFailed);
 }
 

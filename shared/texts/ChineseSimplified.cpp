@@ -162,6 +162,8 @@ constexpr TEntry kEntries[] = {
     {NotSupportedText, L"%1 需要 Windows %2 或更高版本；此系统为 Windows %3。未安装任何内容。"},
     {DiskFullTitle, L"磁盘空间不足"},
     {DiskFullText, L"在 %1 中安装所需的磁盘空间不足：需要 %2 MB，可用 %3 MB。"},
+    {OtherPublisherTitle, L"同名的其他应用程序"},
+    {OtherPublisherText, L"另一个发布者的应用程序（%1）已以名称 %2 安装，因此无法在其旁边安装 %3。未安装任何内容。"},
     {ExtractUnusable, L"无法使用要解压到的文件夹：%1"},
     {ExtractNoFolder, L"未指定文件夹"},
     {ExtractNotAbsolute, L"不是绝对路径：%1"},

@@ -162,6 +162,8 @@ constexpr TEntry kEntries[] = {
     {NotSupportedText, L"%1 vereist Windows %2 of hoger; dit is Windows %3. Er is niets geïnstalleerd."},
     {DiskFullTitle, L"Onvoldoende schijfruimte"},
     {DiskFullText, L"Er is onvoldoende schijfruimte voor de installatie in %1: nodig is %2 MB, vrij is %3 MB."},
+    {OtherPublisherTitle, L"Een andere toepassing met deze naam"},
+    {OtherPublisherText, L"Onder de naam %2 is de toepassing van een andere uitgever (%1) geïnstalleerd, dus %3 kan er niet naast worden geïnstalleerd. Er is niets geïnstalleerd."},
     {ExtractUnusable, L"De map om naar uit te pakken kan niet worden gebruikt: %1"},
     {ExtractNoFolder, L"er is geen map opgegeven"},
     {ExtractNotAbsolute, L"het is geen absoluut pad: %1"},

@@ -170,6 +170,8 @@ constexpr TEntry kEntries[] = {
     {NotSupportedText, L"%1 needs Windows %2 or later; this is Windows %3. Nothing was installed."},
     {DiskFullTitle, L"Not enough disk space"},
     {DiskFullText, L"There is not enough disk space for the installation in %1: it needs %2 MB, %3 MB are free"},
+    {OtherPublisherTitle, L"Another application of this name"},
+    {OtherPublisherText, L"Another publisher's application (%1) is installed under the name %2, so %3 cannot be installed beside it. Nothing was installed."},
     {ExtractUnusable, L"The folder to extract into cannot be used: %1"},
     {ExtractNoFolder, L"no folder was given"},
     {ExtractNotAbsolute, L"it is not an absolute path: %1"},

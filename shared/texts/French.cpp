@@ -162,6 +162,8 @@ constexpr TEntry kEntries[] = {
     {NotSupportedText, L"%1 nécessite Windows %2 ou une version ultérieure ; ce système est Windows %3. Rien n’a été installé."},
     {DiskFullTitle, L"Espace disque insuffisant"},
     {DiskFullText, L"L’espace disque est insuffisant pour l’installation dans %1 : elle nécessite %2 Mo, %3 Mo sont libres."},
+    {OtherPublisherTitle, L"Une autre application du même nom"},
+    {OtherPublisherText, L"L’application d’un autre éditeur (%1) est installée sous le nom %2 : %3 ne peut donc pas être installé à côté. Rien n’a été installé."},
     {ExtractUnusable, L"Le dossier d’extraction ne peut pas être utilisé : %1"},
     {ExtractNoFolder, L"aucun dossier n’a été indiqué"},
     {ExtractNotAbsolute, L"ce n’est pas un chemin absolu : %1"},

@@ -162,6 +162,8 @@ constexpr TEntry kEntries[] = {
     {NotSupportedText, L"%1 benötigt Windows %2 oder höher; dies ist Windows %3. Es wurde nichts installiert."},
     {DiskFullTitle, L"Nicht genügend Speicherplatz"},
     {DiskFullText, L"Für die Installation in %1 ist nicht genügend Speicherplatz vorhanden: Benötigt werden %2 MB, frei sind %3 MB."},
+    {OtherPublisherTitle, L"Eine andere Anwendung mit diesem Namen"},
+    {OtherPublisherText, L"Unter dem Namen %2 ist die Anwendung eines anderen Herausgebers (%1) installiert, daher kann %3 nicht daneben installiert werden. Es wurde nichts installiert."},
     {ExtractUnusable, L"Der Ordner zum Entpacken kann nicht verwendet werden: %1"},
     {ExtractNoFolder, L"Es wurde kein Ordner angegeben."},
     {ExtractNotAbsolute, L"Dies ist kein absoluter Pfad: %1"},

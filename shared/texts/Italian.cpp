@@ -162,6 +162,8 @@ constexpr TEntry kEntries[] = {
     {NotSupportedText, L"%1 richiede Windows %2 o versione successiva; questo è Windows %3. Non è stato installato nulla."},
     {DiskFullTitle, L"Spazio su disco insufficiente"},
     {DiskFullText, L"Lo spazio su disco per l'installazione in %1 non è sufficiente: servono %2 MB, ne sono liberi %3 MB."},
+    {OtherPublisherTitle, L"Un'altra applicazione con questo nome"},
+    {OtherPublisherText, L"Con il nome %2 è installata l'applicazione di un altro editore (%1), quindi non è possibile installare %3 accanto a essa. Non è stato installato nulla."},
     {ExtractUnusable, L"Impossibile usare la cartella di estrazione: %1"},
     {ExtractNoFolder, L"non è stata indicata alcuna cartella"},
     {ExtractNotAbsolute, L"non è un percorso assoluto: %1"},

@@ -162,6 +162,8 @@ constexpr TEntry kEntries[] = {
     {NotSupportedText, L"%1 には Windows %2 以降が必要です。このシステムは Windows %3 です。何もインストールされませんでした。"},
     {DiskFullTitle, L"ディスクの空き領域が不足しています"},
     {DiskFullText, L"%1 へのインストールに必要なディスクの空き領域が不足しています: 必要 %2 MB、空き %3 MB"},
+    {OtherPublisherTitle, L"同じ名前の別のアプリケーション"},
+    {OtherPublisherText, L"別の発行元のアプリケーション (%1) が %2 という名前でインストールされているため、%3 をその横にインストールすることはできません。何もインストールされていません。"},
     {ExtractUnusable, L"展開先のフォルダーを使用できません: %1"},
     {ExtractNoFolder, L"フォルダーが指定されていません"},
     {ExtractNotAbsolute, L"絶対パスではありません: %1"},

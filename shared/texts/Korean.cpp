@@ -162,6 +162,8 @@ constexpr TEntry kEntries[] = {
     {NotSupportedText, L"%1에는 Windows %2 이상이 필요합니다. 이 시스템은 Windows %3입니다. 아무것도 설치하지 않았습니다."},
     {DiskFullTitle, L"디스크 공간 부족"},
     {DiskFullText, L"%1에 설치할 디스크 공간이 부족합니다. 필요한 공간은 %2MB이고 사용 가능한 공간은 %3MB입니다."},
+    {OtherPublisherTitle, L"같은 이름의 다른 응용 프로그램"},
+    {OtherPublisherText, L"다른 게시자의 응용 프로그램(%1)이 %2 이름으로 설치되어 있으므로 %3을(를) 함께 설치할 수 없습니다. 아무것도 설치되지 않았습니다."},
     {ExtractUnusable, L"압축을 풀 폴더를 사용할 수 없습니다: %1"},
     {ExtractNoFolder, L"폴더를 지정하지 않았습니다"},
     {ExtractNotAbsolute, L"절대 경로가 아닙니다: %1"},

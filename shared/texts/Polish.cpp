@@ -162,6 +162,8 @@ constexpr TEntry kEntries[] = {
     {NotSupportedText, L"Aplikacja %1 wymaga systemu Windows %2 lub nowszego; ten system to Windows %3. Niczego nie zainstalowano."},
     {DiskFullTitle, L"Za mało miejsca na dysku"},
     {DiskFullText, L"Za mało miejsca na dysku do instalacji w folderze %1: potrzeba %2 MB, wolne jest %3 MB."},
+    {OtherPublisherTitle, L"Inna aplikacja o tej nazwie"},
+    {OtherPublisherText, L"Pod nazwą %2 jest zainstalowana aplikacja innego wydawcy (%1), więc nie można obok niej zainstalować %3. Nic nie zostało zainstalowane."},
     {ExtractUnusable, L"Nie można użyć folderu do wyodrębnienia: %1"},
     {ExtractNoFolder, L"nie podano folderu"},
     {ExtractNotAbsolute, L"to nie jest ścieżka bezwzględna: %1"},

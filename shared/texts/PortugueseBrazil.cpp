@@ -162,6 +162,8 @@ constexpr TEntry kEntries[] = {
     {NotSupportedText, L"%1 requer o Windows %2 ou posterior; este é o Windows %3. Nada foi instalado."},
     {DiskFullTitle, L"Espaço em disco insuficiente"},
     {DiskFullText, L"Não há espaço em disco suficiente para a instalação em %1: são necessários %2 MB e há %3 MB livres."},
+    {OtherPublisherTitle, L"Outro aplicativo com este nome"},
+    {OtherPublisherText, L"O aplicativo de outro editor (%1) está instalado com o nome %2, portanto %3 não pode ser instalado ao lado dele. Nada foi instalado."},
     {ExtractUnusable, L"A pasta de extração não pode ser usada: %1"},
     {ExtractNoFolder, L"nenhuma pasta foi informada"},
     {ExtractNotAbsolute, L"não é um caminho absoluto: %1"},

@@ -162,6 +162,8 @@ constexpr TEntry kEntries[] = {
     {NotSupportedText, L"%1 necesita Windows %2 o posterior; este es Windows %3. No se ha instalado nada."},
     {DiskFullTitle, L"No hay suficiente espacio en disco"},
     {DiskFullText, L"No hay suficiente espacio en disco para la instalación en %1: necesita %2 MB y hay %3 MB libres."},
+    {OtherPublisherTitle, L"Otra aplicación con este nombre"},
+    {OtherPublisherText, L"Hay una aplicación de otro editor (%1) instalada con el nombre %2, por lo que %3 no se puede instalar junto a ella. No se ha instalado nada."},
     {ExtractUnusable, L"No se puede usar la carpeta de extracción: %1"},
     {ExtractNoFolder, L"no se ha indicado ninguna carpeta"},
     {ExtractNotAbsolute, L"no es una ruta absoluta: %1"},

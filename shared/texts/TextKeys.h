@@ -49,6 +49,7 @@
     X(HelpExtract) X(HelpStatusDiskFull) X(HelpStatusNotSupported)                                              \
     /* The installer's checks before it installs, and -extract */                                               \
     X(NotSupportedTitle) X(NotSupportedText) X(DiskFullTitle) X(DiskFullText)                                   \
+    X(OtherPublisherTitle) X(OtherPublisherText)                                                                \
     X(ExtractUnusable) X(ExtractNoFolder) X(ExtractNotAbsolute) X(ExtractIsFile) X(ExtractNotEmpty)             \
     X(ExtractNotCreated) X(ExtractNoPackage) X(ExtractFailed) X(ExtractedTitle) X(ExtractedText)                \
     /* The uninstaller's own file and copy, and why an uninstall failed */                                      \

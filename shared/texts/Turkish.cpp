@@ -162,6 +162,8 @@ constexpr TEntry kEntries[] = {
     {NotSupportedText, L"%1 için Windows %2 veya üstü gerekiyor; bu sistem Windows %3. Hiçbir şey yüklenmedi."},
     {DiskFullTitle, L"Yeterli disk alanı yok"},
     {DiskFullText, L"%1 konumuna yükleme için yeterli disk alanı yok: %2 MB gerekiyor, %3 MB boş."},
+    {OtherPublisherTitle, L"Bu ada sahip başka bir uygulama"},
+    {OtherPublisherText, L"%2 adıyla başka bir yayımcının uygulaması (%1) yüklü olduğundan %3 onun yanına yüklenemez. Hiçbir şey yüklenmedi."},
     {ExtractUnusable, L"Ayıklama klasörü kullanılamıyor: %1"},
     {ExtractNoFolder, L"klasör belirtilmedi"},
     {ExtractNotAbsolute, L"mutlak bir yol değil: %1"},
