@@ -220,8 +220,9 @@ std::string Apply(const Key& key, const std::string& value, PackageSettings& s) 
     }
     if (name == "COMPRESSION") {
         const std::string u = Upper(value);
-        if (u != "ZSTD" && u != "DEFLATE") return "COMPRESSION \"" + value + "\" is not zstd or deflate";
-        s.Compression = u == "ZSTD" ? "zstd" : "deflate";
+        if (u != "SOLID" && u != "ZSTD" && u != "DEFLATE")
+            return "COMPRESSION \"" + value + "\" is not solid, zstd or deflate";
+        s.Compression = u == "SOLID" ? "solid" : u == "ZSTD" ? "zstd" : "deflate";
     }
     if (name == "APP_NAME") s.AppName = value;
     else if (name == "APP_FULL_NAME") s.AppFullName = value;

@@ -132,8 +132,11 @@ void WriteInstaller(const PackRequest& request, const CheckedPackage& package, c
             return;
         }
         Progress progress(package.PayloadBytes);
+        const std::string& method = package.Settings.Compression;
         const std::string why = WritePayloadZip(out.get(), package.Payload, std::ref(progress), n,
-                                                package.Settings.Compression == "deflate" ? kMethodDeflate : kMethodZstd);
+                                                method == "deflate" ? kMethodDeflate
+                                                : method == "zstd"  ? kMethodZstd
+                                                                    : kMethodSolidZstd);
         if (!why.empty()) throw Failure{why};
         progress.Done();
     });

@@ -52,6 +52,7 @@ struct Written {
     uint64_t Compressed = 0;
     uint16_t Method = 0;
     uint64_t Offset = 0;
+    std::string Extra;  // the directory record's extra fields
 };
 
 std::string LocalHeader(const PayloadEntry& e, const Written& w) {
@@ -83,13 +84,13 @@ std::string CentralHeader(const PayloadEntry& e, const Written& w) {
     Put32(h, static_cast<uint32_t>(w.Compressed));
     Put32(h, static_cast<uint32_t>(e.Size));
     Put16(h, static_cast<uint32_t>(e.Name.size()));
-    Put16(h, 0);
+    Put16(h, static_cast<uint32_t>(w.Extra.size()));
     Put16(h, 0);
     Put16(h, 0);
     Put16(h, 0);
     Put32(h, e.Source.empty() ? 0x10 : 0x20);  // folder or archive attribute
     Put32(h, static_cast<uint32_t>(w.Offset));
-    return h + e.Name;
+    return h + e.Name + w.Extra;
 }
 
 bool Write(std::FILE* out, const void* data, size_t size) { return std::fwrite(data, 1, size, out) == size; }
@@ -295,6 +296,204 @@ std::string WriteZstdEntries(std::FILE* out, uint64_t base, const std::vector<Pa
     return {};
 }
 
+// --- solid groups ---------------------------------------------------------------------------
+
+// A group closes at 64 MB of files or at 256 files: enough groups for the workers to write many
+// small files side by side, large enough that the stream finds what files share.
+constexpr uint64_t kGroupBytes = 64ull << 20;
+constexpr size_t kGroupFiles = 256;
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// Folders first in name order, then the files with files of their kind (extension, then base
+// name): similar files end up within one stream's reach. Depends on the names alone.
+std::vector<size_t> SolidOrder(const std::vector<PayloadEntry>& entries) {
+    struct Key {
+        std::string Extension, Base;
+    };
+    std::vector<Key> keys(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const std::string& name = entries[i].Name;
+        const size_t slash = name.rfind('/');
+        std::string base = Lower(slash == std::string::npos ? name : name.substr(slash + 1));
+        const size_t dot = base.rfind('.');
+        keys[i] = {dot == std::string::npos || dot == 0 ? std::string() : base.substr(dot), std::move(base)};
+    }
+    std::vector<size_t> order(entries.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const bool folderA = entries[a].Source.empty(), folderB = entries[b].Source.empty();
+        if (folderA != folderB) return folderA;
+        if (folderA) return entries[a].Name < entries[b].Name;
+        if (keys[a].Extension != keys[b].Extension) return keys[a].Extension < keys[b].Extension;
+        if (keys[a].Base != keys[b].Base) return keys[a].Base < keys[b].Base;
+        return entries[a].Name < entries[b].Name;
+    });
+    return order;
+}
+
+// The groups as [from, to) ranges of the files in `order` (which starts with the folders).
+std::vector<std::pair<size_t, size_t>> CutGroups(const std::vector<PayloadEntry>& entries,
+                                                 const std::vector<size_t>& order, size_t firstFile) {
+    std::vector<std::pair<size_t, size_t>> groups;
+    uint64_t bytes = 0;
+    for (size_t i = firstFile; i < order.size(); ++i) {
+        if (groups.empty() || bytes >= kGroupBytes || i - groups.back().first >= kGroupFiles) {
+            groups.emplace_back(i, i);
+            bytes = 0;
+        }
+        groups.back().second = i + 1;
+        bytes += entries[order[i]].Size;
+    }
+    return groups;
+}
+
+struct PackedGroup {
+    std::string Stream;
+    std::vector<uint32_t> Crcs;
+    std::string Why;
+};
+
+bool ConfigureSolidZstd(ZSTD_CCtx* context) {
+    return context && !ZSTD_isError(ZSTD_CCtx_setParameter(context, ZSTD_c_compressionLevel, kZstdLevel)) &&
+           !ZSTD_isError(ZSTD_CCtx_setParameter(context, ZSTD_c_windowLog, kSolidMostWindowLog)) &&
+           !ZSTD_isError(ZSTD_CCtx_setParameter(context, ZSTD_c_contentSizeFlag, 1)) &&
+           !ZSTD_isError(ZSTD_CCtx_setParameter(context, ZSTD_c_checksumFlag, 0));
+}
+
+// One group's files through one zstd frame that records their total size (the decoder then
+// holds no larger a window than the group needs).
+void PackGroup(const std::vector<PayloadEntry>& entries, const std::vector<size_t>& members, ZSTD_CCtx* context,
+               PackedGroup& p) {
+    uint64_t total = 0;
+    for (size_t i : members) total += entries[i].Size;
+    if (ZSTD_isError(ZSTD_CCtx_reset(context, ZSTD_reset_session_only)) ||
+        ZSTD_isError(ZSTD_CCtx_setPledgedSrcSize(context, total))) {
+        p.Why = "the compressor cannot start";
+        return;
+    }
+    const size_t chunk = 1 << 20;
+    std::vector<char> in(chunk), packed(ZSTD_CStreamOutSize());
+    auto pump = [&](ZSTD_inBuffer& input, ZSTD_EndDirective mode) {
+        for (;;) {
+            ZSTD_outBuffer output{packed.data(), packed.size(), 0};
+            const size_t left = ZSTD_compressStream2(context, &output, &input, mode);
+            if (ZSTD_isError(left)) return false;
+            p.Stream.append(packed.data(), output.pos);
+            if (mode == ZSTD_e_end ? left == 0 : input.pos == input.size) return true;
+        }
+    };
+    for (size_t i : members) {
+        const PayloadEntry& e = entries[i];
+        const std::string name = "payload/" + e.Name;
+        std::ifstream file(e.Source, std::ios::binary);
+        if (!file) {
+            p.Why = name + ": cannot be read";
+            return;
+        }
+        uLong crc = crc32(0, nullptr, 0);
+        uint64_t read = 0;
+        for (;;) {
+            file.read(in.data(), static_cast<std::streamsize>(chunk));
+            const auto got = static_cast<size_t>(file.gcount());
+            if (file.bad() || read + got > e.Size) {
+                p.Why = name + (file.bad() ? ": cannot be read" : ": changed while it was packed");
+                return;
+            }
+            if (got == 0) break;
+            read += got;
+            crc = crc32(crc, reinterpret_cast<const Bytef*>(in.data()), static_cast<uInt>(got));
+            ZSTD_inBuffer input{in.data(), got, 0};
+            if (!pump(input, ZSTD_e_continue)) {
+                p.Why = name + ": cannot be compressed";
+                return;
+            }
+        }
+        if (read != e.Size) {
+            p.Why = name + ": changed while it was packed";
+            return;
+        }
+        p.Crcs.push_back(static_cast<uint32_t>(crc));
+    }
+    ZSTD_inBuffer none{nullptr, 0, 0};
+    if (!pump(none, ZSTD_e_end)) p.Why = "payload: a group cannot be compressed";
+}
+
+// The group field of a group's first entry (zip/SolidGroup.h).
+std::string GroupField(size_t members) {
+    std::string field;
+    Put16(field, kSolidGroupTag);
+    Put16(field, 5);
+    field += static_cast<char>(kSolidZstd);
+    Put32(field, static_cast<uint32_t>(members));
+    return field;
+}
+
+// Groups are compressed on several cores, a few at a time (each holds its files' stream and a
+// compressor of some 100 MB), and written in order: the bytes do not depend on the cores.
+std::string WriteSolidEntries(std::FILE* out, uint64_t base, const std::vector<PayloadEntry>& entries,
+                              std::vector<Written>& written, std::vector<size_t>& order,
+                              const std::function<void(uint64_t)>& progress) {
+    order = SolidOrder(entries);
+    size_t firstFile = 0;
+    while (firstFile < order.size() && entries[order[firstFile]].Source.empty()) ++firstFile;
+    for (size_t i = 0; i < firstFile; ++i) {
+        Written& w = written[order[i]];
+        w.Offset = Tell(out) - base;
+        const std::string header = LocalHeader(entries[order[i]], w);
+        if (!Write(out, header.data(), header.size())) return "the output cannot be written";
+    }
+    const auto groups = CutGroups(entries, order, firstFile);
+    const unsigned workers = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    uint64_t done = 0;
+    for (size_t from = 0; from < groups.size(); from += workers) {
+        const size_t to = std::min<size_t>(groups.size(), from + workers);
+        std::vector<PackedGroup> packed(to - from);
+        std::atomic<size_t> next{from};
+        std::atomic<bool> broken{false};
+        auto work = [&] {
+            std::unique_ptr<ZSTD_CCtx, size_t (*)(ZSTD_CCtx*)> context(ZSTD_createCCtx(), ZSTD_freeCCtx);
+            if (!ConfigureSolidZstd(context.get())) {
+                broken = true;
+                return;
+            }
+            for (size_t g; (g = next.fetch_add(1)) < to;) {
+                std::vector<size_t> members(order.begin() + static_cast<ptrdiff_t>(groups[g].first),
+                                            order.begin() + static_cast<ptrdiff_t>(groups[g].second));
+                PackGroup(entries, members, context.get(), packed[g - from]);
+            }
+        };
+        std::vector<std::thread> threads;
+        for (size_t t = from + 1; t < to; ++t) threads.emplace_back(work);
+        work();
+        for (auto& thread : threads) thread.join();
+        if (broken) return "the compressor cannot start";
+        for (size_t g = from; g < to; ++g) {
+            PackedGroup& p = packed[g - from];
+            if (!p.Why.empty()) return p.Why;
+            for (size_t k = groups[g].first; k < groups[g].second; ++k) {
+                const size_t i = order[k];
+                const bool first = k == groups[g].first;
+                Written& w = written[i];
+                w = {p.Crcs[k - groups[g].first], first ? p.Stream.size() : 0, kMethodSolidZstd, Tell(out) - base,
+                     first ? GroupField(groups[g].second - groups[g].first) : std::string()};
+                const std::string header = LocalHeader(entries[i], w);
+                if (!Write(out, header.data(), header.size()) || (first && !Write(out, p.Stream.data(), p.Stream.size())))
+                    return "the output cannot be written";
+                if (Tell(out) - base > kMaxArchiveBytes) return "payload: over 4 GB packed";
+                done += entries[i].Size;
+            }
+            progress(done);
+            std::string().swap(p.Stream);
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 std::string WriteCompressedFile(std::FILE* out, const std::filesystem::path& file, uint64_t& length) {
@@ -319,12 +518,15 @@ std::string WritePayloadZip(std::FILE* out, const std::vector<PayloadEntry>& ent
                             uint16_t method) {
     const uint64_t base = Tell(out);
     std::vector<Written> written(entries.size());
-    const std::string why = method == kMethodZstd ? WriteZstdEntries(out, base, entries, written, progress)
-                                                  : WriteEntries(out, base, entries, written, progress);
+    std::vector<size_t> order(entries.size());  // the directory's order: the entries' own, or the groups'
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const std::string why = method == kMethodSolidZstd ? WriteSolidEntries(out, base, entries, written, order, progress)
+                            : method == kMethodZstd    ? WriteZstdEntries(out, base, entries, written, progress)
+                                                       : WriteEntries(out, base, entries, written, progress);
     if (!why.empty()) return why;
     const uint64_t directoryStart = Tell(out) - base;
     std::string directory;
-    for (size_t i = 0; i < entries.size(); ++i) directory += CentralHeader(entries[i], written[i]);
+    for (size_t i : order) directory += CentralHeader(entries[i], written[i]);
     const auto directorySize = static_cast<uint32_t>(directory.size());
     Put32(directory, 0x06054b50);
     Put16(directory, 0);

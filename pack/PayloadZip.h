@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "zip/SolidGroup.h"
+
 namespace tav::pack {
 
 struct PayloadEntry {
@@ -24,15 +26,17 @@ constexpr uint64_t kMaxArchiveBytes = 0xFFFFFFFFull;
 uint64_t Tell(std::FILE* f);
 bool Seek(std::FILE* f, uint64_t at);
 
-// The entries' compression: each file alone, stored when that makes it no smaller.
+// The entries' compression: each file alone, stored when that makes it no smaller (Deflate,
+// zstd), or files in solid groups of one zstd stream each (zip/SolidGroup.h).
 constexpr uint16_t kMethodDeflate = 8;
 constexpr uint16_t kMethodZstd = 93;
+constexpr uint16_t kMethodSolidZstd = tav::kMethodSolid;
 
 // Appends the archive to `out` at its current position; `progress` is told the bytes of file
 // data done so far. Empty text on success, else what failed (naming the file).
 std::string WritePayloadZip(std::FILE* out, const std::vector<PayloadEntry>& entries,
                             const std::function<void(uint64_t done)>& progress, uint64_t& archiveLength,
-                            uint16_t method = kMethodZstd);
+                            uint16_t method = kMethodSolidZstd);
 
 // Appends the file as one zstd frame that records its size and checksum (the uninstaller the
 // installer carries, decoded byte for byte when it is written out).

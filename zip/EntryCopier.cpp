@@ -5,6 +5,7 @@
 #include <zstd_errors.h>
 
 #include "zip/LittleEndian.h"
+#include "zip/SolidGroup.h"
 #include "zip/ZstdWindow.h"
 
 namespace tav {
@@ -29,6 +30,13 @@ constexpr int kMostWindowLog = kZstdMostWindowLog;
 
 std::wstring WriteFailure(int error) {
     return L"cannot write the file (system error " + std::to_wstring(error) + L")";
+}
+
+std::wstring ZstdFailure(size_t status) {
+    const auto code = ZSTD_getErrorCode(status);
+    if (code == ZSTD_error_memory_allocation) return L"out of memory";
+    if (code == ZSTD_error_frameParameter_windowTooLarge) return kWindowTooLarge;
+    return kDamaged;
 }
 
 uint32_t Crc(uint32_t crc, const unsigned char* data, size_t size) {
@@ -57,8 +65,8 @@ struct EntryCopier::Inflater {
 // Made on the first zstd entry, then reset between entries.
 struct EntryCopier::ZstdDecoder {
     ZSTD_DCtx* context = ZSTD_createDCtx();
-    ZstdDecoder() {
-        if (context && ZSTD_isError(ZSTD_DCtx_setParameter(context, ZSTD_d_windowLogMax, kMostWindowLog))) {
+    explicit ZstdDecoder(int mostWindowLog) {
+        if (context && ZSTD_isError(ZSTD_DCtx_setParameter(context, ZSTD_d_windowLogMax, mostWindowLog))) {
             ZSTD_freeDCtx(context);
             context = nullptr;
         }
@@ -145,7 +153,7 @@ std::wstring EntryCopier::CopyDeflated(const ZipEntry& entry, zipfs::OutputFile&
 // says; the frames' own checksums are not needed beside the entry's CRC.
 std::wstring EntryCopier::CopyZstd(const ZipEntry& entry, zipfs::OutputFile& out, const std::atomic<bool>& stop,
                                    uint32_t& crc) {
-    if (!zstd_) zstd_ = std::make_unique<ZstdDecoder>();
+    if (!zstd_) zstd_ = std::make_unique<ZstdDecoder>(kMostWindowLog);
     ZSTD_DCtx* context = zstd_->context;
     if (!context || ZSTD_isError(ZSTD_DCtx_reset(context, ZSTD_reset_session_only))) return L"out of memory";
     uint64_t inputLeft = entry.CompressedSize, written = 0;
@@ -162,12 +170,7 @@ std::wstring EntryCopier::CopyZstd(const ZipEntry& entry, zipfs::OutputFile& out
         }
         ZSTD_outBuffer output{out_.data(), out_.size(), 0};
         status = ZSTD_decompressStream(context, &output, &input);
-        if (ZSTD_isError(status)) {
-            const auto code = ZSTD_getErrorCode(status);
-            if (code == ZSTD_error_memory_allocation) return L"out of memory";
-            if (code == ZSTD_error_frameParameter_windowTooLarge) return kWindowTooLarge;
-            return kDamaged;
-        }
+        if (ZSTD_isError(status)) return ZstdFailure(status);
         outputFull = output.pos == output.size;
         // Never write past the recorded size: a lying entry must not fill the disk.
         if (output.pos > entry.Size - written) return kSizeMismatch;
@@ -177,6 +180,67 @@ std::wstring EntryCopier::CopyZstd(const ZipEntry& entry, zipfs::OutputFile& out
             if (int rc = out.Write(out_.data(), output.pos)) return WriteFailure(rc);
     }
     if (written != entry.Size) return kSizeMismatch;
+    return {};
+}
+
+std::wstring EntryCopier::BeginGroup(const ZipGroup& group, const ZipEntry& first, uint64_t dataEnd) {
+    if (std::wstring error = SeekData(first, dataEnd); !error.empty()) return error;
+    group_ = {first.CompressedSize, {}, false};
+    if (group.Codec != kSolidZstd) return kDamaged;  // the directory lets no other through
+    if (!solidZstd_) solidZstd_ = std::make_unique<ZstdDecoder>(kSolidMostWindowLog);
+    ZSTD_DCtx* context = solidZstd_->context;
+    if (!context || ZSTD_isError(ZSTD_DCtx_reset(context, ZSTD_reset_session_only))) return L"out of memory";
+    return {};
+}
+
+// Decodes the next bytes of the group's stream, at most `room` of them; `made` is 0 only once
+// the stream has ended.
+std::wstring EntryCopier::GroupStep(uint8_t* out, size_t room, size_t& made) {
+    made = 0;
+    while (!group_.Finished) {
+        if (group_.Pending.empty() && group_.InputLeft > 0) {
+            group_.Pending = in_.TakeSome(static_cast<size_t>(std::min<uint64_t>(group_.InputLeft, kInputCapacity)));
+            if (group_.Pending.empty()) return kDamaged;
+            group_.InputLeft -= group_.Pending.size();
+        }
+        ZSTD_inBuffer input{group_.Pending.data(), group_.Pending.size(), 0};
+        ZSTD_outBuffer output{out, room, 0};
+        const size_t status = ZSTD_decompressStream(solidZstd_->context, &output, &input);
+        if (ZSTD_isError(status)) return ZstdFailure(status);
+        group_.Pending = group_.Pending.subspan(input.pos);
+        group_.Finished = status == 0;
+        made = output.pos;
+        if (made > 0) return {};
+        // Nothing came out and nothing more goes in: the stream is cut short.
+        if (input.pos == 0 && group_.Pending.empty() && group_.InputLeft == 0 && !group_.Finished) return kDamaged;
+        if (input.pos == 0 && !group_.Pending.empty()) return kDamaged;
+    }
+    return {};
+}
+
+std::wstring EntryCopier::CopyMember(const ZipEntry& entry, zipfs::OutputFile* out, const std::atomic<bool>& stop) {
+    uint32_t crc = 0;
+    for (uint64_t left = entry.Size; left > 0;) {
+        if (stop.load(std::memory_order_relaxed)) return kStopped;
+        size_t made = 0;
+        const size_t room = static_cast<size_t>(std::min<uint64_t>(left, out_.size()));
+        if (std::wstring error = GroupStep(out_.data(), room, made); !error.empty()) return error;
+        if (made == 0) return kSizeMismatch;  // the stream ended before the member did
+        crc = Crc(crc, out_.data(), made);
+        if (out)
+            if (int rc = out->Write(out_.data(), made)) return WriteFailure(rc);
+        left -= made;
+    }
+    return crc == entry.Crc ? std::wstring() : kCrcMismatch;
+}
+
+std::wstring EntryCopier::EndGroup() {
+    uint8_t scratch = 0;
+    size_t made = 0;
+    if (std::wstring error = GroupStep(&scratch, 1, made); !error.empty()) return error;
+    // More bytes than the members hold, or bytes after the stream's end.
+    if (made > 0) return kSizeMismatch;
+    if (!group_.Pending.empty() || group_.InputLeft > 0) return kDamaged;
     return {};
 }
 

@@ -8,6 +8,7 @@
 #include "zip/BufferedReader.h"
 #include "zip/EntryName.h"
 #include "zip/LittleEndian.h"
+#include "zip/SolidGroup.h"
 
 namespace tav {
 
@@ -144,6 +145,29 @@ bool FindUnicodePath(std::string_view extra, std::string_view rawName, std::stri
     return false;
 }
 
+// The group field of a solid group's first entry (SolidGroup.h).
+struct GroupField {
+    bool Found = false;
+    uint8_t Codec = 0;
+    uint32_t Count = 0;
+    std::string Options;
+};
+
+bool FindGroupField(std::string_view extra, GroupField& field) {
+    for (size_t at = 0; at + 4 <= extra.size();) {
+        const auto* p = reinterpret_cast<const uint8_t*>(extra.data() + at);
+        const size_t length = Le16(p + 2);
+        if (at + 4 + length > extra.size()) return false;
+        if (Le16(p) == kSolidGroupTag) {
+            if (length < 5) return false;
+            field = {true, p[4], Le32(p + 5), std::string(extra.data() + at + 9, length - 5)};
+            return true;
+        }
+        at += 4 + length;
+    }
+    return true;
+}
+
 std::wstring Quoted(const std::wstring& name) {
     std::wstring shown = L"\"";
     for (wchar_t c : name) shown += c < 0x20 ? L'?' : c;
@@ -156,7 +180,7 @@ bool IsLink(uint16_t madeBy, uint32_t externalAttributes) {
 }
 
 // One directory record. `skip` is set for a folder entry that names the destination itself.
-std::wstring ReadEntry(BufferedReader& in, uint64_t dataEnd, ZipEntry& entry, bool& skip) {
+std::wstring ReadEntry(BufferedReader& in, uint64_t dataEnd, ZipEntry& entry, bool& skip, GroupField& group) {
     const uint8_t* h = in.Take(kCentralSize);
     if (!h || Le32(h) != kCentralSignature) return kDamaged;
     const uint16_t madeBy = Le16(h + 4), flags = Le16(h + 8);
@@ -188,7 +212,9 @@ std::wstring ReadEntry(BufferedReader& in, uint64_t dataEnd, ZipEntry& entry, bo
         return Quoted(text) + L": " + kDamaged;
     if (disk != 0) return kSplit;
     if (flags & kEncryptedFlags) return Quoted(text) + L" is encrypted; encrypted archives are not supported";
-    if (entry.Method != 0 && entry.Method != 8 && entry.Method != 93)
+    if (!FindGroupField(extra, group) || (group.Found && entry.Method != kMethodSolid))
+        return Quoted(text) + L": " + kDamaged;
+    if (entry.Method != 0 && entry.Method != 8 && entry.Method != 93 && entry.Method != kMethodSolid)
         return Quoted(text) + L" uses an unsupported compression method (" + std::to_wstring(entry.Method) + L")";
     if (IsLink(madeBy, externalAttributes)) return Quoted(text) + L" is a link; links are not extracted";
     SafeEntryName safe = MakeSafeEntryName(text);
@@ -201,6 +227,34 @@ std::wstring ReadEntry(BufferedReader& in, uint64_t dataEnd, ZipEntry& entry, bo
     entry.IsFolder = safe.IsFolder;
     return {};
 }
+
+// Follows the solid groups through the directory: a group's members come right after its first
+// entry, none of them is a folder or has data of its own, and the directory does not end inside one.
+class GroupTracker {
+public:
+    std::wstring Add(const ZipEntry& entry, const GroupField& field, ZipDirectory& directory) {
+        if (field.Found) {
+            if (left_ > 0 || field.Count == 0 || entry.IsFolder) return kDamaged;
+            if (field.Codec != kSolidZstd) return L"the archive uses an unsupported solid compression (" + std::to_wstring(field.Codec) + L")";
+            directory.Groups.push_back({directory.Entries.size(), field.Count, field.Codec, field.Options, 0});
+            left_ = field.Count;
+        } else if (entry.Method == kMethodSolid) {
+            if (left_ == 0 || entry.IsFolder || entry.CompressedSize != 0) return kDamaged;
+        } else if (left_ > 0) {
+            return kDamaged;
+        }
+        if (entry.Method != kMethodSolid) return {};
+        ZipGroup& group = directory.Groups.back();
+        if (entry.Size > UINT64_MAX - group.Size) return kDamaged;
+        group.Size += entry.Size;
+        --left_;
+        return {};
+    }
+    bool Whole() const { return left_ == 0; }
+
+private:
+    uint64_t left_ = 0;
+};
 
 // Entries share no bytes: overlapping entries are how an archive of a few kilobytes unpacks into
 // gigabytes. Each entry needs at least its local header and its data before the next one.
@@ -222,16 +276,22 @@ std::wstring ReadZipDirectory(const zipfs::SourceFile& file, ZipDirectory& direc
     DirectoryLocation location;
     if (std::wstring error = LocateDirectory(file, location); !error.empty()) return error;
     directory.Entries.clear();
+    directory.Groups.clear();
     directory.Entries.reserve(static_cast<size_t>(location.Count));
     directory.DataEnd = location.Offset;
     BufferedReader in(file, 256 * 1024);
     in.Seek(location.Offset, location.Offset + location.Size);
+    GroupTracker groups;
     for (uint64_t i = 0; i < location.Count; ++i) {
         ZipEntry entry;
         bool skip = false;
-        if (std::wstring error = ReadEntry(in, directory.DataEnd, entry, skip); !error.empty()) return error;
+        GroupField field;
+        if (std::wstring error = ReadEntry(in, directory.DataEnd, entry, skip, field); !error.empty()) return error;
+        if (std::wstring error = groups.Add(entry, field, directory); !error.empty()) return error;
+        if (entry.Method == kMethodSolid) entry.Group = static_cast<uint32_t>(directory.Groups.size() - 1);
         if (!skip) directory.Entries.push_back(std::move(entry));
     }
+    if (!groups.Whole()) return kDamaged;
     if (EntriesOverlap(directory.Entries)) return kDamaged;
     return {};
 }

@@ -111,9 +111,19 @@ public:
     void Run(unsigned workers, ZipExtractResult& result);
 
 private:
+    // What one worker takes at a time: a file, or a solid group with the planned files in it.
+    struct Unit {
+        size_t File = SIZE_MAX;  // position in plan_.Files
+        uint32_t Group = ZipEntry::kNoGroup;
+        uint64_t Weight = 0;     // bytes to read
+    };
+
     size_t CreateFolders();
+    void MakeUnits();
     void Work() noexcept;
+    bool OpenFile(size_t file, zipfs::OutputFile& out);
     void ExtractFile(EntryCopier& copier, size_t file);
+    void ExtractGroup(EntryCopier& copier, uint32_t group);
     void Fail(const std::wstring& reason);
     std::wstring FullPath(const std::wstring& name) const { return root_ + zipfs::PathSeparator + name; }
 
@@ -121,7 +131,8 @@ private:
     const ZipDirectory& directory_;
     const std::wstring& root_;
     const Plan& plan_;
-    std::vector<size_t> order_;           // positions in plan_.Files, largest entry first
+    std::vector<Unit> units_;             // largest first
+    std::vector<size_t> planned_;         // per directory entry, its position in plan_.Files or SIZE_MAX
     std::vector<unsigned char> opened_;   // per file, written only by the worker that created it
     std::atomic<size_t> next_{0};
     std::atomic<bool> failed_{false};
@@ -145,18 +156,63 @@ void Extraction::Fail(const std::wstring& reason) {
     if (!failed_.exchange(true)) reason_ = reason;
 }
 
+bool Extraction::OpenFile(size_t file, zipfs::OutputFile& out) {
+    const ZipEntry& entry = directory_.Entries[plan_.Files[file]];
+    if (int rc = out.Create(FullPath(entry.Name))) {
+        Fail(L"cannot create the file " + Quoted(entry.Name) + L" (" + SystemError(rc) + L")");
+        return false;
+    }
+    opened_[file] = 1;
+    return true;
+}
+
 void Extraction::ExtractFile(EntryCopier& copier, size_t file) {
     const ZipEntry& entry = directory_.Entries[plan_.Files[file]];
     zipfs::OutputFile out;
-    if (int rc = out.Create(FullPath(entry.Name))) {
-        Fail(L"cannot create the file " + Quoted(entry.Name) + L" (" + SystemError(rc) + L")");
-        return;
-    }
-    opened_[file] = 1;
+    if (!OpenFile(file, out)) return;
     std::wstring error = copier.Copy(entry, directory_.DataEnd, out, failed_);
     const int closed = out.Close();
     if (error.empty() && closed) error = L"cannot write the file (" + SystemError(closed) + L")";
     if (!error.empty()) Fail(Quoted(entry.Name) + L": " + error);
+}
+
+// The stream is decoded from its start up to the last member the plan wants; members it does not
+// want (left out, or named again later) are decoded and passed over.
+void Extraction::ExtractGroup(EntryCopier& copier, uint32_t group) {
+    const ZipGroup& g = directory_.Groups[group];
+    size_t last = g.First + g.Count;
+    while (last > g.First && planned_[last - 1] == SIZE_MAX) --last;
+    const ZipEntry* entry = &directory_.Entries[g.First];
+    std::wstring error = copier.BeginGroup(g, *entry, directory_.DataEnd);
+    for (size_t i = g.First; error.empty() && i < last && !failed_; ++i) {
+        entry = &directory_.Entries[i];
+        if (planned_[i] == SIZE_MAX) {
+            error = copier.CopyMember(*entry, nullptr, failed_);
+            continue;
+        }
+        zipfs::OutputFile out;
+        if (!OpenFile(planned_[i], out)) return;
+        error = copier.CopyMember(*entry, &out, failed_);
+        const int closed = out.Close();
+        if (error.empty() && closed) error = L"cannot write the file (" + SystemError(closed) + L")";
+    }
+    if (error.empty() && !failed_ && last == g.First + g.Count) error = copier.EndGroup();
+    if (!error.empty()) Fail(Quoted(entry->Name) + L": " + error);
+}
+
+void Extraction::MakeUnits() {
+    planned_.assign(directory_.Entries.size(), SIZE_MAX);
+    std::vector<unsigned char> groupWanted(directory_.Groups.size());
+    for (size_t i = 0; i < plan_.Files.size(); ++i) {
+        const ZipEntry& entry = directory_.Entries[plan_.Files[i]];
+        planned_[plan_.Files[i]] = i;
+        if (entry.Group == ZipEntry::kNoGroup) units_.push_back({i, ZipEntry::kNoGroup, entry.CompressedSize});
+        else groupWanted[entry.Group] = 1;
+    }
+    for (uint32_t g = 0; g < groupWanted.size(); ++g)
+        if (groupWanted[g]) units_.push_back({SIZE_MAX, g, directory_.Entries[directory_.Groups[g].First].CompressedSize});
+    // Largest first, so that one big entry does not run alone at the end.
+    std::stable_sort(units_.begin(), units_.end(), [](const Unit& a, const Unit& b) { return a.Weight > b.Weight; });
 }
 
 void Extraction::Work() noexcept {
@@ -170,8 +226,10 @@ void Extraction::Work() noexcept {
         EntryCopier copier(archive);
         while (!failed_.load()) {
             const size_t next = next_.fetch_add(1);
-            if (next >= order_.size()) break;
-            ExtractFile(copier, order_[next]);
+            if (next >= units_.size()) break;
+            const Unit& unit = units_[next];
+            if (unit.Group == ZipEntry::kNoGroup) ExtractFile(copier, unit.File);
+            else ExtractGroup(copier, unit.Group);
         }
     } catch (const std::bad_alloc&) {
         Fail(L"out of memory");
@@ -183,14 +241,9 @@ void Extraction::Work() noexcept {
 void Extraction::Run(unsigned workers, ZipExtractResult& result) {
     const size_t folders = CreateFolders();
     if (!failed_) {
-        order_.resize(plan_.Files.size());
-        for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
-        // Largest first, so that one big entry does not run alone at the end.
-        std::stable_sort(order_.begin(), order_.end(), [this](size_t a, size_t b) {
-            return directory_.Entries[plan_.Files[a]].CompressedSize > directory_.Entries[plan_.Files[b]].CompressedSize;
-        });
+        MakeUnits();
         if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
-        workers = static_cast<unsigned>(std::min<size_t>({workers, kMostWorkers, std::max<size_t>(order_.size(), 1)}));
+        workers = static_cast<unsigned>(std::min<size_t>({workers, kMostWorkers, std::max<size_t>(units_.size(), 1)}));
         Workers threads;
         try {
             for (unsigned i = 1; i < workers; ++i) threads.list.emplace_back([this] { Work(); });

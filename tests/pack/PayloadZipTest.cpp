@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 
@@ -67,18 +68,22 @@ std::string Pack(const std::vector<PayloadEntry>& entries, const fs::path& archi
 TEST(PayloadZip, EachMethodGivesTheSameFilesAndTheSameBytesEveryTime) {
     Scratch s;
     const auto entries = Sample(s.root / "in");
-    for (uint16_t method : {kMethodZstd, kMethodDeflate}) {
+    for (uint16_t method : {kMethodSolidZstd, kMethodZstd, kMethodDeflate}) {
         SCOPED_TRACE("method " + std::to_string(method));
         const fs::path archive = s.root / ("payload" + std::to_string(method) + ".zip");
         ASSERT_EQ(Pack(entries, archive, method), "");
-        // What each entry ended as: the text compressed by the method, the noise stored.
+        // What each entry ended as: the text compressed by the method, the noise stored (or, in
+        // a solid group, in the group's stream).
         tav::zipfs::SourceFile file;
         ASSERT_EQ(file.Open(archive.wstring()), 0);
         tav::ZipDirectory directory;
         ASSERT_EQ(tav::ReadZipDirectory(file, directory), L"");
         ASSERT_EQ(directory.Entries.size(), 4u);
-        EXPECT_EQ(directory.Entries[0].Method, method);
-        EXPECT_EQ(directory.Entries[3].Method, 0);
+        std::map<std::wstring, uint16_t> methods;
+        for (const auto& e : directory.Entries) methods[e.Name] = e.Method;
+        EXPECT_EQ(methods[L"app.exe"], method);
+        EXPECT_EQ(methods[fs::path("data/noise.bin").make_preferred().wstring()], method == kMethodSolidZstd ? method : 0);
+        EXPECT_EQ(directory.Groups.size(), method == kMethodSolidZstd ? 1u : 0u);
         const fs::path dest = s.root / ("out" + std::to_string(method));
         fs::create_directories(dest);
         const auto result = tav::ExtractZipArchive(archive.wstring(), dest.wstring(), 3);
@@ -97,7 +102,7 @@ TEST(PayloadZip, AFileThatGrewWhileItWasPackedIsRefused) {
     Scratch s;
     auto entries = Sample(s.root / "in");
     entries[0].Size -= 1;
-    for (uint16_t method : {kMethodZstd, kMethodDeflate})
+    for (uint16_t method : {kMethodSolidZstd, kMethodZstd, kMethodDeflate})
         EXPECT_NE(Pack(entries, s.root / "x.zip", method).find("changed while it was packed"), std::string::npos);
 }
 
@@ -121,13 +126,37 @@ TEST(PayloadZip, TheUninstallerIsOneFrameOfItsExactBytes) {
     }
 }
 
-TEST(PackageIni, CompressionIsZstdUnlessThePackageSaysDeflate) {
+// Many files: groups close at their file count, every file lands in one, and they come back whole.
+TEST(PayloadZip, ManyFilesMakeSeveralGroups) {
+    Scratch s;
+    std::vector<PayloadEntry> entries;
+    for (int i = 0; i < 600; ++i) {
+        const std::string name = "f" + std::to_string(i) + (i % 2 ? ".txt" : ".dll");
+        WriteAll(s.root / "in" / name, std::string(static_cast<size_t>(i), static_cast<char>('a' + i % 26)));
+        entries.push_back({name, s.root / "in" / name, static_cast<uint64_t>(i)});
+    }
+    const fs::path archive = s.root / "many.zip";
+    ASSERT_EQ(Pack(entries, archive, kMethodSolidZstd), "");
+    tav::zipfs::SourceFile file;
+    ASSERT_EQ(file.Open(archive.wstring()), 0);
+    tav::ZipDirectory directory;
+    ASSERT_EQ(tav::ReadZipDirectory(file, directory), L"");
+    EXPECT_EQ(directory.Groups.size(), 3u);
+    const fs::path dest = s.root / "out";
+    fs::create_directories(dest);
+    const auto result = tav::ExtractZipArchive(archive.wstring(), dest.wstring(), 2);
+    ASSERT_TRUE(result.Success) << std::string(result.Reason.begin(), result.Reason.end());
+    for (const auto& e : entries) EXPECT_EQ(ReadAll(dest / e.Name), ReadAll(e.Source)) << e.Name;
+}
+
+TEST(PackageIni, CompressionIsSolidUnlessThePackageSaysOtherwise) {
     const std::string base = "APP_NAME=A\nAPP_FULL_NAME=A B\nPUBLISHER=P\nVERSION=1.0\nEXECUTABLE=a.exe\n";
     struct Case {
         std::string line;
         const char* compression;  // nullptr: refused
     };
-    const Case cases[] = {{"", "zstd"}, {"COMPRESSION=zstd\n", "zstd"}, {"COMPRESSION=Deflate\n", "deflate"},
+    const Case cases[] = {{"", "solid"}, {"COMPRESSION=Solid\n", "solid"}, {"COMPRESSION=zstd\n", "zstd"},
+                          {"COMPRESSION=Deflate\n", "deflate"},
                           {"COMPRESSION=lzma\n", nullptr}, {"COMPRESSION=\n", nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
