@@ -58,6 +58,29 @@ def zstd_entries():
 zstd_entries()
 
 
+def solid_group():
+    """A solid group: three files in one zstd stream carried by the first entry, whose group field
+    ("TV": codec 1, three entries) the others follow without data of their own."""
+    files = ((b"a.txt", text), (b"b/empty.txt", b""), (b"b/c.txt", text[::-1]))
+    stream = subprocess.run(["zstd", "-q", "-19", "-c"], input=b"".join(d for _, d in files), capture_output=True,
+                            check=True).stdout
+    local, central = b"", b""
+    for i, (name, data) in enumerate(files):
+        crc, packed = zlib.crc32(data), stream if i == 0 else b""
+        extra = struct.pack("<HHBI", 0x5654, 5, 1, len(files)) if i == 0 else b""
+        offset = len(local)
+        local += struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, 0x800, 0x5654, 0, 0x21, crc, len(packed), len(data),
+                             len(name), 0) + name + packed
+        central += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 20, 20, 0x800, 0x5654, 0, 0x21, crc, len(packed),
+                               len(data), len(name), len(extra), 0, 0, 0, 0x20, offset) + name + extra
+    end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(files), len(files), len(central), len(local), 0)
+    with open(os.path.join(out, "solid.zip"), "wb") as f:
+        f.write(local + central + end)
+
+
+solid_group()
+
+
 def uninstaller_frame():
     """The one-frame form the installer carries its uninstaller in: size and checksum recorded."""
     os.makedirs(os.path.join(out, "..", "zstd"), exist_ok=True)
