@@ -6,7 +6,7 @@ packages=(cmake ninja-build g++ g++-mingw-w64-x86-64-posix libz-mingw-w64-dev zl
   fonts-wqy-microhei clang libclang-rt-14-dev unzip zip hyperfine python3 python3-yaml xdotool osslsigncode openssl
   icoutils libimage-exiftool-perl)
 # The payload compressor and decoder: the host build links Debian's, the cross build its source.
-packages+=(libzstd-dev dpkg-dev zstd)
+packages+=(libzstd-dev dpkg-dev zstd liblzma-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -21,7 +21,7 @@ fi
 
 # Libraries Debian has no MinGW build of: their Debian source packages, fetched once into the
 # cache folder (kept across rebuilds), checked against the .dsc's SHA-256 sums, and compiled by
-# the cross build (cmake/Zstd.cmake). A private source list: the machine's own lists stay as
+# the cross build (cmake/Zstd.cmake, cmake/Lzma.cmake). A private source list: the machine's own lists stay as
 # they are.
 fetch_source() {  # PACKAGE
   local package=$1 cache=${TAV_THIRD_PARTY:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/third_party}
@@ -49,3 +49,4 @@ fetch_source() {  # PACKAGE
   touch "$cache/$package.ok"
 }
 fetch_source libzstd
+fetch_source xz-utils

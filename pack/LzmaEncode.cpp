@@ -1,0 +1,48 @@
+#include "pack/LzmaEncode.h"
+
+#include <lzma.h>
+
+#include <algorithm>
+
+namespace tav::pack {
+
+static_assert(kLzmaExtreme == LZMA_PRESET_EXTREME);
+
+LzmaOptions LzmaOptionsFor(uint64_t inputSize, bool x86) {
+    // Steps of 2^n and 3 * 2^(n-1): the sizes LZMA2's own dictionary property names.
+    uint32_t d = LZMA_DICT_SIZE_MIN;
+    while (d < inputSize && d < kLzmaMostDictionary) d = (d & (d - 1)) == 0 ? d / 2 * 3 : d / 3 * 4;
+    return {.X86 = x86, .DictionarySize = std::min(d, kLzmaMostDictionary)};
+}
+
+std::optional<std::string> LzmaEncode(std::string_view input, const LzmaOptions& options, uint32_t preset) {
+    lzma_options_lzma lzma2{};
+    if (lzma_lzma_preset(&lzma2, preset)) return std::nullopt;
+    lzma2.dict_size = options.DictionarySize;
+    lzma_filter filters[3];
+    size_t n = 0;
+    if (options.X86) filters[n++] = {LZMA_FILTER_X86, nullptr};
+    filters[n++] = {LZMA_FILTER_LZMA2, &lzma2};
+    filters[n] = {LZMA_VLI_UNKNOWN, nullptr};
+
+    lzma_stream stream = LZMA_STREAM_INIT;
+    if (lzma_raw_encoder(&stream, filters) != LZMA_OK) return std::nullopt;
+    std::string out;
+    out.resize(input.size() / 4 + 4096);
+    stream.next_in = reinterpret_cast<const uint8_t*>(input.data());
+    stream.avail_in = input.size();
+    lzma_ret ret = LZMA_OK;
+    while (ret == LZMA_OK) {
+        if (stream.total_out == out.size()) out.resize(out.size() * 2);
+        stream.next_out = reinterpret_cast<uint8_t*>(out.data()) + stream.total_out;
+        stream.avail_out = out.size() - stream.total_out;
+        ret = lzma_code(&stream, LZMA_FINISH);
+    }
+    out.resize(stream.total_out);
+    out.shrink_to_fit();  // the packer holds many groups at once
+    lzma_end(&stream);
+    if (ret != LZMA_STREAM_END) return std::nullopt;
+    return out;
+}
+
+} // namespace tav::pack
