@@ -220,9 +220,9 @@ std::string Apply(const Key& key, const std::string& value, PackageSettings& s) 
     }
     if (name == "COMPRESSION") {
         const std::string u = Upper(value);
-        if (u != "SOLID" && u != "ZSTD" && u != "DEFLATE")
-            return "COMPRESSION \"" + value + "\" is not solid, zstd or deflate";
-        s.Compression = u == "SOLID" ? "solid" : u == "ZSTD" ? "zstd" : "deflate";
+        if (u != "LZMA" && u != "ZSTD-SOLID" && u != "ZSTD" && u != "DEFLATE")
+            return "COMPRESSION \"" + value + "\" is not lzma, zstd-solid, zstd or deflate";
+        s.Compression = u == "LZMA" ? "lzma" : u == "ZSTD-SOLID" ? "zstd-solid" : u == "ZSTD" ? "zstd" : "deflate";
     }
     if (name == "APP_NAME") s.AppName = value;
     else if (name == "APP_FULL_NAME") s.AppFullName = value;

@@ -28,7 +28,9 @@ struct PackageSettings {
     std::string AppId;            // names the uninstall record and what an earlier install is found by
     std::string PublisherFolder;  // the folder the default install folder and the data folder lie in
     std::string Copyright;         // the programs' version information only
-    std::string Compression = "solid";  // the payload's: "solid", "zstd" or "deflate" (the packer's alone)
+    // The payload's: "lzma" or "zstd-solid" (solid groups), "zstd" or "deflate" (each file alone).
+    // The packer's alone: the installer reads what the archive says.
+    std::string Compression = "lzma";
     std::vector<std::string> Languages{};  // LANGUAGES: the codes offered, in order; empty: every language
     // OPTIONn.CODE, EXTENSIONn.CODE: the captions in the language CODE (empty: the plain caption)
     std::map<std::string, std::array<std::string, 3>> LocalOptions{}, LocalExtensions{};

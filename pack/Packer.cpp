@@ -134,9 +134,10 @@ void WriteInstaller(const PackRequest& request, const CheckedPackage& package, c
         Progress progress(package.PayloadBytes);
         const std::string& method = package.Settings.Compression;
         const std::string why = WritePayloadZip(out.get(), package.Payload, std::ref(progress), n,
-                                                method == "deflate" ? kMethodDeflate
-                                                : method == "zstd"  ? kMethodZstd
-                                                                    : kMethodSolidZstd);
+                                                method == "deflate"      ? kMethodDeflate
+                                                : method == "zstd"       ? kMethodZstd
+                                                : method == "zstd-solid" ? kMethodSolidZstd
+                                                                         : kMethodSolidLzma);
         if (!why.empty()) throw Failure{why};
         progress.Done();
     });

@@ -1,5 +1,6 @@
 #include "pack/PayloadZip.h"
 
+#include "pack/LzmaEncode.h"
 #include "zip/ZstdWindow.h"
 
 #include <zlib.h>
@@ -95,7 +96,7 @@ std::string CentralHeader(const PayloadEntry& e, const Written& w) {
 
 bool Write(std::FILE* out, const void* data, size_t size) { return std::fwrite(data, 1, size, out) == size; }
 
-uint32_t Crc32(const std::string& data) {
+uint32_t Crc32(std::string_view data) {
     uLong crc = crc32(0, nullptr, 0);
     for (size_t at = 0; at < data.size();) {
         const auto chunk = static_cast<uInt>(std::min<size_t>(data.size() - at, 1u << 30));
@@ -355,6 +356,7 @@ std::vector<std::pair<size_t, size_t>> CutGroups(const std::vector<PayloadEntry>
 struct PackedGroup {
     std::string Stream;
     std::vector<uint32_t> Crcs;
+    std::string Options;  // the codec's, for the group field
     std::string Why;
 };
 
@@ -367,7 +369,7 @@ bool ConfigureSolidZstd(ZSTD_CCtx* context) {
 
 // One group's files through one zstd frame that records their total size (the decoder then
 // holds no larger a window than the group needs).
-void PackGroup(const std::vector<PayloadEntry>& entries, const std::vector<size_t>& members, ZSTD_CCtx* context,
+void PackZstdGroup(const std::vector<PayloadEntry>& entries, const std::vector<size_t>& members, ZSTD_CCtx* context,
                PackedGroup& p) {
     uint64_t total = 0;
     for (size_t i : members) total += entries[i].Size;
@@ -423,20 +425,58 @@ void PackGroup(const std::vector<PayloadEntry>& entries, const std::vector<size_
     if (!pump(none, ZSTD_e_end)) p.Why = "payload: a group cannot be compressed";
 }
 
+// Appends the file's bytes to `data`; false, with the reason in `p`, when it cannot be read or
+// is not the size it had when the package was checked.
+bool ReadMember(const PayloadEntry& e, std::string& data, PackedGroup& p) {
+    const std::string name = "payload/" + e.Name;
+    std::ifstream file(e.Source, std::ios::binary);
+    if (!file) {
+        p.Why = name + ": cannot be read";
+        return false;
+    }
+    const size_t start = data.size();
+    data.resize(start + static_cast<size_t>(e.Size));
+    file.read(data.data() + start, static_cast<std::streamsize>(e.Size));
+    if (file.bad() || static_cast<uint64_t>(file.gcount()) != e.Size || file.peek() != std::char_traits<char>::eof()) {
+        p.Why = name + ": changed while it was packed";
+        return false;
+    }
+    p.Crcs.push_back(Crc32(std::string_view(data).substr(start)));
+    return true;
+}
+
+// One group's files as one raw LZMA2 stream, compressed whole in memory; the dictionary holds
+// the group when it is small, so that its decoder needs little.
+void PackLzmaGroup(const std::vector<PayloadEntry>& entries, const std::vector<size_t>& members, PackedGroup& p) {
+    std::string data;
+    for (size_t i : members)
+        if (!ReadMember(entries[i], data, p)) return;
+    LzmaOptions options = LzmaOptionsFor(data.size(), false);
+    options.DictionarySize = std::min(options.DictionarySize, kSolidMostDictionary);
+    auto stream = LzmaEncode(data, options);
+    if (!stream) {
+        p.Why = "payload: a group cannot be compressed (out of memory?)";
+        return;
+    }
+    p.Stream = std::move(*stream);
+    const auto bytes = ToBytes(options);
+    p.Options.assign(bytes.begin(), bytes.end());
+}
+
 // The group field of a group's first entry (zip/SolidGroup.h).
-std::string GroupField(size_t members) {
+std::string GroupField(uint8_t codec, size_t members, const std::string& options) {
     std::string field;
     Put16(field, kSolidGroupTag);
-    Put16(field, 5);
-    field += static_cast<char>(kSolidZstd);
+    Put16(field, static_cast<uint32_t>(5 + options.size()));
+    field += static_cast<char>(codec);
     Put32(field, static_cast<uint32_t>(members));
-    return field;
+    return field + options;
 }
 
 // Groups are compressed on several cores, a few at a time (each holds its files' stream and a
 // compressor of some 100 MB), and written in order: the bytes do not depend on the cores.
 std::string WriteSolidEntries(std::FILE* out, uint64_t base, const std::vector<PayloadEntry>& entries,
-                              std::vector<Written>& written, std::vector<size_t>& order,
+                              std::vector<Written>& written, std::vector<size_t>& order, uint8_t codec,
                               const std::function<void(uint64_t)>& progress) {
     order = SolidOrder(entries);
     size_t firstFile = 0;
@@ -456,15 +496,17 @@ std::string WriteSolidEntries(std::FILE* out, uint64_t base, const std::vector<P
         std::atomic<size_t> next{from};
         std::atomic<bool> broken{false};
         auto work = [&] {
-            std::unique_ptr<ZSTD_CCtx, size_t (*)(ZSTD_CCtx*)> context(ZSTD_createCCtx(), ZSTD_freeCCtx);
-            if (!ConfigureSolidZstd(context.get())) {
+            std::unique_ptr<ZSTD_CCtx, size_t (*)(ZSTD_CCtx*)> context(nullptr, ZSTD_freeCCtx);
+            if (codec == kSolidZstd) context.reset(ZSTD_createCCtx());
+            if (codec == kSolidZstd && !ConfigureSolidZstd(context.get())) {
                 broken = true;
                 return;
             }
             for (size_t g; (g = next.fetch_add(1)) < to;) {
                 std::vector<size_t> members(order.begin() + static_cast<ptrdiff_t>(groups[g].first),
                                             order.begin() + static_cast<ptrdiff_t>(groups[g].second));
-                PackGroup(entries, members, context.get(), packed[g - from]);
+                if (codec == kSolidZstd) PackZstdGroup(entries, members, context.get(), packed[g - from]);
+                else PackLzmaGroup(entries, members, packed[g - from]);
             }
         };
         std::vector<std::thread> threads;
@@ -479,8 +521,8 @@ std::string WriteSolidEntries(std::FILE* out, uint64_t base, const std::vector<P
                 const size_t i = order[k];
                 const bool first = k == groups[g].first;
                 Written& w = written[i];
-                w = {p.Crcs[k - groups[g].first], first ? p.Stream.size() : 0, kMethodSolidZstd, Tell(out) - base,
-                     first ? GroupField(groups[g].second - groups[g].first) : std::string()};
+                w = {p.Crcs[k - groups[g].first], first ? p.Stream.size() : 0, kMethodSolid, Tell(out) - base,
+                     first ? GroupField(codec, groups[g].second - groups[g].first, p.Options) : std::string()};
                 const std::string header = LocalHeader(entries[i], w);
                 if (!Write(out, header.data(), header.size()) || (first && !Write(out, p.Stream.data(), p.Stream.size())))
                     return "the output cannot be written";
@@ -520,9 +562,11 @@ std::string WritePayloadZip(std::FILE* out, const std::vector<PayloadEntry>& ent
     std::vector<Written> written(entries.size());
     std::vector<size_t> order(entries.size());  // the directory's order: the entries' own, or the groups'
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    const std::string why = method == kMethodSolidZstd ? WriteSolidEntries(out, base, entries, written, order, progress)
-                            : method == kMethodZstd    ? WriteZstdEntries(out, base, entries, written, progress)
-                                                       : WriteEntries(out, base, entries, written, progress);
+    const std::string why =
+        method == kMethodSolidLzma   ? WriteSolidEntries(out, base, entries, written, order, kSolidLzma2, progress)
+        : method == kMethodSolidZstd ? WriteSolidEntries(out, base, entries, written, order, kSolidZstd, progress)
+        : method == kMethodZstd      ? WriteZstdEntries(out, base, entries, written, progress)
+                                     : WriteEntries(out, base, entries, written, progress);
     if (!why.empty()) return why;
     const uint64_t directoryStart = Tell(out) - base;
     std::string directory;

@@ -27,16 +27,18 @@ uint64_t Tell(std::FILE* f);
 bool Seek(std::FILE* f, uint64_t at);
 
 // The entries' compression: each file alone, stored when that makes it no smaller (Deflate,
-// zstd), or files in solid groups of one zstd stream each (zip/SolidGroup.h).
+// zstd), or files in solid groups of one LZMA2 or zstd stream each (zip/SolidGroup.h). The
+// solid ones are the writer's own numbers; in the archive their entries say kMethodSolid.
 constexpr uint16_t kMethodDeflate = 8;
 constexpr uint16_t kMethodZstd = 93;
-constexpr uint16_t kMethodSolidZstd = tav::kMethodSolid;
+constexpr uint16_t kMethodSolidZstd = 0x1093;
+constexpr uint16_t kMethodSolidLzma = 0x1014;
 
 // Appends the archive to `out` at its current position; `progress` is told the bytes of file
 // data done so far. Empty text on success, else what failed (naming the file).
 std::string WritePayloadZip(std::FILE* out, const std::vector<PayloadEntry>& entries,
                             const std::function<void(uint64_t done)>& progress, uint64_t& archiveLength,
-                            uint16_t method = kMethodSolidZstd);
+                            uint16_t method = kMethodSolidLzma);
 
 // Appends the file as one zstd frame that records its size and checksum (the uninstaller the
 // installer carries, decoded byte for byte when it is written out).

@@ -185,11 +185,40 @@ std::wstring EntryCopier::CopyZstd(const ZipEntry& entry, zipfs::OutputFile& out
 
 std::wstring EntryCopier::BeginGroup(const ZipGroup& group, const ZipEntry& first, uint64_t dataEnd) {
     if (std::wstring error = SeekData(first, dataEnd); !error.empty()) return error;
-    group_ = {first.CompressedSize, {}, false};
-    if (group.Codec != kSolidZstd) return kDamaged;  // the directory lets no other through
+    group_ = {first.CompressedSize, {}, false, group.Codec};
+    if (group.Codec == kSolidLzma2) {
+        const auto options = FromBytes(reinterpret_cast<const uint8_t*>(group.Options.data()), group.Options.size());
+        if (!options) return kDamaged;
+        if (!lzma_) lzma_ = std::make_unique<LzmaDecoder>(kSolidMostDictionary);
+        if (lzma_->Start(*options)) return {};
+        return lzma_->Failure() == LzmaStatus::TooMuchMemory ? kWindowTooLarge
+               : lzma_->Failure() == LzmaStatus::OutOfMemory ? L"out of memory"
+                                                              : kDamaged;
+    }
     if (!solidZstd_) solidZstd_ = std::make_unique<ZstdDecoder>(kSolidMostWindowLog);
     ZSTD_DCtx* context = solidZstd_->context;
     if (!context || ZSTD_isError(ZSTD_DCtx_reset(context, ZSTD_reset_session_only))) return L"out of memory";
+    return {};
+}
+
+// One step of the group's codec over the pending input.
+std::wstring EntryCopier::DecodeGroup(uint8_t* out, size_t room, size_t& used, size_t& made) {
+    if (group_.Codec == kSolidLzma2) {
+        const LzmaStep step = lzma_->Step(group_.Pending, {out, room}, group_.InputLeft == 0);
+        used = step.Consumed;
+        made = step.Produced;
+        group_.Finished = step.Status == LzmaStatus::Finished;
+        if (step.Status == LzmaStatus::OutOfMemory) return L"out of memory";
+        if (step.Status != LzmaStatus::Running && step.Status != LzmaStatus::Finished) return kDamaged;
+        return {};
+    }
+    ZSTD_inBuffer input{group_.Pending.data(), group_.Pending.size(), 0};
+    ZSTD_outBuffer output{out, room, 0};
+    const size_t status = ZSTD_decompressStream(solidZstd_->context, &output, &input);
+    if (ZSTD_isError(status)) return ZstdFailure(status);
+    used = input.pos;
+    made = output.pos;
+    group_.Finished = status == 0;
     return {};
 }
 
@@ -203,17 +232,13 @@ std::wstring EntryCopier::GroupStep(uint8_t* out, size_t room, size_t& made) {
             if (group_.Pending.empty()) return kDamaged;
             group_.InputLeft -= group_.Pending.size();
         }
-        ZSTD_inBuffer input{group_.Pending.data(), group_.Pending.size(), 0};
-        ZSTD_outBuffer output{out, room, 0};
-        const size_t status = ZSTD_decompressStream(solidZstd_->context, &output, &input);
-        if (ZSTD_isError(status)) return ZstdFailure(status);
-        group_.Pending = group_.Pending.subspan(input.pos);
-        group_.Finished = status == 0;
-        made = output.pos;
+        size_t used = 0;
+        if (std::wstring error = DecodeGroup(out, room, used, made); !error.empty()) return error;
+        group_.Pending = group_.Pending.subspan(used);
         if (made > 0) return {};
         // Nothing came out and nothing more goes in: the stream is cut short.
-        if (input.pos == 0 && group_.Pending.empty() && group_.InputLeft == 0 && !group_.Finished) return kDamaged;
-        if (input.pos == 0 && !group_.Pending.empty()) return kDamaged;
+        if (used == 0 && group_.Pending.empty() && group_.InputLeft == 0 && !group_.Finished) return kDamaged;
+        if (used == 0 && !group_.Pending.empty() && !group_.Finished) return kDamaged;
     }
     return {};
 }

@@ -10,6 +10,7 @@
 
 #include "zip/BufferedReader.h"
 #include "zip/FileSeam.h"
+#include "zip/LzmaStream.h"
 #include "zip/ZipDirectory.h"
 
 namespace tav {
@@ -40,6 +41,7 @@ private:
         uint64_t InputLeft = 0;             // of the stream, not read yet
         std::span<const uint8_t> Pending;  // read, not decoded yet
         bool Finished = false;              // the stream has ended
+        uint8_t Codec = 0;
     };
 
     std::wstring SeekData(const ZipEntry& entry, uint64_t dataEnd);
@@ -52,12 +54,14 @@ private:
                           uint32_t& crc);
 
     std::wstring GroupStep(uint8_t* out, size_t room, size_t& made);
+    std::wstring DecodeGroup(uint8_t* out, size_t room, size_t& used, size_t& made);
 
     BufferedReader in_;
     std::vector<unsigned char> out_;
     std::unique_ptr<Inflater> inflater_;
     std::unique_ptr<ZstdDecoder> zstd_;
     std::unique_ptr<ZstdDecoder> solidZstd_;
+    std::unique_ptr<LzmaDecoder> lzma_;
     GroupState group_;
 };
 

@@ -14,13 +14,15 @@ namespace tav {
 inline constexpr uint16_t kMethodSolid = 0x5654;
 inline constexpr uint16_t kSolidGroupTag = 0x5654;
 // The group field: the stream's codec (one byte), the number of entries (four), then what the
-// codec needs to know (nothing for zstd, whose frame says it).
+// codec needs to know (nothing for zstd, whose frame says it; for raw LZMA2 its options,
+// zip/LzmaOptions.h).
 inline constexpr uint8_t kSolidZstd = 1;
 inline constexpr uint8_t kSolidLzma2 = 2;
 
-// How far back a solid stream may reach: each decoding worker holds that much, so it bounds the
-// installer's memory (8 MB, as NSIS's LZMA dictionary). The packer writes no stream that asks
-// for more.
-inline constexpr int kSolidMostWindowLog = 23;
+// How far back a solid stream may reach: each decoding worker holds that much (or the group's
+// size, when that is less), so it bounds the installer's memory. The packer writes no stream
+// that asks for more.
+inline constexpr int kSolidMostWindowLog = 23;           // zstd: 8 MB
+inline constexpr uint32_t kSolidMostDictionary = 32u << 20;  // LZMA2
 
 } // namespace tav

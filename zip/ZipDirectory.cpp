@@ -8,6 +8,7 @@
 #include "zip/BufferedReader.h"
 #include "zip/EntryName.h"
 #include "zip/LittleEndian.h"
+#include "zip/LzmaOptions.h"
 #include "zip/SolidGroup.h"
 
 namespace tav {
@@ -235,7 +236,10 @@ public:
     std::wstring Add(const ZipEntry& entry, const GroupField& field, ZipDirectory& directory) {
         if (field.Found) {
             if (left_ > 0 || field.Count == 0 || entry.IsFolder) return kDamaged;
-            if (field.Codec != kSolidZstd) return L"the archive uses an unsupported solid compression (" + std::to_wstring(field.Codec) + L")";
+            if (field.Codec != kSolidZstd && field.Codec != kSolidLzma2)
+                return L"the archive uses an unsupported solid compression (" + std::to_wstring(field.Codec) + L")";
+            const auto* options = reinterpret_cast<const uint8_t*>(field.Options.data());
+            if (field.Codec == kSolidLzma2 && !FromBytes(options, field.Options.size())) return kDamaged;
             directory.Groups.push_back({directory.Entries.size(), field.Count, field.Codec, field.Options, 0});
             left_ = field.Count;
         } else if (entry.Method == kMethodSolid) {

@@ -68,8 +68,9 @@ std::string Pack(const std::vector<PayloadEntry>& entries, const fs::path& archi
 TEST(PayloadZip, EachMethodGivesTheSameFilesAndTheSameBytesEveryTime) {
     Scratch s;
     const auto entries = Sample(s.root / "in");
-    for (uint16_t method : {kMethodSolidZstd, kMethodZstd, kMethodDeflate}) {
+    for (uint16_t method : {kMethodSolidLzma, kMethodSolidZstd, kMethodZstd, kMethodDeflate}) {
         SCOPED_TRACE("method " + std::to_string(method));
+        const bool solid = method == kMethodSolidLzma || method == kMethodSolidZstd;
         const fs::path archive = s.root / ("payload" + std::to_string(method) + ".zip");
         ASSERT_EQ(Pack(entries, archive, method), "");
         // What each entry ended as: the text compressed by the method, the noise stored (or, in
@@ -81,9 +82,9 @@ TEST(PayloadZip, EachMethodGivesTheSameFilesAndTheSameBytesEveryTime) {
         ASSERT_EQ(directory.Entries.size(), 4u);
         std::map<std::wstring, uint16_t> methods;
         for (const auto& e : directory.Entries) methods[e.Name] = e.Method;
-        EXPECT_EQ(methods[L"app.exe"], method);
-        EXPECT_EQ(methods[fs::path("data/noise.bin").make_preferred().wstring()], method == kMethodSolidZstd ? method : 0);
-        EXPECT_EQ(directory.Groups.size(), method == kMethodSolidZstd ? 1u : 0u);
+        EXPECT_EQ(methods[L"app.exe"], solid ? tav::kMethodSolid : method);
+        EXPECT_EQ(methods[fs::path("data/noise.bin").make_preferred().wstring()], solid ? tav::kMethodSolid : 0);
+        EXPECT_EQ(directory.Groups.size(), solid ? 1u : 0u);
         const fs::path dest = s.root / ("out" + std::to_string(method));
         fs::create_directories(dest);
         const auto result = tav::ExtractZipArchive(archive.wstring(), dest.wstring(), 3);
@@ -102,7 +103,7 @@ TEST(PayloadZip, AFileThatGrewWhileItWasPackedIsRefused) {
     Scratch s;
     auto entries = Sample(s.root / "in");
     entries[0].Size -= 1;
-    for (uint16_t method : {kMethodSolidZstd, kMethodZstd, kMethodDeflate})
+    for (uint16_t method : {kMethodSolidLzma, kMethodSolidZstd, kMethodZstd, kMethodDeflate})
         EXPECT_NE(Pack(entries, s.root / "x.zip", method).find("changed while it was packed"), std::string::npos);
 }
 
@@ -136,7 +137,7 @@ TEST(PayloadZip, ManyFilesMakeSeveralGroups) {
         entries.push_back({name, s.root / "in" / name, static_cast<uint64_t>(i)});
     }
     const fs::path archive = s.root / "many.zip";
-    ASSERT_EQ(Pack(entries, archive, kMethodSolidZstd), "");
+    ASSERT_EQ(Pack(entries, archive, kMethodSolidLzma), "");
     tav::zipfs::SourceFile file;
     ASSERT_EQ(file.Open(archive.wstring()), 0);
     tav::ZipDirectory directory;
@@ -149,15 +150,16 @@ TEST(PayloadZip, ManyFilesMakeSeveralGroups) {
     for (const auto& e : entries) EXPECT_EQ(ReadAll(dest / e.Name), ReadAll(e.Source)) << e.Name;
 }
 
-TEST(PackageIni, CompressionIsSolidUnlessThePackageSaysOtherwise) {
+TEST(PackageIni, CompressionIsLzmaUnlessThePackageSaysOtherwise) {
     const std::string base = "APP_NAME=A\nAPP_FULL_NAME=A B\nPUBLISHER=P\nVERSION=1.0\nEXECUTABLE=a.exe\n";
     struct Case {
         std::string line;
         const char* compression;  // nullptr: refused
     };
-    const Case cases[] = {{"", "solid"}, {"COMPRESSION=Solid\n", "solid"}, {"COMPRESSION=zstd\n", "zstd"},
-                          {"COMPRESSION=Deflate\n", "deflate"},
-                          {"COMPRESSION=lzma\n", nullptr}, {"COMPRESSION=\n", nullptr}};
+    const Case cases[] = {{"", "lzma"}, {"COMPRESSION=LZMA\n", "lzma"}, {"COMPRESSION=zstd-solid\n", "zstd-solid"},
+                          {"COMPRESSION=zstd\n", "zstd"}, {"COMPRESSION=Deflate\n", "deflate"},
+                          {"COMPRESSION=solid\n", nullptr},
+                          {"COMPRESSION=\n", nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         PackageSettings settings;

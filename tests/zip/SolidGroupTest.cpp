@@ -6,8 +6,10 @@
 
 #include <zstd.h>
 
+#include "pack/LzmaEncode.h"
 #include "tests/zip/Sandbox.h"
 #include "tests/zip/ZipWriter.h"
+#include "zip/LzmaOptions.h"
 #include "zip/SolidGroup.h"
 
 using namespace ziptest;
@@ -25,11 +27,18 @@ std::string Text(int seed, size_t size) {
     return text;
 }
 
-std::string Field(size_t count, uint8_t codec = tav::kSolidZstd) {
-    std::string f{'\x54', '\x56', '\x05', '\x00', static_cast<char>(codec)};
+std::string Field(size_t count, uint8_t codec = tav::kSolidZstd, const std::string& options = {}) {
+    std::string f{'\x54', '\x56', static_cast<char>(5 + options.size()), '\x00', static_cast<char>(codec)};
     for (int i = 0; i < 4; ++i) f += static_cast<char>(count >> (8 * i));
-    return f;
+    return f + options;
 }
+
+std::string Bytes(const tav::LzmaOptions& options) {
+    const auto bytes = tav::ToBytes(options);
+    return {bytes.begin(), bytes.end()};
+}
+
+const tav::LzmaOptions kLzma{.X86 = false, .DictionarySize = 1 << 20};
 
 std::string Concatenated(const Files& files) {
     std::string all;
@@ -46,6 +55,14 @@ std::vector<Entry> Group(const Files& files, std::optional<std::string> stream =
         if (i == 0) e.WithCentralExtra(Field(files.size()));
         entries.push_back(e);
     }
+    return entries;
+}
+
+// The same as one raw LZMA2 stream with `options` (the group field says `named`, when given).
+std::vector<Entry> LzmaGroup(const Files& files, const tav::LzmaOptions& options = kLzma,
+                             std::optional<std::string> stream = {}, std::optional<std::string> named = {}) {
+    auto entries = Group(files, stream.value_or(*tav::pack::LzmaEncode(Concatenated(files), options)));
+    entries[0].WithCentralExtra(Field(files.size(), tav::kSolidLzma2, named.value_or(Bytes(options))));
     return entries;
 }
 
@@ -79,7 +96,7 @@ const Files kSecond = {{"b/four.dll", Text(4, 90000)}, {"b/five.dll", Text(5, 10
 
 TEST(SolidGroup, MembersComeOutWholeBesideOrdinaryEntriesOnAnyNumberOfWorkers) {
     const std::string archive =
-        Build(std::vector<Entry>{Entry("a/"), Entry("loose.txt", Text(9, 4000))} + Group(kFirst) + Group(kSecond));
+        Build(std::vector<Entry>{Entry("a/"), Entry("loose.txt", Text(9, 4000))} + LzmaGroup(kFirst) + Group(kSecond));
     for (unsigned workers : {1u, 3u}) {
         SCOPED_TRACE(workers);
         Sandbox box;
@@ -93,7 +110,7 @@ TEST(SolidGroup, MembersComeOutWholeBesideOrdinaryEntriesOnAnyNumberOfWorkers) {
 
 TEST(SolidGroup, MembersLeftOutOrNamedAgainArePassedOverNotWritten) {
     // b/two.txt comes again later, loose: the later entry wins, its group copy is decoded and dropped.
-    const std::string archive = Build(Group(kFirst) + std::vector<Entry>{Entry("b/two.txt", "the later one")});
+    const std::string archive = Build(LzmaGroup(kFirst) + std::vector<Entry>{Entry("b/two.txt", "the later one")});
     Sandbox box;
     const auto result = tav::ExtractZipArchive(
         [&] {
@@ -108,6 +125,7 @@ TEST(SolidGroup, MembersLeftOutOrNamedAgainArePassedOverNotWritten) {
 
 TEST(SolidGroup, GroupsThatLieFail) {
     const std::string all = Concatenated(kFirst);
+    const std::string lzma = *tav::pack::LzmaEncode(all, kLzma);
     auto lyingMember = Group(kFirst);
     lyingMember[2].WithCrc(7);
     auto shorter = Group(kFirst);
@@ -146,6 +164,12 @@ TEST(SolidGroup, GroupsThatLieFail) {
         {"a group of no entries", Build(zeroCount), L"damaged"},
         {"an ordinary entry inside a group", Build(interrupted), L"damaged"},
         {"a member without its group", Build({Group(kSecond)[1]}), L"damaged"},
+        {"LZMA2 cut short", Build(LzmaGroup(kFirst, kLzma, lzma.substr(0, lzma.size() - 3))), L"damaged"},
+        {"LZMA2 with bytes after its end", Build(LzmaGroup(kFirst, kLzma, lzma + "tail")), L"damaged"},
+        {"LZMA2 options of a newer packer", Build(LzmaGroup(kFirst, kLzma, {}, std::string("\x02\0\0\x10\0", 5))), L"damaged"},
+        {"LZMA2 options cut short", Build(LzmaGroup(kFirst, kLzma, {}, std::string("\0\0\x10", 3))), L"damaged"},
+        {"a dictionary over 32 MB", Build(LzmaGroup(kFirst, kLzma, {}, Bytes({.X86 = false, .DictionarySize = 48u << 20}))),
+         L"more memory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
