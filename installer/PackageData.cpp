@@ -33,4 +33,6 @@ bool FindPackagePart(const char* tag, tav::ZipArchiveSource& part) { return Soun
 
 std::string PackagePartBytes(const char* tag) { return Sound ? Package().PartBytes(tag) : std::string(); }
 
+std::string PackageProgramBytes() { return Sound ? Package().ProgramBytes() : std::string(); }
+
 } // namespace installer

@@ -17,5 +17,8 @@ std::wstring OpenPackageData(const std::wstring& installer = {});
 bool FindPackagePart(const char* tag, tav::ZipArchiveSource& part);
 // A small part's bytes (empty when there is none).
 std::string PackagePartBytes(const char* tag);
+// The installer program's own bytes, before its package block (what the uninstaller is
+// compressed against).
+std::string PackageProgramBytes();
 
 } // namespace installer

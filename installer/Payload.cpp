@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/UniqueHandle.h"
+#include "installer/PackageData.h"
 #include "utilities/Processes.h"
 #include "zip/FileSeam.h"
 #include "zip/ZipExtractor.h"
@@ -29,12 +30,18 @@ bool CopyPart(const tav::zipfs::SourceFile& in, HANDLE out) {
     return true;
 }
 
-// Writes the bytes the part's zstd frame holds.
+// Writes the bytes the part's zstd frame holds; the packer wrote it against this program's code.
 bool DecodePart(const tav::zipfs::SourceFile& in, HANDLE out) {
-    return tav::DecodeZstdFile(in, [out](const void* data, size_t size) {
-               DWORD done = 0;
-               return WriteFile(out, data, static_cast<DWORD>(size), &done, nullptr) && done == size;
-           }).empty();
+    const std::string program = PackageProgramBytes();
+    if (program.empty()) return false;
+    return tav::DecodeZstdFile(
+               in,
+               [out](const void* data, size_t size) {
+                   DWORD done = 0;
+                   return WriteFile(out, data, static_cast<DWORD>(size), &done, nullptr) && done == size;
+               },
+               tav::ZstdFilePrefix(program))
+        .empty();
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "pack/UninstallerBlock.h"
 #include "pack/WingetManifest.h"
 #include "utilities/PathUtf8.h"
+#include "zip/ZstdFile.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -123,7 +124,12 @@ void WriteInstaller(const PackRequest& request, const CheckedPackage& package, c
     }
     if (package.Cover) part(kPartCover, [&](uint64_t& n) { CopyInto(out.get(), *package.Cover, n); });
     part(kPartUninstaller, [&](uint64_t& n) {
-        if (std::string why = WriteCompressedFile(out.get(), uninstaller, n); !why.empty()) throw Failure{why};
+        // Compressed against the stub, whose code it shares for the most part.
+        std::ifstream stubFile(stub, std::ios::binary);
+        const std::string program((std::istreambuf_iterator<char>(stubFile)), std::istreambuf_iterator<char>());
+        if (program.size() != stubLength) throw Failure{PathToUtf8(stub) + ": cannot be read back"};
+        if (std::string why = WriteCompressedFile(out.get(), uninstaller, n, tav::ZstdFilePrefix(program)); !why.empty())
+            throw Failure{why};
     });
     part(kPartProgram, [&](uint64_t& n) {
         if (request.PayloadArchive) {

@@ -538,13 +538,19 @@ std::string WriteSolidEntries(std::FILE* out, uint64_t base, const std::vector<P
 
 } // namespace
 
-std::string WriteCompressedFile(std::FILE* out, const std::filesystem::path& file, uint64_t& length) {
+std::string WriteCompressedFile(std::FILE* out, const std::filesystem::path& file, uint64_t& length,
+                                std::string_view prefix) {
     std::ifstream in(file, std::ios::binary);
     const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in && !in.eof()) return file.string() + ": cannot be read";
     std::unique_ptr<ZSTD_CCtx, size_t (*)(ZSTD_CCtx*)> context(ZSTD_createCCtx(), ZSTD_freeCCtx);
+    // A window over the prefix and the file, as far as the reader allows.
+    int windowLog = kZstdMostWindowLog;
+    while (windowLog < kZstdFileMostWindowLog && (uint64_t{1} << windowLog) < prefix.size() + data.size()) ++windowLog;
     // Its own checksum too: unlike an archive entry, nothing else records a CRC of it.
-    if (!ConfigureZstd(context.get()) || ZSTD_isError(ZSTD_CCtx_setParameter(context.get(), ZSTD_c_checksumFlag, 1)))
+    if (!ConfigureZstd(context.get()) || ZSTD_isError(ZSTD_CCtx_setParameter(context.get(), ZSTD_c_checksumFlag, 1)) ||
+        ZSTD_isError(ZSTD_CCtx_setParameter(context.get(), ZSTD_c_windowLog, windowLog)) ||
+        (!prefix.empty() && ZSTD_isError(ZSTD_CCtx_refPrefix(context.get(), prefix.data(), prefix.size()))))
         return "the compressor cannot start";
     // Always a frame, even when it gains nothing: the reader then has one form to expect.
     std::string frame(ZSTD_compressBound(data.size()), '\0');

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "zip/SolidGroup.h"
@@ -41,7 +42,9 @@ std::string WritePayloadZip(std::FILE* out, const std::vector<PayloadEntry>& ent
                             uint16_t method = kMethodSolidLzma);
 
 // Appends the file as one zstd frame that records its size and checksum (the uninstaller the
-// installer carries, decoded byte for byte when it is written out).
-std::string WriteCompressedFile(std::FILE* out, const std::filesystem::path& file, uint64_t& length);
+// installer carries, decoded byte for byte when it is written out), compressed against `prefix`
+// (zip/ZstdFile.h's ZstdFilePrefix of the installer program) when one is given.
+std::string WriteCompressedFile(std::FILE* out, const std::filesystem::path& file, uint64_t& length,
+                                std::string_view prefix = {});
 
 } // namespace tav::pack

@@ -58,4 +58,12 @@ std::string TPackageFile::PartBytes(const char* tag) const {
     return bytes;
 }
 
+std::string TPackageFile::ProgramBytes() const {
+    if (FState != TPackageState::Sound || FData.Start > (64u << 20)) return {};
+    tav::zipfs::SourceFile file;
+    std::string bytes(static_cast<size_t>(FData.Start), '\0');
+    if (file.Open(FFile, 0, FData.Start) != 0 || file.ReadAt(0, bytes.data(), bytes.size()) != bytes.size()) return {};
+    return bytes;
+}
+
 } // namespace tav::shared

@@ -27,6 +27,8 @@ public:
     bool FindPart(const char* tag, tav::ZipArchiveSource& part) const;
     // A small part's bytes (empty when there is none).
     std::string PartBytes(const char* tag) const;
+    // The program's own bytes, before the block (empty when the block is not sound).
+    std::string ProgramBytes() const;
     // Others may write, move and delete the file again: only what was read before counts.
     void Release() { FHeld.reset(); }
 

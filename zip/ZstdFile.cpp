@@ -31,13 +31,15 @@ std::optional<uint64_t> ZstdFileSize(const zipfs::SourceFile& in) {
     return frame->frameContentSize;
 }
 
-std::wstring DecodeZstdFile(const zipfs::SourceFile& in, const ZstdFileWriter& write) {
+std::wstring DecodeZstdFile(const zipfs::SourceFile& in, const ZstdFileWriter& write, std::string_view prefix) {
     const std::wstring damaged = L"the compressed file is damaged or truncated";
     const auto frame = FrameHeader(in);
     if (!frame) return damaged;
     const unsigned long long size = frame->frameContentSize;
     std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> context(ZSTD_createDCtx(), ZSTD_freeDCtx);
-    if (!context || ZSTD_isError(ZSTD_DCtx_setParameter(context.get(), ZSTD_d_windowLogMax, kZstdMostWindowLog)))
+    if (!context || ZSTD_isError(ZSTD_DCtx_setParameter(context.get(), ZSTD_d_windowLogMax, kZstdFileMostWindowLog)))
+        return L"out of memory";
+    if (!prefix.empty() && ZSTD_isError(ZSTD_DCtx_refPrefix(context.get(), prefix.data(), prefix.size())))
         return L"out of memory";
     std::vector<char> input(1u << 17), output(1u << 18);
     uint64_t read = 0, written = 0;

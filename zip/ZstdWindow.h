@@ -5,5 +5,8 @@
 namespace tav {
 
 inline constexpr int kZstdMostWindowLog = 21;
+// The one file the installer carries compressed (the uninstaller) is decoded once, against the
+// installer's own code: its window spans both.
+inline constexpr int kZstdFileMostWindowLog = 23;
 
 } // namespace tav

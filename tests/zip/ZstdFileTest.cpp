@@ -23,7 +23,7 @@ struct Decoded {
     std::string Bytes;
 };
 
-Decoded Decode(const std::string& file, bool refuseWrites = false) {
+Decoded Decode(const std::string& file, bool refuseWrites = false, std::string_view prefix = {}) {
     Sandbox box;
     WriteAll(box.Archive(), file);
     tav::zipfs::SourceFile in;
@@ -32,7 +32,7 @@ Decoded Decode(const std::string& file, bool refuseWrites = false) {
     d.Reason = tav::DecodeZstdFile(in, [&](const void* data, size_t size) {
         d.Bytes.append(static_cast<const char*>(data), size);
         return !refuseWrites;
-    });
+    }, prefix);
     return d;
 }
 
@@ -42,11 +42,12 @@ struct FrameOptions {
 };
 
 // A frame as the packer writes one, or missing what the options leave out.
-std::string Frame(const std::string& data, FrameOptions o = {}) {
+std::string Frame(const std::string& data, FrameOptions o = {}, std::string_view prefix = {}) {
     ZSTD_CCtx* context = ZSTD_createCCtx();
     ZSTD_CCtx_setParameter(context, ZSTD_c_contentSizeFlag, o.Size);
     ZSTD_CCtx_setParameter(context, ZSTD_c_checksumFlag, o.Checksum);
     if (o.WindowLog) ZSTD_CCtx_setParameter(context, ZSTD_c_windowLog, o.WindowLog);
+    if (!prefix.empty()) ZSTD_CCtx_refPrefix(context, prefix.data(), prefix.size());
     std::string out(ZSTD_compressBound(data.size()), '\0');
     const size_t n = ZSTD_compress2(context, out.data(), out.size(), data.data(), data.size());
     ZSTD_freeCCtx(context);
@@ -80,7 +81,7 @@ TEST(ZstdFile, AnythingButOneWholeFrameThatRecordsItsSizeIsRefused) {
     const std::string text = Text(600 * 1024), frame = Frame(text);
     std::string changed = frame;
     changed[frame.size() / 2] ^= 0x55;
-    const std::string large(3u << 20, 'z');
+    const std::string large(9u << 20, 'z');
     struct Case {
         const char* what;
         std::string file;
@@ -96,13 +97,34 @@ TEST(ZstdFile, AnythingButOneWholeFrameThatRecordsItsSizeIsRefused) {
         {"a second frame", frame + Frame("more"), L"damaged"},
         {"no recorded size", Frame(text, {.Size = false}), L"damaged"},
         {"no checksum", Frame(text, {.Checksum = false}), L"damaged"},
-        {"a window over 2 MB", Frame(large, {.WindowLog = 22}), L"damaged"},
+        {"a window over 8 MB", Frame(large, {.WindowLog = 24}), L"damaged"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Decoded d = Decode(c.file);
         EXPECT_THAT(d.Reason, HasSubstr(c.reason));
         EXPECT_LE(d.Bytes.size(), text.size()) << "more than the frame records";
+    }
+}
+
+// The uninstaller is written against the installer's own code: decoded with that code it comes
+// out whole, without it or with an altered program (a byte it shares changed) not at all.
+TEST(ZstdFile, AFrameWrittenAgainstAPrefixNeedsThatPrefix) {
+    std::mt19937 random(5);
+    std::string program(900 * 1024, '\0');
+    for (auto& c : program) c = static_cast<char>(random());
+    const std::string uninstaller = program.substr(100 * 1024, 500 * 1024) + "own part";
+    const std::string frame = Frame(uninstaller, {.WindowLog = 21}, program);
+    EXPECT_LT(frame.size(), Frame(uninstaller).size() / 4) << "the prefix did not help";
+    const Decoded d = Decode(frame, false, program);
+    EXPECT_EQ(d.Reason, L"");
+    EXPECT_TRUE(d.Bytes == uninstaller);
+    std::string altered = program;
+    altered[300 * 1024] ^= 1;
+    for (const std::string& other : {std::string(), altered}) {
+        SCOPED_TRACE(other.size());
+        const Decoded wrong = Decode(frame, false, other);
+        EXPECT_THAT(wrong.Reason, HasSubstr(L"damaged"));
     }
 }
 
