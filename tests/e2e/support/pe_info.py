@@ -9,6 +9,7 @@ pe_info.py part FILE TAG OUT writes the package part TAG (UNIN, CONF...) of an i
 """
 import struct
 import subprocess
+import tempfile
 import sys
 
 
@@ -134,9 +135,14 @@ def main():
             tag, offset, length = struct.unpack_from("<4sQQ", data, start + dir_offset + 20 * i)
             if tag.decode() == sys.argv[3]:
                 part = data[start + offset:start + offset + length]
-                # The uninstaller rides as one zstd frame: the file it stands for is the decoded one.
+                # The uninstaller rides as one zstd frame, written against the program before the
+                # block without its first 4 KB: the file it stands for is the decoded one.
                 if part[:4] == b"\x28\xb5\x2f\xfd":
-                    part = subprocess.run(["zstd", "-dc"], input=part, stdout=subprocess.PIPE, check=True).stdout
+                    with tempfile.NamedTemporaryFile() as prefix:
+                        prefix.write(data[4096:start])
+                        prefix.flush()
+                        part = subprocess.run(["zstd", "-dc", "--patch-from=" + prefix.name], input=part,
+                                              stdout=subprocess.PIPE, check=True).stdout
                 with open(sys.argv[4], "wb") as out:
                     out.write(part)
                 return
