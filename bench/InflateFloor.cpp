@@ -1,5 +1,5 @@
-// The decompression floor of the benchmark: decompresses every entry of an archive (Deflate or
-// zstd) and checks its CRC on every core, writing nothing. A large payload's install cannot be faster than this.
+// The decompression floor of the benchmark: decompresses every entry of an archive (Deflate,
+// zstd, solid groups) and checks its CRC on every core, writing nothing. A large payload's install cannot be faster than this.
 // inflate_floor ARCHIVE [THREADS]   (0 or nothing: one thread per core)
 #include <zlib.h>
 #include <zstd.h>
@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "zip/EntryCopier.h"
 #include "zip/EntryName.h"
 #include "zip/FileSeam.h"
 #include "zip/ZipDirectory.h"
@@ -92,9 +93,21 @@ int Run(const std::wstring& archive, unsigned threads) {
             failed = true;
             return;
         }
+        tav::EntryCopier copier(file);
+        const std::atomic<bool> never{false};
         for (size_t i; (i = next++) < directory.Entries.size();) {
             const tav::ZipEntry& entry = directory.Entries[i];
-            if (!entry.IsFolder && !CheckEntry(file, entry, in, out, z, zstd)) failed = true;
+            if (entry.Group == tav::ZipEntry::kNoGroup) {
+                if (!entry.IsFolder && !CheckEntry(file, entry, in, out, z, zstd)) failed = true;
+                continue;
+            }
+            // A solid group is decoded whole by whoever takes its first entry.
+            const tav::ZipGroup& group = directory.Groups[entry.Group];
+            if (group.First != i) continue;
+            bool bad = !copier.BeginGroup(group, entry, directory.DataEnd).empty();
+            for (size_t m = group.First; !bad && m < group.First + group.Count; ++m)
+                bad = !copier.CopyMember(directory.Entries[m], nullptr, never).empty();
+            if (bad || !copier.EndGroup().empty()) failed = true;
         }
         inflateEnd(&z);
         ZSTD_freeDCtx(zstd);

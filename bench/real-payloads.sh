@@ -89,7 +89,7 @@ for name in wine python; do
   files=$(find "$pkg/payload" -type f | wc -l)
   sizes[$name|files]="$files files, $((raw / 1000000)) MB"
   # Ours: the packer with each method, and its payload archive taken out.
-  for method in deflate zstd; do
+  for method in deflate zstd zstd-solid lzma; do
     out=$work/Real${name}-$method-Setup.exe
     if [ ! -f "$out" ] || [ "$tavpack" -nt "$out" ] || [ "$stub" -nt "$out" ] || [ "$uninstaller" -nt "$out" ]; then
       sed -i '/^COMPRESSION=/d' "$pkg/package.ini"
@@ -157,7 +157,7 @@ clean() { # folder, record name
 declare -A times
 for name in wine python; do
   want=$(tree_digest "$work/pkg-$name/payload")
-  variants=(ours-zstd ours-deflate nsis-zlib nsis-lzma)
+  variants=(ours-lzma ours-zstd-solid ours-zstd ours-deflate nsis-zlib nsis-lzma)
   for ((r = 0; r < rounds; r++)); do
     for v in "${variants[@]}"; do
       case $v in
@@ -184,20 +184,22 @@ row() { printf '  %-46s %13s %10s %13s %10s\n' "$1" "${sizes[wine|$2]}" "${decod
 say "  payloads: wine ${sizes[wine|files]}, python ${sizes[python|files]}"
 row "ours: Deflate per file (ZIP, method 8)" ours-deflate
 row "ours: zstd 19 per file (ZIP, method 93)" ours-zstd
+row "ours: zstd 19 solid groups, 8 MB window" ours-zstd-solid
+row "ours: LZMA2 9e solid groups (the default)" ours-lzma
 row "zstd 19 per file, dictionary of 256 KB" dict
 row "zstd 19 solid blocks of 4 MB" blocks
 row "zstd 19 one stream, 128 MB window" long
 row "LZMA2 x86 filter, preset 6, 24 MB blocks" lzma2
 say ""
 say "Installers: bytes, silent install median of $rounds under Wine (every install checked file by file)"
-for v in ours-zstd ours-deflate nsis-zlib nsis-lzma; do
-  printf '  %-14s wine %11d bytes %6.2f s    python %11d bytes %6.2f s\n' "$v" "${installers[wine|$v]}" \
+for v in ours-lzma ours-zstd-solid ours-zstd ours-deflate nsis-zlib nsis-lzma; do
+  printf '  %-16s wine %11d bytes %6.2f s    python %11d bytes %6.2f s\n' "$v" "${installers[wine|$v]}" \
     "$(echo "${times[wine|$v]}" | median)" "${installers[python|$v]}" "$(echo "${times[python|$v]}" | median)"
 done
-say "Verdicts (ours with its default, zstd):"
+say "Verdicts (ours with its default, LZMA2 solid groups):"
 for name in wine python; do
-  b=$(awk -v a="${installers[$name|ours-zstd]}" -v b="${installers[$name|nsis-lzma]}" 'BEGIN { printf "%.2f", a / b }')
-  t=$(awk -v a="$(echo "${times[$name|ours-zstd]}" | median)" -v b="$(echo "${times[$name|nsis-zlib]}" | median)" 'BEGIN { printf "%.2f", a / b }')
+  b=$(awk -v a="${installers[$name|ours-lzma]}" -v b="${installers[$name|nsis-lzma]}" 'BEGIN { printf "%.2f", a / b }')
+  t=$(awk -v a="$(echo "${times[$name|ours-lzma]}" | median)" -v b="$(echo "${times[$name|nsis-zlib]}" | median)" 'BEGIN { printf "%.2f", a / b }')
   say "  $name: bytes ${b}x NSIS LZMA solid's (target <= 1.0x: $(awk -v r="$b" 'BEGIN { print (r <= 1.0 ? "met" : "missed") }');" \
       "moonshot <= 0.9x: $(awk -v r="$b" 'BEGIN { print (r <= 0.9 ? "met" : "missed") }')); install ${t}x NSIS zlib's time" \
       "(target <= 0.5x: $(awk -v r="$t" 'BEGIN { print (r <= 0.5 ? "met" : "missed") }'))"

@@ -299,9 +299,10 @@ std::string WriteZstdEntries(std::FILE* out, uint64_t base, const std::vector<Pa
 
 // --- solid groups ---------------------------------------------------------------------------
 
-// A group closes at 64 MB of files or at 256 files: enough groups for the workers to write many
-// small files side by side, large enough that the stream finds what files share.
-constexpr uint64_t kGroupBytes = 64ull << 20;
+// A group closes at 128 MB of files or at 256 files: enough groups for the workers to write many
+// small files side by side, large enough that the stream finds what files share (the Wine
+// programs: 64 MB groups pack 2 % larger).
+constexpr uint64_t kGroupBytes = 128ull << 20;
 constexpr size_t kGroupFiles = 256;
 
 std::string Lower(std::string text) {
@@ -453,7 +454,8 @@ void PackLzmaGroup(const std::vector<PayloadEntry>& entries, const std::vector<s
         if (!ReadMember(entries[i], data, p)) return;
     LzmaOptions options = LzmaOptionsFor(data.size(), false);
     options.DictionarySize = std::min(options.DictionarySize, kSolidMostDictionary);
-    auto stream = LzmaEncode(data, options);
+    // Level 9 without the extreme search: as small on real payloads, a fifth faster.
+    auto stream = LzmaEncode(data, options, 9);
     if (!stream) {
         p.Why = "payload: a group cannot be compressed (out of memory?)";
         return;
@@ -473,8 +475,8 @@ std::string GroupField(uint8_t codec, size_t members, const std::string& options
     return field + options;
 }
 
-// Groups are compressed on several cores, a few at a time (each holds its files' stream and a
-// compressor of some 100 MB), and written in order: the bytes do not depend on the cores.
+// Groups are compressed on several cores, a few at a time (each holds its files and a compressor
+// of some 100 to 400 MB), and written in order: the bytes do not depend on the cores.
 std::string WriteSolidEntries(std::FILE* out, uint64_t base, const std::vector<PayloadEntry>& entries,
                               std::vector<Written>& written, std::vector<size_t>& order, uint8_t codec,
                               const std::function<void(uint64_t)>& progress) {
@@ -488,7 +490,9 @@ std::string WriteSolidEntries(std::FILE* out, uint64_t base, const std::vector<P
         if (!Write(out, header.data(), header.size())) return "the output cannot be written";
     }
     const auto groups = CutGroups(entries, order, firstFile);
-    const unsigned workers = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    // An LZMA2 compressor with a 32 MB dictionary holds some 400 MB besides its group.
+    const unsigned most = codec == kSolidLzma2 ? 6u : 8u;
+    const unsigned workers = std::max(1u, std::min(most, std::thread::hardware_concurrency()));
     uint64_t done = 0;
     for (size_t from = 0; from < groups.size(); from += workers) {
         const size_t to = std::min<size_t>(groups.size(), from + workers);
