@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Raw LZMA2 (preset 9e) on a payload cut into solid groups, with and without the x86 filter.
 
-    bench/lzma-groups.py ROOT OUTDIR GROUP_MB... [--jobs N]
+    bench/lzma-groups.py ROOT OUTDIR GROUP_MB... [--jobs N] [--dict MB]
 
 The files are concatenated in the order (extension, base name, path) and cut at file boundaries
 into groups of at most GROUP_MB (a larger file is a group alone). Each group is compressed by the
 xz command (the same liblzma the host build links) twice, as the packer's encoder does it
-(dictionary = the group's size rounded up, at most 64 MB), and kept in OUTDIR for the decoder's
+(dictionary = the group's size rounded up, at most 64 MB or --dict), and kept in OUTDIR for the decoder's
 timing (bench/lzma_bench). Prints one row per group size: bytes without the filter, with it on
 every group, with it on the groups of programs, and the better of the two per group, and the
 encoding's CPU seconds.
@@ -45,18 +45,18 @@ def groups_of(root, files, group_bytes):
     return groups
 
 
-def dictionary_for(size):
+def dictionary_for(size, most=MOST_DICT):
     # The smallest 2^n or 3 * 2^(n-1) that holds the group: what LZMA2's own property can name.
     d = 4096
-    while d < size and d < MOST_DICT:
+    while d < size and d < most:
         d = d * 3 // 2 if (d & (d - 1)) == 0 else d // 3 * 4
-    return min(d, MOST_DICT)
+    return min(d, most)
 
 
 def compress(job):
-    root, group, path, x86 = job
+    root, group, path, x86, most = job
     data = b''.join(open(os.path.join(root, f), 'rb').read() for f in group)
-    args = ['xz', '--format=raw'] + (['--x86'] if x86 else []) + [f'--lzma2=preset=9e,dict={dictionary_for(len(data))}', '-c']
+    args = ['xz', '--format=raw'] + (['--x86'] if x86 else []) + [f'--lzma2=preset=9e,dict={dictionary_for(len(data), most)}', '-c']
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     with open(path, 'wb') as out:
         subprocess.run(args, input=data, stdout=out, check=True)
@@ -73,14 +73,19 @@ def main():
         i = args.index('--jobs')
         jobs = int(args[i + 1])
         del args[i:i + 2]
+    most = MOST_DICT
+    if '--dict' in args:
+        i = args.index('--dict')
+        most = int(args[i + 1]) << 20
+        del args[i:i + 2]
     root, outdir, sizes = args[0], args[1], [int(a) for a in args[2:]]
     files = ordered_files(root)
     print('group_mb groups raw_bytes plain x86_all x86_programs best_per_group encode_cpu_s_plain encode_cpu_s_x86 wall_s')
     for mb in sizes:
         groups = groups_of(root, files, mb << 20)
-        folder = os.path.join(outdir, f'{mb}')
+        folder = os.path.join(outdir, f'{mb}' if most == MOST_DICT else f'{mb}-d{most >> 20}')
         os.makedirs(folder, exist_ok=True)
-        work = [(root, g, os.path.join(folder, f'{i:03d}{".x86" if x86 else ""}.lzma2'), x86)
+        work = [(root, g, os.path.join(folder, f'{i:03d}{".x86" if x86 else ""}.lzma2'), x86, most)
                 for i, g in enumerate(groups) for x86 in (False, True)]
         start = time.time()
         # RUSAGE_CHILDREN is per process: one compression at a time per worker process.
