@@ -85,7 +85,9 @@ int main(int argc, char** argv) {
         result += got;
     }
     const long long decoded = decode ? result : in;
-    std::printf("%s %d files: %lld bytes in, %lld bytes out, %.2f s, %.1f MB/s, decoder memory %zu bytes\n", argv[1],
-                argc - first, in, result, seconds, static_cast<double>(decoded) / 1e6 / seconds, memory);
+    std::printf("%s %d files: %lld bytes in, %lld bytes out, %.2f s, %.1f MB/s", argv[1], argc - first, in, result,
+                seconds, static_cast<double>(decoded) / 1e6 / seconds);
+    if (decode) std::printf(", decoder memory %zu bytes", memory);
+    std::printf("\n");
     return 0;
 }

@@ -122,6 +122,11 @@ TEST(LzmaOptions, DictionaryJustHoldsTheInput) {
         EXPECT_EQ(LzmaOptionsFor(c.Input, true).DictionarySize, c.Dictionary) << c.Input << " bytes";
         EXPECT_TRUE(LzmaOptionsFor(c.Input, true).X86);
     }
+    // A smaller bound for the decoder's memory; never one above the decoder's limit.
+    EXPECT_EQ(LzmaOptionsFor(40u << 20, false, 32u << 20).DictionarySize, 32u << 20);
+    EXPECT_EQ(LzmaOptionsFor(1u << 20, false, 32u << 20).DictionarySize, 1u << 20);
+    EXPECT_EQ(LzmaOptionsFor(100u << 20, false, 0xffffffffu).DictionarySize, 64u << 20);
+    EXPECT_EQ(LzmaOptionsFor(100u << 20, false, 0).DictionarySize, 4096u);
 }
 
 TEST(LzmaStream, RoundTripsInPiecesOfAnySize) {
