@@ -82,7 +82,7 @@ bool LzmaDecoder::Start(const LzmaOptions& options) {
     if (options.X86) filters[n++] = {LZMA_FILTER_X86, nullptr};
     filters[n++] = {LZMA_FILTER_LZMA2, &lzma2};
     filters[n] = {LZMA_VLI_UNKNOWN, nullptr};
-    // Reuses the dictionary of the stream before when it is as large.
+    // Keeps the dictionary of the stream before when it has the same size.
     switch (lzma_raw_decoder(&s.Stream, filters)) {
     case LZMA_OK:
         s.Status = LzmaStatus::Running;
