@@ -71,7 +71,7 @@ foreach(t tav_lzma_decoder tav_lzma_encoder)
   target_include_directories(${t} PRIVATE ${CMAKE_BINARY_DIR}/third_party/lzma ${src}/common ${lib}/common
                                           ${lib}/lz ${lib}/lzma ${lib}/rangecoder ${lib}/simple ${lib}/delta ${lib}/check)
   # Not our code: no warnings of ours apply. Single-threaded: each worker decodes one stream.
-  target_compile_options(${t} PRIVATE -O2 -w)
+  target_compile_options(${t} PRIVATE -w)
   target_compile_definitions(${t} PRIVATE HAVE_CONFIG_H)
   target_compile_definitions(${t} PUBLIC LZMA_API_STATIC)
 endforeach()
@@ -79,3 +79,7 @@ target_compile_definitions(tav_lzma_decoder PRIVATE HAVE_DECODERS HAVE_DECODER_L
 target_compile_definitions(tav_lzma_encoder PRIVATE HAVE_ENCODERS HAVE_ENCODER_LZMA2 HAVE_ENCODER_X86
                                                     HAVE_MF_BT4 HAVE_MF_HC4)
 target_link_libraries(tav_lzma_encoder PUBLIC tav_lzma_decoder)
+# The decoder for size: under Wine it decodes the Wine payload faster so too (160 against 148 MB/s
+# on one core) and adds 21 KB to the stub instead of 31 KB. The packer's encoder for speed.
+target_compile_options(tav_lzma_decoder PRIVATE -Os)
+target_compile_options(tav_lzma_encoder PRIVATE -O2)

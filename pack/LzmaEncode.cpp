@@ -8,11 +8,12 @@ namespace tav::pack {
 
 static_assert(kLzmaExtreme == LZMA_PRESET_EXTREME);
 
-LzmaOptions LzmaOptionsFor(uint64_t inputSize, bool x86) {
+LzmaOptions LzmaOptionsFor(uint64_t inputSize, bool x86, uint32_t mostDictionary) {
+    mostDictionary = std::clamp<uint32_t>(mostDictionary, LZMA_DICT_SIZE_MIN, kLzmaMostDictionary);
     // Steps of 2^n and 3 * 2^(n-1): the sizes LZMA2's own dictionary property names.
     uint32_t d = LZMA_DICT_SIZE_MIN;
-    while (d < inputSize && d < kLzmaMostDictionary) d = (d & (d - 1)) == 0 ? d / 2 * 3 : d / 3 * 4;
-    return {.X86 = x86, .DictionarySize = std::min(d, kLzmaMostDictionary)};
+    while (d < inputSize && d < mostDictionary) d = (d & (d - 1)) == 0 ? d / 2 * 3 : d / 3 * 4;
+    return {.X86 = x86, .DictionarySize = std::min(d, mostDictionary)};
 }
 
 std::optional<std::string> LzmaEncode(std::string_view input, const LzmaOptions& options, uint32_t preset) {

@@ -82,7 +82,7 @@ bool LzmaDecoder::Start(const LzmaOptions& options) {
     if (options.X86) filters[n++] = {LZMA_FILTER_X86, nullptr};
     filters[n++] = {LZMA_FILTER_LZMA2, &lzma2};
     filters[n] = {LZMA_VLI_UNKNOWN, nullptr};
-    // Reuses the dictionary of the stream before when it is as large.
+    // Keeps the dictionary of the stream before when it has the same size.
     switch (lzma_raw_decoder(&s.Stream, filters)) {
     case LZMA_OK:
         s.Status = LzmaStatus::Running;
@@ -103,7 +103,9 @@ LzmaStep LzmaDecoder::Step(std::span<const uint8_t> in, std::span<uint8_t> out, 
     s.Stream.avail_in = in.size();
     s.Stream.next_out = out.data();
     s.Stream.avail_out = out.size();
-    const lzma_ret ret = lzma_code(&s.Stream, inputEnds ? LZMA_FINISH : LZMA_RUN);
+    // Never LZMA_FINISH: it would bind every later step to the same input. The end mark ends the
+    // stream by itself (the filter then gives out its last bytes), and truncation is judged here.
+    const lzma_ret ret = lzma_code(&s.Stream, LZMA_RUN);
     LzmaStep step{.Consumed = in.size() - s.Stream.avail_in, .Produced = out.size() - s.Stream.avail_out};
     s.Stream.next_in = nullptr;
     s.Stream.next_out = nullptr;
@@ -119,7 +121,11 @@ LzmaStep LzmaDecoder::Step(std::span<const uint8_t> in, std::span<uint8_t> out, 
         return step;
     case LZMA_MEM_ERROR:
         return s.Fail(LzmaStatus::OutOfMemory, step);
-    case LZMA_BUF_ERROR:  // no progress possible: input ended early
+    case LZMA_BUF_ERROR:
+        // Steps without progress: damage only when the input has ended and there is room to
+        // write; otherwise the decoder waits for input or room.
+        if (inputEnds && s.Stream.avail_out > 0) return s.Fail(LzmaStatus::Damaged, step);
+        return step;
     default:
         return s.Fail(LzmaStatus::Damaged, step);
     }

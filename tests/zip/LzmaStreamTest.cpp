@@ -122,6 +122,11 @@ TEST(LzmaOptions, DictionaryJustHoldsTheInput) {
         EXPECT_EQ(LzmaOptionsFor(c.Input, true).DictionarySize, c.Dictionary) << c.Input << " bytes";
         EXPECT_TRUE(LzmaOptionsFor(c.Input, true).X86);
     }
+    // A smaller bound for the decoder's memory; never one above the decoder's limit.
+    EXPECT_EQ(LzmaOptionsFor(40u << 20, false, 32u << 20).DictionarySize, 32u << 20);
+    EXPECT_EQ(LzmaOptionsFor(1u << 20, false, 32u << 20).DictionarySize, 1u << 20);
+    EXPECT_EQ(LzmaOptionsFor(100u << 20, false, 0xffffffffu).DictionarySize, 64u << 20);
+    EXPECT_EQ(LzmaOptionsFor(100u << 20, false, 0).DictionarySize, 4096u);
 }
 
 TEST(LzmaStream, RoundTripsInPiecesOfAnySize) {
@@ -148,6 +153,30 @@ TEST(LzmaStream, RoundTripsInPiecesOfAnySize) {
         EXPECT_EQ(d.Status, "finished") << c.Name;
         EXPECT_TRUE(d.Bytes == c.Input) << c.Name << ": " << d.Bytes.size() << " bytes decoded of " << c.Input.size();
     }
+}
+
+TEST(LzmaStream, WaitsForInputAndForRoom) {
+    const std::string input = Text(50000);
+    const auto options = LzmaOptionsFor(input.size(), true);
+    const std::string stream = Encode(input, options);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(stream.data());
+    LzmaDecoder decoder;
+    ASSERT_TRUE(decoder.Start(options));
+    std::string out(input.size() + 1, '\0');
+    auto* room = reinterpret_cast<uint8_t*>(out.data());
+    for (int i = 0; i < 3; ++i) {
+        const auto noInput = decoder.Step({}, {room, out.size()}, false);
+        EXPECT_EQ(noInput.Status, LzmaStatus::Running) << "step " << i << " without input";
+        const auto noRoom = decoder.Step({bytes, stream.size()}, {}, true);
+        EXPECT_EQ(noRoom.Status, LzmaStatus::Running) << "step " << i << " without room";
+        EXPECT_EQ(noRoom.Produced, 0u);
+        bytes += noRoom.Consumed;
+    }
+    const size_t left = stream.size() - (bytes - reinterpret_cast<const uint8_t*>(stream.data()));
+    const auto step = decoder.Step({bytes, left}, {room, out.size()}, true);
+    EXPECT_EQ(step.Status, LzmaStatus::Finished);
+    EXPECT_EQ(step.Consumed, left);
+    EXPECT_TRUE(out.substr(0, step.Produced) == input) << step.Produced << " bytes decoded of " << input.size();
 }
 
 TEST(LzmaStream, FilterIsAppliedAndUndone) {
