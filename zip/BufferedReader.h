@@ -3,6 +3,7 @@
 // data comes out in buffer-sized pieces, and memory does not depend on the archive's size.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -30,7 +31,8 @@ private:
 
     const zipfs::SourceFile& file_;
     size_t capacity_;
-    std::vector<uint8_t> buffer_;
+    std::unique_ptr<uint8_t[]> buffer_;
+    size_t size_ = 0;
     size_t pos_ = 0, end_ = 0;
     uint64_t filePos_ = 0, limit_ = 0;
     size_t nextRead_ = SIZE_MAX;

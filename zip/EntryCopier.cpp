@@ -75,7 +75,7 @@ struct EntryCopier::ZstdDecoder {
 };
 
 EntryCopier::EntryCopier(const zipfs::SourceFile& archive)
-    : in_(archive, kInputCapacity), out_(kOutputCapacity), inflater_(std::make_unique<Inflater>()) {}
+    : in_(archive, kInputCapacity), out_(new unsigned char[kOutputCapacity]), inflater_(std::make_unique<Inflater>()) {}
 
 EntryCopier::~EntryCopier() = default;
 
@@ -133,17 +133,17 @@ std::wstring EntryCopier::CopyDeflated(const ZipEntry& entry, zipfs::OutputFile&
             z.next_in = const_cast<Bytef*>(piece.data());
             z.avail_in = static_cast<uInt>(piece.size());
         }
-        z.next_out = out_.data();
-        z.avail_out = static_cast<uInt>(out_.size());
+        z.next_out = out_.get();
+        z.avail_out = static_cast<uInt>(kOutputCapacity);
         status = inflate(&z, Z_NO_FLUSH);
         if (status != Z_OK && status != Z_STREAM_END) return status == Z_MEM_ERROR ? L"out of memory" : kDamaged;
-        const size_t produced = out_.size() - z.avail_out;
+        const size_t produced = kOutputCapacity - z.avail_out;
         // Never write past the recorded size: a lying entry must not fill the disk.
         if (produced > entry.Size - written) return kSizeMismatch;
         written += produced;
-        crc = Crc(crc, out_.data(), produced);
+        crc = Crc(crc, out_.get(), produced);
         if (produced > 0)
-            if (int rc = out.Write(out_.data(), produced)) return WriteFailure(rc);
+            if (int rc = out.Write(out_.get(), produced)) return WriteFailure(rc);
     }
     if (written != entry.Size || z.avail_in != 0 || inputLeft != 0) return kSizeMismatch;
     return {};
@@ -168,16 +168,16 @@ std::wstring EntryCopier::CopyZstd(const ZipEntry& entry, zipfs::OutputFile& out
             inputLeft -= piece.size();
             input = {piece.data(), piece.size(), 0};
         }
-        ZSTD_outBuffer output{out_.data(), out_.size(), 0};
+        ZSTD_outBuffer output{out_.get(), kOutputCapacity, 0};
         status = ZSTD_decompressStream(context, &output, &input);
         if (ZSTD_isError(status)) return ZstdFailure(status);
         outputFull = output.pos == output.size;
         // Never write past the recorded size: a lying entry must not fill the disk.
         if (output.pos > entry.Size - written) return kSizeMismatch;
         written += output.pos;
-        crc = Crc(crc, out_.data(), output.pos);
+        crc = Crc(crc, out_.get(), output.pos);
         if (output.pos > 0)
-            if (int rc = out.Write(out_.data(), output.pos)) return WriteFailure(rc);
+            if (int rc = out.Write(out_.get(), output.pos)) return WriteFailure(rc);
     }
     if (written != entry.Size) return kSizeMismatch;
     return {};
@@ -248,12 +248,12 @@ std::wstring EntryCopier::CopyMember(const ZipEntry& entry, zipfs::OutputFile* o
     for (uint64_t left = entry.Size; left > 0;) {
         if (stop.load(std::memory_order_relaxed)) return kStopped;
         size_t made = 0;
-        const size_t room = static_cast<size_t>(std::min<uint64_t>(left, out_.size()));
-        if (std::wstring error = GroupStep(out_.data(), room, made); !error.empty()) return error;
+        const size_t room = static_cast<size_t>(std::min<uint64_t>(left, kOutputCapacity));
+        if (std::wstring error = GroupStep(out_.get(), room, made); !error.empty()) return error;
         if (made == 0) return kSizeMismatch;  // the stream ended before the member did
-        crc = Crc(crc, out_.data(), made);
+        crc = Crc(crc, out_.get(), made);
         if (out)
-            if (int rc = out->Write(out_.data(), made)) return WriteFailure(rc);
+            if (int rc = out->Write(out_.get(), made)) return WriteFailure(rc);
         left -= made;
     }
     return crc == entry.Crc ? std::wstring() : kCrcMismatch;

@@ -57,7 +57,7 @@ private:
     std::wstring DecodeGroup(uint8_t* out, size_t room, size_t& used, size_t& made);
 
     BufferedReader in_;
-    std::vector<unsigned char> out_;
+    std::unique_ptr<unsigned char[]> out_;  // not zeroed: a small entry holds only the pages it fills
     std::unique_ptr<Inflater> inflater_;
     std::unique_ptr<ZstdDecoder> zstd_;
     std::unique_ptr<ZstdDecoder> solidZstd_;
