@@ -139,11 +139,14 @@ void WriteInstaller(const PackRequest& request, const CheckedPackage& package, c
         }
         Progress progress(package.PayloadBytes);
         const std::string& method = package.Settings.Compression;
+        std::vector<std::string> parts(package.Settings.OptionFolders.begin(), package.Settings.OptionFolders.end());
+        parts.insert(parts.end(), package.Settings.ExtensionFolders.begin(), package.Settings.ExtensionFolders.end());
         const std::string why = WritePayloadZip(out.get(), package.Payload, std::ref(progress), n,
                                                 method == "deflate"      ? kMethodDeflate
                                                 : method == "zstd"       ? kMethodZstd
                                                 : method == "zstd-solid" ? kMethodSolidZstd
-                                                                         : kMethodSolidLzma);
+                                                                         : kMethodSolidLzma,
+                                                parts);
         if (!why.empty()) throw Failure{why};
         progress.Done();
     });

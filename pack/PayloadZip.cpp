@@ -311,19 +311,36 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// Folders first in name order, then the files with files of their kind (extension, then base
-// name): similar files end up within one stream's reach. Depends on the names alone.
-std::vector<size_t> SolidOrder(const std::vector<PayloadEntry>& entries) {
-    struct Key {
-        std::string Extension, Base;
-    };
-    std::vector<Key> keys(entries.size());
+// The optional part a file belongs to: 0 for none, else 1 + the index of its part's folder.
+size_t PartOf(const std::string& name, const std::vector<std::string>& parts) {
+    const std::string lower = Lower(name);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const std::string folder = Lower(parts[i]);
+        if (!folder.empty() && lower.size() > folder.size() && lower.compare(0, folder.size(), folder) == 0 &&
+            lower[folder.size()] == '/')
+            return i + 1;
+    }
+    return 0;
+}
+
+struct SolidKey {
+    size_t Part = 0;
+    std::string Extension, Base;
+};
+
+// Folders first in name order, then the files by optional part (a part left out is then not
+// decoded at all) and with files of their kind (extension, then base name): similar files end up
+// within one stream's reach. Depends on the names alone.
+std::vector<size_t> SolidOrder(const std::vector<PayloadEntry>& entries, std::vector<SolidKey>& keys,
+                               const std::vector<std::string>& parts) {
+    keys.assign(entries.size(), {});
     for (size_t i = 0; i < entries.size(); ++i) {
         const std::string& name = entries[i].Name;
         const size_t slash = name.rfind('/');
         std::string base = Lower(slash == std::string::npos ? name : name.substr(slash + 1));
         const size_t dot = base.rfind('.');
-        keys[i] = {dot == std::string::npos || dot == 0 ? std::string() : base.substr(dot), std::move(base)};
+        keys[i] = {PartOf(name, parts), dot == std::string::npos || dot == 0 ? std::string() : base.substr(dot),
+                   std::move(base)};
     }
     std::vector<size_t> order(entries.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -331,6 +348,7 @@ std::vector<size_t> SolidOrder(const std::vector<PayloadEntry>& entries) {
         const bool folderA = entries[a].Source.empty(), folderB = entries[b].Source.empty();
         if (folderA != folderB) return folderA;
         if (folderA) return entries[a].Name < entries[b].Name;
+        if (keys[a].Part != keys[b].Part) return keys[a].Part < keys[b].Part;
         if (keys[a].Extension != keys[b].Extension) return keys[a].Extension < keys[b].Extension;
         if (keys[a].Base != keys[b].Base) return keys[a].Base < keys[b].Base;
         return entries[a].Name < entries[b].Name;
@@ -338,13 +356,16 @@ std::vector<size_t> SolidOrder(const std::vector<PayloadEntry>& entries) {
     return order;
 }
 
-// The groups as [from, to) ranges of the files in `order` (which starts with the folders).
+// The groups as [from, to) ranges of the files in `order` (which starts with the folders); no
+// group holds files of two parts.
 std::vector<std::pair<size_t, size_t>> CutGroups(const std::vector<PayloadEntry>& entries,
-                                                 const std::vector<size_t>& order, size_t firstFile) {
+                                                 const std::vector<size_t>& order, size_t firstFile,
+                                                 const std::vector<SolidKey>& keys) {
     std::vector<std::pair<size_t, size_t>> groups;
     uint64_t bytes = 0;
     for (size_t i = firstFile; i < order.size(); ++i) {
-        if (groups.empty() || bytes >= kGroupBytes || i - groups.back().first >= kGroupFiles) {
+        if (groups.empty() || bytes >= kGroupBytes || i - groups.back().first >= kGroupFiles ||
+            keys[order[i]].Part != keys[order[i - 1]].Part) {
             groups.emplace_back(i, i);
             bytes = 0;
         }
@@ -479,8 +500,9 @@ std::string GroupField(uint8_t codec, size_t members, const std::string& options
 // of some 100 to 400 MB), and written in order: the bytes do not depend on the cores.
 std::string WriteSolidEntries(std::FILE* out, uint64_t base, const std::vector<PayloadEntry>& entries,
                               std::vector<Written>& written, std::vector<size_t>& order, uint8_t codec,
-                              const std::function<void(uint64_t)>& progress) {
-    order = SolidOrder(entries);
+                              const std::vector<std::string>& parts, const std::function<void(uint64_t)>& progress) {
+    std::vector<SolidKey> keys;
+    order = SolidOrder(entries, keys, parts);
     size_t firstFile = 0;
     while (firstFile < order.size() && entries[order[firstFile]].Source.empty()) ++firstFile;
     for (size_t i = 0; i < firstFile; ++i) {
@@ -489,7 +511,7 @@ std::string WriteSolidEntries(std::FILE* out, uint64_t base, const std::vector<P
         const std::string header = LocalHeader(entries[order[i]], w);
         if (!Write(out, header.data(), header.size())) return "the output cannot be written";
     }
-    const auto groups = CutGroups(entries, order, firstFile);
+    const auto groups = CutGroups(entries, order, firstFile, keys);
     // An LZMA2 compressor with a 32 MB dictionary holds some 400 MB besides its group.
     const unsigned most = codec == kSolidLzma2 ? 6u : 8u;
     const unsigned workers = std::max(1u, std::min(most, std::thread::hardware_concurrency()));
@@ -567,14 +589,14 @@ std::string WriteCompressedFile(std::FILE* out, const std::filesystem::path& fil
 
 std::string WritePayloadZip(std::FILE* out, const std::vector<PayloadEntry>& entries,
                             const std::function<void(uint64_t)>& progress, uint64_t& archiveLength,
-                            uint16_t method) {
+                            uint16_t method, const std::vector<std::string>& parts) {
     const uint64_t base = Tell(out);
     std::vector<Written> written(entries.size());
     std::vector<size_t> order(entries.size());  // the directory's order: the entries' own, or the groups'
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     const std::string why =
-        method == kMethodSolidLzma   ? WriteSolidEntries(out, base, entries, written, order, kSolidLzma2, progress)
-        : method == kMethodSolidZstd ? WriteSolidEntries(out, base, entries, written, order, kSolidZstd, progress)
+        method == kMethodSolidLzma   ? WriteSolidEntries(out, base, entries, written, order, kSolidLzma2, parts, progress)
+        : method == kMethodSolidZstd ? WriteSolidEntries(out, base, entries, written, order, kSolidZstd, parts, progress)
         : method == kMethodZstd      ? WriteZstdEntries(out, base, entries, written, progress)
                                      : WriteEntries(out, base, entries, written, progress);
     if (!why.empty()) return why;

@@ -36,10 +36,11 @@ constexpr uint16_t kMethodSolidZstd = 0x1093;
 constexpr uint16_t kMethodSolidLzma = 0x1014;
 
 // Appends the archive to `out` at its current position; `progress` is told the bytes of file
-// data done so far. Empty text on success, else what failed (naming the file).
+// data done so far. `parts`: the optional parts' folders ("a/b"), whose files the solid methods
+// keep in groups of their own. Empty text on success, else what failed (naming the file).
 std::string WritePayloadZip(std::FILE* out, const std::vector<PayloadEntry>& entries,
                             const std::function<void(uint64_t done)>& progress, uint64_t& archiveLength,
-                            uint16_t method = kMethodSolidLzma);
+                            uint16_t method = kMethodSolidLzma, const std::vector<std::string>& parts = {});
 
 // Appends the file as one zstd frame that records its size and checksum (the uninstaller the
 // installer carries, decoded byte for byte when it is written out), compressed against `prefix`

@@ -150,6 +150,30 @@ TEST(PayloadZip, ManyFilesMakeSeveralGroups) {
     for (const auto& e : entries) EXPECT_EQ(ReadAll(dest / e.Name), ReadAll(e.Source)) << e.Name;
 }
 
+// An optional part's files share no group with the rest: a part left out costs no decoding.
+TEST(PayloadZip, AnOptionalPartHasGroupsOfItsOwn) {
+    Scratch s;
+    std::vector<PayloadEntry> entries;
+    for (const std::string name : {"a.txt", "Plugins/b.txt", "Plugins/c.dll", "z.txt", "plugins-not/d.txt"}) {
+        WriteAll(s.root / "in" / name, "content of " + name);
+        entries.push_back({name, s.root / "in" / name, 11 + name.size()});
+    }
+    const fs::path archive = s.root / "parts.zip";
+    std::FILE* out = std::fopen(archive.c_str(), "wb");
+    uint64_t length = 0;
+    ASSERT_EQ(WritePayloadZip(out, entries, [](uint64_t) {}, length, kMethodSolidLzma, {"plugins"}), "");
+    std::fclose(out);
+    tav::zipfs::SourceFile file;
+    ASSERT_EQ(file.Open(archive.wstring()), 0);
+    tav::ZipDirectory directory;
+    ASSERT_EQ(tav::ReadZipDirectory(file, directory), L"");
+    ASSERT_EQ(directory.Groups.size(), 2u);
+    std::vector<std::wstring> part;
+    for (size_t i = 0; i < directory.Groups[1].Count; ++i) part.push_back(directory.Entries[directory.Groups[1].First + i].Name);
+    const auto native = [](const char* name) { return fs::path(name).make_preferred().wstring(); };
+    EXPECT_EQ(part, (std::vector<std::wstring>{native("Plugins/c.dll"), native("Plugins/b.txt")}));
+}
+
 TEST(PackageIni, CompressionIsLzmaUnlessThePackageSaysOtherwise) {
     const std::string base = "APP_NAME=A\nAPP_FULL_NAME=A B\nPUBLISHER=P\nVERSION=1.0\nEXECUTABLE=a.exe\n";
     struct Case {
