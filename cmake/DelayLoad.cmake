@@ -2,7 +2,8 @@
 # libraries: linked through these, a library is loaded on the first call into it (from the system
 # folder, shared/SystemLibraries.cpp) instead of by the loader before the program runs, when the
 # program's own folder is searched first. A program that never calls into one (the silent install
-# never draws) never loads it.
+# never draws) never loads it. Known system libraries that a process may never call (the shell's,
+# COM's) are delay-loaded too, for the time their load costs.
 #
 #   tav_delay_loaded(<name>...)   makes the imported library target tav_delay_<name> from the
 #                                 toolchain's lib<name>.a, once per build folder

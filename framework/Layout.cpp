@@ -9,7 +9,6 @@
 #include "platform/ScrollBox.h"
 
 #include <algorithm>
-#include <sstream>
 
 namespace orva {
 
@@ -38,6 +37,15 @@ std::wstring Quoted(const std::wstring& text) {
     return L"\"" + t + L"\"";
 }
 
+// Plain concatenation, not a string stream: a stream links the runtime's whole locale machinery
+// (hundreds of KB) into every program that uses this unit.
+std::wstring Size(long cx, long cy) { return std::to_wstring(cx) + L" x " + std::to_wstring(cy); }
+
+std::wstring Corners(const RECT& r) {
+    return L"(" + std::to_wstring(r.left) + L", " + std::to_wstring(r.top) + L", " + std::to_wstring(r.right) + L", " +
+           std::to_wstring(r.bottom) + L")";
+}
+
 std::wstring KindOf(const platform::Control& c) {
     std::string n = typeid(c).name();
     // The mangled name of a class in a namespace: its last part is the class's name.
@@ -56,10 +64,8 @@ void CheckTexts(const platform::Control& c, std::vector<FXLayoutProblem>& out) {
         if (t.Text.empty()) continue;
         const SIZE need = MeasureTextPlacement(t);
         if (need.cx <= W(t.Rect) && need.cy <= H(t.Rect)) continue;
-        std::wostringstream what;
-        what << L"the text needs " << need.cx << L" x " << need.cy << L", has " << W(t.Rect) << L" x " << H(t.Rect)
-             << (t.Wrap ? L" (wrapped)" : L" (one line)");
-        out.push_back({&c, t.Text, what.str()});
+        out.push_back({&c, t.Text, L"the text needs " + Size(need.cx, need.cy) + L", has " + Size(W(t.Rect), H(t.Rect)) +
+                                       (t.Wrap ? L" (wrapped)" : L" (one line)")});
     }
 }
 
@@ -78,12 +84,7 @@ void CheckUnder(const platform::WinControl& parent, std::vector<FXLayoutProblem>
             RECT overlap{};
             const RECT o = shown[j]->BoundsRect();
             if (!IntersectRect(&overlap, &b, &o) || (IsPicture(c) && IsPicture(shown[j]))) continue;
-            out.push_back({c, L"", L"overlaps " + KindOf(*shown[j]) + L" at " + [&] {
-                                         std::wostringstream s;
-                                         s << L"(" << o.left << L", " << o.top << L", " << o.right << L", " << o.bottom
-                                           << L")";
-                                         return s.str();
-                                     }()});
+            out.push_back({c, L"", L"overlaps " + KindOf(*shown[j]) + L" at " + Corners(o)});
         }
         CheckTexts(*c, out);
         if (auto* w = dynamic_cast<const platform::WinControl*>(c)) CheckUnder(*w, out);
@@ -214,14 +215,11 @@ std::vector<FXLayoutProblem> CheckLayout(const platform::WinControl& Root) {
 }
 
 std::wstring Describe(const FXLayoutProblem& p) {
-    std::wostringstream s;
-    const RECT b = p.Control->BoundsRect();
-    s << KindOf(*p.Control);
-    if (!p.Control->Name().empty()) s << L" " << p.Control->Name();
-    if (!p.Text.empty()) s << L" " << Quoted(p.Text);
-    else if (!p.Control->Text().empty()) s << L" " << Quoted(p.Control->Text());
-    s << L" at (" << b.left << L", " << b.top << L", " << b.right << L", " << b.bottom << L"): " << p.What;
-    return s.str();
+    std::wstring s = KindOf(*p.Control);
+    if (!p.Control->Name().empty()) s += L" " + p.Control->Name();
+    if (!p.Text.empty()) s += L" " + Quoted(p.Text);
+    else if (!p.Control->Text().empty()) s += L" " + Quoted(p.Control->Text());
+    return s + L" at " + Corners(p.Control->BoundsRect()) + L": " + p.What;
 }
 
 void FitTexts(platform::WinControl& Container) { FitUnder(Container); }

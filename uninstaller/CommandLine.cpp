@@ -16,7 +16,9 @@ TProgramEnd RunSilentUninstall() {
     // Nothing is changed while another install or uninstall of the application runs, nor while
     // the application does: nobody is there to press Terminate All, so it is ended here. As in
     // the window, a failed step ends the run: the record stays for a retry.
-    if (BeginUninstall() && EndRunningApplication())
+    const bool begun = BeginUninstall();
+    tav::shared::MarkPhase(L"report checked");
+    if (begun && EndRunningApplication())
         for (int step = 1; step <= 3 && !State().Failed; ++step) RunStep(step);
     ConsoleLine(State().Failed ? L"<!> Error: an error occured" : L"(!) Successfully uninstalled!");
     // A failed silent uninstall ends with status 1, so that scripts can tell (one that found

@@ -2,6 +2,10 @@
 
 #include <array>
 #include <cwctype>
+#include <mutex>
+#include <unordered_map>
+
+#include "utilities/Utf8.h"
 
 namespace tav::texts {
 
@@ -21,6 +25,16 @@ const TLanguage* const kLanguages[] = {&kEnglish, &kGerman,  &kFrench,   &kSpani
                                        &kTurkish, &kJapanese, &kChineseSimplified, &kKorean};
 
 const TLanguage* gCurrent = &kEnglish;
+
+// A table's text in the wide form the programs use, made once per text: callers keep the pointer.
+const wchar_t* Wide(const char8_t* text) {
+    static std::mutex lock;
+    static std::unordered_map<const char8_t*, std::wstring> made;
+    const std::lock_guard<std::mutex> held(lock);
+    auto [it, added] = made.try_emplace(text);
+    if (added) it->second = Utf8ToWide(reinterpret_cast<const char*>(text));
+    return it->second.c_str();
+}
 
 bool SameCode(std::wstring_view a, std::wstring_view b) {
     if (a.size() != b.size()) return false;
@@ -71,9 +85,9 @@ const TLanguage& CurrentLanguage() { return *gCurrent; }
 const wchar_t* TextIn(const TLanguage& language, TText key) {
     // Tables are written in key order, so the entry is almost always at its own index.
     const auto i = static_cast<size_t>(key);
-    if (i < language.Entries.size() && language.Entries[i].Key == key) return language.Entries[i].Text;
+    if (i < language.Entries.size() && language.Entries[i].Key == key) return Wide(language.Entries[i].Text);
     for (const TEntry& e : language.Entries)
-        if (e.Key == key) return e.Text;
+        if (e.Key == key) return Wide(e.Text);
     return nullptr;
 }
 
@@ -90,7 +104,7 @@ std::wstring EnglishText(TText key, std::initializer_list<std::wstring> args) {
 std::wstring Localized(std::wstring_view english) {
     if (gCurrent == &kEnglish) return std::wstring(english);
     for (const TEntry& e : kEnglish.Entries)
-        if (english == e.Text) return Text(e.Key);
+        if (english == Wide(e.Text)) return Text(e.Key);
     return std::wstring(english);
 }
 

@@ -24,7 +24,8 @@ const wchar_t* KeyName(TText key);
 
 struct TEntry {
     TText Key;
-    const wchar_t* Text;
+    // UTF-8: half the bytes of the wide form for most languages, in every program that carries them.
+    const char8_t* Text;
 };
 struct TLanguage {
     const wchar_t* Code;  // as "-lang" and the report's Language take it: "en", "pt-BR"
