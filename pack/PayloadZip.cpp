@@ -467,16 +467,21 @@ bool ReadMember(const PayloadEntry& e, std::string& data, PackedGroup& p) {
     return true;
 }
 
-// One group's files as one raw LZMA2 stream, compressed whole in memory; the dictionary holds
-// the group when it is small, so that its decoder needs little.
+// One group's files as one raw LZMA2 stream, compressed whole in memory. The dictionary holds
+// the group, up to 32 MB, when its files are large; a group of small files (under 64 KB on
+// average, which the installer's workers decode many at a time) gets 1 MB, or its largest
+// file's size: for Python's library 2 % more bytes, for the installer a fifth of the memory.
 void PackLzmaGroup(const std::vector<PayloadEntry>& entries, const std::vector<size_t>& members, PackedGroup& p) {
     std::string data;
     for (size_t i : members)
         if (!ReadMember(entries[i], data, p)) return;
-    LzmaOptions options = LzmaOptionsFor(data.size(), false);
-    options.DictionarySize = std::min(options.DictionarySize, kSolidMostDictionary);
-    // Level 9 without the extreme search: as small on real payloads, a fifth faster.
-    auto stream = LzmaEncode(data, options, 9);
+    uint64_t largest = 0;
+    for (size_t i : members) largest = std::max(largest, entries[i].Size);
+    const bool smallFiles = data.size() < members.size() * (64u << 10);
+    const uint32_t most = smallFiles ? LzmaOptionsFor(std::max<uint64_t>(largest, 1u << 20), false).DictionarySize
+                                     : kSolidMostDictionary;
+    LzmaOptions options = LzmaOptionsFor(data.size(), false, std::min(most, kSolidMostDictionary));
+    auto stream = LzmaEncode(data, options, 9);  // without the extreme search: as small here, a fifth faster
     if (!stream) {
         p.Why = "payload: a group cannot be compressed (out of memory?)";
         return;

@@ -13,6 +13,7 @@
 
 #include "pack/PackageIni.h"
 #include "pack/PayloadZip.h"
+#include "zip/LzmaOptions.h"
 #include "zip/ZipDirectory.h"
 #include "zip/ZipExtractor.h"
 
@@ -148,6 +149,38 @@ TEST(PayloadZip, ManyFilesMakeSeveralGroups) {
     const auto result = tav::ExtractZipArchive(archive.wstring(), dest.wstring(), 2);
     ASSERT_TRUE(result.Success) << std::string(result.Reason.begin(), result.Reason.end());
     for (const auto& e : entries) EXPECT_EQ(ReadAll(dest / e.Name), ReadAll(e.Source)) << e.Name;
+}
+
+// The installer decodes groups of small files many at a time: their dictionary stays small;
+// a group of large files gets one that spans it.
+TEST(PayloadZip, GroupsOfSmallFilesGetASmallDictionary) {
+    Scratch s;
+    std::vector<PayloadEntry> entries;
+    std::mt19937 random(3);
+    auto add = [&](const std::string& name, size_t size) {
+        std::string bytes(size, '\0');
+        for (auto& c : bytes) c = static_cast<char>('a' + random() % 4);
+        WriteAll(s.root / "in" / name, bytes);
+        entries.push_back({name, s.root / "in" / name, size});
+    };
+    add("big/large.bin", 3u << 20);
+    // Groups: the large file with 255 small ones, 256 small ones, 89 small ones.
+    for (int i = 0; i < 600; ++i) add("small/f" + std::to_string(1000 + i) + ".txt", 10000);
+    const fs::path archive = s.root / "dict.zip";
+    ASSERT_EQ(Pack(entries, archive, kMethodSolidLzma), "");
+    tav::zipfs::SourceFile file;
+    ASSERT_EQ(file.Open(archive.wstring()), 0);
+    tav::ZipDirectory directory;
+    ASSERT_EQ(tav::ReadZipDirectory(file, directory), L"");
+    std::map<std::wstring, uint32_t> dictionaries;  // by the group's first member
+    for (const auto& group : directory.Groups) {
+        const auto options = tav::FromBytes(reinterpret_cast<const uint8_t*>(group.Options.data()), group.Options.size());
+        ASSERT_TRUE(options);
+        dictionaries[directory.Entries[group.First].Name] = options->DictionarySize;
+    }
+    ASSERT_EQ(dictionaries.size(), 3u);
+    EXPECT_GE(dictionaries[fs::path("big/large.bin").make_preferred().wstring()], 3u << 20);
+    EXPECT_EQ(dictionaries[fs::path("small/f1255.txt").make_preferred().wstring()], 1u << 20);
 }
 
 // An optional part's files share no group with the rest: a part left out costs no decoding.
