@@ -38,12 +38,16 @@ add_library(tav_zstd_decoder STATIC ${zstd_common} ${zstd_decompress})
 add_library(tav_zstd_encoder STATIC ${zstd_compress})
 foreach(t tav_zstd_decoder tav_zstd_encoder)
   target_include_directories(${t} SYSTEM PUBLIC ${lib} ${lib}/common)
-  # Decoding speed is the installer's time: optimised for speed, not size. Not our code: no
-  # warnings of ours apply. No legacy formats, no tracing hooks, no assembly (MinGW has none).
-  # One Huffman and one sequence decoder instead of two each: 44 KB less in the stub for the same
-  # speed under Wine (measured: the Wine payload decoded on one core); -Os would cost 17 %.
-  target_compile_options(${t} PRIVATE -O2 -w)
+  # Not our code: no warnings of ours apply. No legacy formats, no tracing hooks, no assembly
+  # (MinGW has none). One Huffman and one sequence decoder instead of two each: 44 KB less in the
+  # stub for the same speed under Wine (measured: the Wine payload decoded on one core).
+  target_compile_options(${t} PRIVATE -w)
   target_compile_definitions(${t} PRIVATE ZSTD_LEGACY_SUPPORT=0 ZSTD_TRACE=0 ZSTD_DISABLE_ASM ZSTD_STRIP_ERROR_STRINGS HUF_FORCE_DECOMPRESS_X1 ZSTD_FORCE_DECOMPRESS_SEQUENCES_SHORT
                                           XXH_NAMESPACE=ZSTD_)
 endforeach()
+# The default payload is LZMA2: the installer decodes zstd for its uninstaller and for packages
+# that ask for zstd, so the decoder is built for size (20 KB less; zstd decodes some 17 % slower).
+target_compile_options(tav_zstd_decoder PRIVATE -Os)
+target_compile_definitions(tav_zstd_decoder PRIVATE ZSTD_NO_INLINE)
+target_compile_options(tav_zstd_encoder PRIVATE -O2)
 target_link_libraries(tav_zstd_encoder PUBLIC tav_zstd_decoder)
