@@ -185,7 +185,7 @@ say "  payloads: wine ${sizes[wine|files]}, python ${sizes[python|files]}"
 row "ours: Deflate per file (ZIP, method 8)" ours-deflate
 row "ours: zstd 19 per file (ZIP, method 93)" ours-zstd
 row "ours: zstd 19 solid groups, 8 MB window" ours-zstd-solid
-row "ours: LZMA2 9e solid groups (the default)" ours-lzma
+row "ours: LZMA2 9 solid groups (the default)" ours-lzma
 row "zstd 19 per file, dictionary of 256 KB" dict
 row "zstd 19 solid blocks of 4 MB" blocks
 row "zstd 19 one stream, 128 MB window" long

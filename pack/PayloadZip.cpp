@@ -361,16 +361,23 @@ std::vector<size_t> SolidOrder(const std::vector<PayloadEntry>& entries, std::ve
 std::vector<std::pair<size_t, size_t>> CutGroups(const std::vector<PayloadEntry>& entries,
                                                  const std::vector<size_t>& order, size_t firstFile,
                                                  const std::vector<SolidKey>& keys) {
+    // Groups of about one size: the largest decides how long the installer's decoding takes.
+    uint64_t total = 0;
+    for (size_t i = firstFile; i < order.size(); ++i) total += entries[order[i]].Size;
+    const uint64_t count = std::max<uint64_t>(1, (total + kGroupBytes - 1) / kGroupBytes);
+    const uint64_t limit = (total + count - 1) / count;
     std::vector<std::pair<size_t, size_t>> groups;
-    uint64_t bytes = 0;
+    uint64_t bytes = 0, done = 0;
     for (size_t i = firstFile; i < order.size(); ++i) {
-        if (groups.empty() || bytes >= kGroupBytes || i - groups.back().first >= kGroupFiles ||
+        // Empty files at the end join the last group.
+        if (groups.empty() || (bytes >= limit && done < total) || i - groups.back().first >= kGroupFiles ||
             keys[order[i]].Part != keys[order[i - 1]].Part) {
             groups.emplace_back(i, i);
             bytes = 0;
         }
         groups.back().second = i + 1;
         bytes += entries[order[i]].Size;
+        done += entries[order[i]].Size;
     }
     return groups;
 }
