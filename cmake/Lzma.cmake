@@ -17,19 +17,8 @@ if(NOT WIN32)
   return()
 endif()
 
-if(DEFINED ENV{TAV_THIRD_PARTY})
-  set(tav_third_party $ENV{TAV_THIRD_PARTY})
-else()
-  set(tav_third_party ${CMAKE_SOURCE_DIR}/build/third_party)
-endif()
-set(TAV_LZMA_SOURCE ${tav_third_party}/xz-utils CACHE PATH "Debian's xz-utils source package, unpacked")
-if(NOT EXISTS ${TAV_LZMA_SOURCE}/src/liblzma/api/lzma.h)
-  execute_process(COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/install-deps.sh
-                  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} RESULT_VARIABLE fetched)
-  if(NOT EXISTS ${TAV_LZMA_SOURCE}/src/liblzma/api/lzma.h)
-    message(FATAL_ERROR "liblzma's source is missing in ${TAV_LZMA_SOURCE}: run scripts/install-deps.sh")
-  endif()
-endif()
+include(${CMAKE_SOURCE_DIR}/cmake/ThirdParty.cmake)
+tav_third_party_source(TAV_LZMA_SOURCE xz-utils src/liblzma/api/lzma.h)
 
 # What configure would find on 64-bit Windows with MinGW-w64; the filters and match finders are
 # chosen per library below.

@@ -2,6 +2,8 @@
 
 #include <lzma.h>
 
+#include "zip/LzmaFilters.h"
+
 #include <algorithm>
 
 namespace tav::pack {
@@ -19,15 +21,10 @@ LzmaOptions LzmaOptionsFor(uint64_t inputSize, bool x86, uint32_t mostDictionary
 std::optional<std::string> LzmaEncode(std::string_view input, const LzmaOptions& options, uint32_t preset) {
     lzma_options_lzma lzma2{};
     if (lzma_lzma_preset(&lzma2, preset)) return std::nullopt;
-    lzma2.dict_size = options.DictionarySize;
-    lzma_filter filters[3];
-    size_t n = 0;
-    if (options.X86) filters[n++] = {LZMA_FILTER_X86, nullptr};
-    filters[n++] = {LZMA_FILTER_LZMA2, &lzma2};
-    filters[n] = {LZMA_VLI_UNKNOWN, nullptr};
+    const LzmaChain chain = MakeLzmaChain(options, lzma2);
 
     lzma_stream stream = LZMA_STREAM_INIT;
-    if (lzma_raw_encoder(&stream, filters) != LZMA_OK) return std::nullopt;
+    if (lzma_raw_encoder(&stream, chain.Filters) != LZMA_OK) return std::nullopt;
     std::string out;
     out.resize(input.size() / 4 + 4096);
     stream.next_in = reinterpret_cast<const uint8_t*>(input.data());

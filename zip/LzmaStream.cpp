@@ -2,6 +2,8 @@
 
 #include <lzma.h>
 
+#include "zip/LzmaFilters.h"
+
 #include <cstdlib>
 #include <new>
 
@@ -76,14 +78,9 @@ bool LzmaDecoder::Start(const LzmaOptions& options) {
     }
     // LZMA2 carries its literal and position settings in the stream; only the dictionary is ours.
     lzma_options_lzma lzma2{};
-    lzma2.dict_size = options.DictionarySize;
-    lzma_filter filters[3];
-    size_t n = 0;
-    if (options.X86) filters[n++] = {LZMA_FILTER_X86, nullptr};
-    filters[n++] = {LZMA_FILTER_LZMA2, &lzma2};
-    filters[n] = {LZMA_VLI_UNKNOWN, nullptr};
+    const LzmaChain chain = MakeLzmaChain(options, lzma2);
     // Keeps the dictionary of the stream before when it has the same size.
-    switch (lzma_raw_decoder(&s.Stream, filters)) {
+    switch (lzma_raw_decoder(&s.Stream, chain.Filters)) {
     case LZMA_OK:
         s.Status = LzmaStatus::Running;
         return true;
